@@ -1,6 +1,5 @@
-#include <QApplication>
+#include "core/Startup.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    return app.exec();
+    return Startup::_Main(argc, argv);
 }

@@ -54,12 +54,24 @@ void TestKwString::prefixAndSuffix_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("prefix");
     QTest::addColumn<QString>("suffix");
-    QTest::newRow("several stops") << "a.b.c" << "a.b" << "c";
-    QTest::newRow("no stop") << "Lectoria 1" << "Lectoria 1" << "";
-    QTest::newRow("leading stop") << ".txt" << "" << "txt";
-    QTest::newRow("trailing stop") << "notes." << "notes" << "";
-    QTest::newRow("empty") << "" << "" << "";
-    QTest::newRow("title with stops") << "Rom. 8.3" << "Rom. 8" << "3";
+    QTest::newRow("several stops") << "a.b.c"
+                                   << "a.b"
+                                   << "c";
+    QTest::newRow("no stop") << "Lectoria 1"
+                             << "Lectoria 1"
+                             << "";
+    QTest::newRow("leading stop") << ".txt"
+                                  << ""
+                                  << "txt";
+    QTest::newRow("trailing stop") << "notes."
+                                   << "notes"
+                                   << "";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "";
+    QTest::newRow("title with stops") << "Rom. 8.3"
+                                      << "Rom. 8"
+                                      << "3";
 }
 
 void TestKwString::prefixAndSuffix() {

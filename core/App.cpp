@@ -1,0 +1,206 @@
+#include "core/App.h"
+
+#include "converter_window/LectoriaWindow.h"
+#include "core/KwDialogs.h"
+#include "core/LectoriaMenuBar.h"
+#include "core/MacPreferences.h"
+#include "core/WindowMenuUtilities.h"
+#include "help_about/AboutWindow.h"
+#include "help_about/Guidepost.h"
+#include "platform/Seams.h"
+#include "preferences_window/PreferencesWindow.h"
+#include "scrapboard/ScrapboardWindow.h"
+
+#include <QUrl>
+
+App* theApp() {
+    return qobject_cast<App*>(PlatformApplication::instance());
+}
+
+App::App() = default;
+
+App::~App() {
+    delete aw.data();
+}
+
+const QStringList& App::optionKeys() {
+    static const QStringList keys = {QStringLiteral("leadingVerseNumbers"),
+                                     QStringLiteral("leadingBookVerse"),
+                                     QStringLiteral("trailingBookVerse"),
+                                     QStringLiteral("parensReferences"),
+                                     QStringLiteral("bracketReferences"),
+                                     QStringLiteral("blankLines"),
+                                     QStringLiteral("multipleSpaces"),
+                                     QStringLiteral("titleLines"),
+                                     QStringLiteral("titleLinesWithBlank"),
+                                     QStringLiteral("joinLines"),
+                                     QStringLiteral("changecaps"),
+                                     QStringLiteral("autoConvert"),
+                                     QStringLiteral("autoPaste")};
+    return keys;
+}
+
+const char* App::bibleSiteAddress() {
+    return "https://www.biblegateway.com/";
+}
+
+void App::Event_Open() {
+    loadPreferences();
+}
+
+void App::Event_NewDocument() {
+    newAction();
+}
+
+void App::Event_OpenDocument(const QString& path) {
+    openAction(path);
+}
+
+void App::openDocument(const QString& path) {
+    Event_OpenDocument(path);
+}
+
+void App::loadPreferences() {
+    try {
+        prefs = std::make_unique<MacPreferences>(QStringLiteral("Lectoria2"));
+        if (prefs->openFailed()) {
+            // Work from the defaults in memory without touching the unreadable store.
+            bool scratch = false;
+            for (const QString& key : optionKeys())
+                prefs->addBooleanPreference(key, scratch, true, false);
+            KwDialogs::showError(QStringLiteral("Unable to open the Lectoria preferences."),
+                                 QString());
+            return;
+        }
+        bool scratch = false;
+        for (const QString& key : optionKeys())
+            prefs->addBooleanPreference(key, scratch, true, true);
+    } catch (const std::exception&) {
+        KwDialogs::showError(QStringLiteral("Unable to open the Lectoria preferences."), QString());
+    }
+}
+
+void App::newAction() {
+    auto* window = new LectoriaWindow(nextLectoriaWindowNumber());
+    window->show();
+}
+
+void App::newScrapWindow() {
+    auto* window = new ScrapboardWindow(nextScrapWindowNumber());
+    window->show();
+}
+
+void App::openAction(const QString& path) {
+    try {
+        auto* window = new ScrapboardWindow(path);
+        window->show();
+    } catch (...) {
+        KwDialogs::showError(QStringLiteral("Unable to open file."), QString());
+    }
+}
+
+void App::aboutAction() {
+    if (!aw)
+        aw = new AboutWindow();
+    aw->show();
+    aw->raise();
+    aw->activateWindow();
+}
+
+void App::setTargetScrapWindow(ScrapboardWindow* window) {
+    if (window == targetScrapboardWindow.data())
+        return;
+    if (targetScrapboardWindow)
+        targetScrapboardWindow->makeTarget(false);
+    targetScrapboardWindow = window;
+    if (window)
+        window->makeTarget(true);
+    requestMenuUpdate();
+}
+
+bool App::hasDirtyWindows() const {
+    auto& list = const_cast<App*>(this)->windows();
+    for (int i = 0; i < list.count(); ++i) {
+        QWidget* w = list.at(i);
+        if (!w || !w->isVisible())
+            continue;
+        auto* scrapboard = qobject_cast<ScrapboardWindow*>(w);
+        if (scrapboard && scrapboard->isDirty())
+            return true;
+    }
+    return false;
+}
+
+void App::enableMenuItems() {
+    if (targetScrapboardWindow)
+        ScrapClearTarget()->setEnabled(true);
+    WindowMenuUtilities::buildWindowsMenu(WindowMenu());
+}
+
+bool App::cancelQuit() {
+    if (!hasDirtyWindows())
+        return false;
+    return !KwDialogs::showChoice(QStringLiteral("There are unsaved changes."),
+                                  QStringLiteral("Are you sure you want to quit?"),
+                                  QStringLiteral("Quit"));
+}
+
+void App::unhandledException(const QString& message) {
+    KwDialogs::showError(QStringLiteral("Fatal error: Lectoria will now quit."), message);
+    // A fatal error is a failure: the process must not report success.
+    exitApplication(1);
+}
+
+bool App::_FileNewLectoriaWindow_Action() {
+    newAction();
+    return false;
+}
+
+bool App::_FilePreferences_Action() {
+    PreferencesWindow dialog(frontWindow());
+    dialog.exec();
+    return false;
+}
+
+bool App::_HelpGoToBibleGateway_Action() {
+    Seams::openUrl(QUrl(QString::fromLatin1(bibleSiteAddress())));
+    return false;
+}
+
+bool App::_FileOpen_Action() {
+    const QString path = Seams::chooseFileToOpen(frontWindow(), QStringLiteral("Open"),
+                                                 QStringLiteral("Scraps (*.lscr)"));
+    if (!path.isEmpty())
+        openAction(path);
+    return false;
+}
+
+bool App::_FileNewScrapWindow_Action() {
+    newScrapWindow();
+    return false;
+}
+
+bool App::_ScrapClearTarget_Action() {
+    setTargetScrapWindow(nullptr);
+    return false;
+}
+
+bool App::_FileCloseAll_Action() {
+    const QList<QWidget*> list = windows().all();
+    for (qsizetype i = list.size() - 1; i >= 0; --i) {
+        QWidget* w = list[i];
+        if (w && w->isVisible())
+            w->close();
+    }
+    return false;
+}
+
+bool App::_HelpAboutLectoria_Action() {
+    aboutAction();
+    return false;
+}
+
+bool App::_HelpLectoriaHelp_Action() {
+    Guidepost::openGuidepost(QStringLiteral("english"));
+    return true;
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/AppPreferences.h"
+#include "platform/PlatformApplication.h"
+
+#include <QPointer>
+#include <memory>
+
+#include "help_about/AboutWindow.h"
+#include "scrapboard/ScrapboardWindow.h"
+
+// The one application object: application events, the application-wide menu commands, the
+// preference store, the target scrapboard and the window counters.
+class App : public PlatformApplication {
+    Q_OBJECT
+public:
+    App();
+    ~App() override;
+
+    // Start-up: the book table, then the preference store; then a first converter window, or a
+    // scrapboard for each document handed over.
+    void Event_Open();
+    void Event_NewDocument();
+    void Event_OpenDocument(const QString& path);
+
+    AppPreferences* getPrefs() const { return prefs.get(); }
+    ScrapboardWindow* getTargetScrapWindow() const { return targetScrapboardWindow; }
+    void setTargetScrapWindow(ScrapboardWindow* window);
+    void openAction(const QString& path);
+    void aboutAction();
+
+    bool _FileNewLectoriaWindow_Action();
+    bool _FilePreferences_Action();
+    bool _HelpGoToBibleGateway_Action();
+    bool _FileOpen_Action();
+    bool _FileNewScrapWindow_Action();
+    bool _ScrapClearTarget_Action();
+    bool _FileCloseAll_Action();
+    bool _HelpAboutLectoria_Action();
+    bool _HelpLectoriaHelp_Action();
+
+    bool hasDirtyWindows() const;
+    AboutWindow* aboutWindow() const { return aw; }
+
+    // The thirteen option keys, in the order they are registered.
+    static const QStringList& optionKeys();
+    static const char* bibleSiteAddress();
+
+protected:
+    void enableMenuItems() override;
+    bool cancelQuit() override;
+    void unhandledException(const QString& message) override;
+    void openDocument(const QString& path) override;
+
+private:
+    void newAction();
+    void newScrapWindow();
+    void loadPreferences();
+    qint64 nextScrapWindowNumber() { return ++scrapWindowNumber; }
+    qint64 nextLectoriaWindowNumber() { return ++lectoriaWindowNumber; }
+
+    std::unique_ptr<AppPreferences> prefs;
+    qint64 scrapWindowNumber = 0;
+    QPointer<ScrapboardWindow> targetScrapboardWindow;
+    qint64 lectoriaWindowNumber = 0;
+    QPointer<AboutWindow> aw;
+};
+
+// The application object, or null before start-up made it.
+App* theApp();

@@ -1,0 +1,77 @@
+#include "core/Startup.h"
+
+#include "core/App.h"
+#include "core/LectoriaMenuBar.h"
+#include "platform/Guard.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QTimer>
+
+namespace Startup {
+
+void _EarlyStartup() {
+    // Qt 6 draws at high resolution by itself; pictures carry @2x variants for it.
+    QCoreApplication::setOrganizationName(QStringLiteral("Lectoria"));
+    QCoreApplication::setApplicationName(QStringLiteral("Lectoria"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(LECTORIA_VERSION));
+    _InitFileTypes();
+}
+
+void _InitFileTypes() {}
+
+App* _NewAppInstance() {
+    auto* app = new App();
+    app->setSharedMenuBar(sharedLectoriaMenuBar());
+    return app;
+}
+
+void _ApplicationAddMenuHandlers(App* app) {
+    HandlerTable& h = app->menuHandlers();
+    h.addHandler(QStringLiteral("FileNewLectoriaWindow"),
+                 [app] { return app->_FileNewLectoriaWindow_Action(); });
+    h.addHandler(QStringLiteral("FilePreferences"),
+                 [app] { return app->_FilePreferences_Action(); });
+    h.addHandler(QStringLiteral("HelpGoToBibleGateway"),
+                 [app] { return app->_HelpGoToBibleGateway_Action(); });
+    h.addHandler(QStringLiteral("FileOpen"), [app] { return app->_FileOpen_Action(); });
+    h.addHandler(QStringLiteral("FileNewScrapWindow"),
+                 [app] { return app->_FileNewScrapWindow_Action(); });
+    h.addHandler(QStringLiteral("ScrapClearTarget"),
+                 [app] { return app->_ScrapClearTarget_Action(); });
+    h.addHandler(QStringLiteral("FileCloseAll"), [app] { return app->_FileCloseAll_Action(); });
+    h.addHandler(QStringLiteral("HelpAboutLectoria"),
+                 [app] { return app->_HelpAboutLectoria_Action(); });
+    h.addHandler(QStringLiteral("HelpLectoriaHelp"),
+                 [app] { return app->_HelpLectoriaHelp_Action(); });
+}
+
+void queueFirstEvents(App* app, const QStringList& paths) {
+    QStringList documents;
+    for (const QString& path : paths)
+        if (QFileInfo(path).isFile())
+            documents.append(path);
+    QTimer::singleShot(0, app, [app, documents] {
+        Guard::run([&] {
+            app->Event_Open();
+            if (documents.isEmpty())
+                app->Event_NewDocument();
+            for (const QString& path : documents)
+                app->Event_OpenDocument(path);
+        });
+    });
+}
+
+int _Main(int argc, char** argv) {
+    QApplication qapp(argc, argv);
+    _EarlyStartup();
+    App* app = _NewAppInstance();
+    _ApplicationAddMenuHandlers(app);
+    // Desktops hand documents over as paths on the command line; nothing else there is read.
+    queueFirstEvents(app, qapp.arguments().mid(1));
+    const int status = qapp.exec();
+    delete app;
+    return status;
+}
+
+} // namespace Startup

@@ -1,0 +1,260 @@
+#include "platform/PlatformApplication.h"
+
+#include "platform/ControlHooks.h"
+#include "platform/Guard.h"
+#include "platform/PlatformWindow.h"
+#include "platform/SharedMenuBar.h"
+
+#include <QApplication>
+#include <QFileOpenEvent>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QTimer>
+
+namespace {
+PlatformApplication* g_instance = nullptr;
+
+bool isReadOnlyText(QWidget* w) {
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return e->isReadOnly();
+    if (auto* e = qobject_cast<QPlainTextEdit*>(w))
+        return e->isReadOnly();
+    if (auto* e = qobject_cast<QTextEdit*>(w))
+        return e->isReadOnly();
+    return true;
+}
+
+bool isTextWidget(QWidget* w) {
+    return qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
+           qobject_cast<QTextEdit*>(w);
+}
+} // namespace
+
+PlatformApplication::PlatformApplication() {
+    g_instance = this;
+    m_exit = [](int code) { QCoreApplication::exit(code); };
+    if (qApp) {
+        qApp->installEventFilter(this);
+        connect(qApp, &QApplication::focusChanged, this, [this] { requestMenuUpdate(); });
+        if (auto* gui = qobject_cast<QApplication*>(qApp))
+            gui->setQuitOnLastWindowClosed(false);
+    }
+}
+
+PlatformApplication::~PlatformApplication() {
+    delete m_globalBar;
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+PlatformApplication* PlatformApplication::instance() {
+    return g_instance;
+}
+
+void PlatformApplication::setSharedMenuBar(SharedMenuBar* bar) {
+    m_menuBar = bar;
+    if (!bar)
+        return;
+    for (QAction* item : bar->allItems()) {
+        const QString name = item->objectName();
+        connect(item, &QAction::triggered, this, [this, name] { dispatch(name); });
+    }
+    // Items must be right before a menu opens, and before a shortcut is looked up.
+    for (QMenu* menu : bar->menus())
+        connect(menu, &QMenu::aboutToShow, this, [this] { runMenuEnabling(); });
+#ifdef Q_OS_MACOS
+    // macOS shows one global bar, also while no window is open.
+    m_globalBar = new QMenuBar(nullptr);
+    for (QMenu* menu : bar->menus())
+        m_globalBar->addMenu(menu);
+#endif
+    runMenuEnabling();
+}
+
+QList<QMenu*> PlatformApplication::sharedMenus() const {
+    return m_menuBar ? m_menuBar->menus() : QList<QMenu*>();
+}
+
+PlatformWindow* PlatformApplication::frontWindow() const {
+    if (auto* active = qobject_cast<PlatformWindow*>(QApplication::activeWindow()))
+        if (active->isVisible())
+            return active;
+    for (QWidget* w : m_windows.all())
+        if (auto* pw = qobject_cast<PlatformWindow*>(w); pw && pw->isVisible())
+            return pw;
+    return nullptr;
+}
+
+bool PlatformApplication::standardCommand(const QString& name, bool run) const {
+    if (name == QLatin1String("FileQuit")) {
+        if (run)
+            const_cast<PlatformApplication*>(this)->requestQuit();
+        return true;
+    }
+    if (name == QLatin1String("FileClose")) {
+        PlatformWindow* front = frontWindow();
+        if (run && front)
+            front->close();
+        return front != nullptr;
+    }
+    QWidget* focus = QApplication::focusWidget();
+    if (!isTextWidget(focus))
+        return false;
+    const bool writable = !isReadOnlyText(focus);
+    const char* slot = nullptr;
+    if (name == QLatin1String("EditUndo") && writable)
+        slot = "undo";
+    else if (name == QLatin1String("EditCut") && writable)
+        slot = "cut";
+    else if (name == QLatin1String("EditCopy"))
+        slot = "copy";
+    else if (name == QLatin1String("EditPaste") && writable)
+        slot = "paste";
+    else if (name == QLatin1String("EditSelectAll"))
+        slot = "selectAll";
+    if (!slot)
+        return false;
+    if (run)
+        QMetaObject::invokeMethod(focus, slot);
+    return true;
+}
+
+bool PlatformApplication::canHandle(const QString& name) const {
+    if (const ControlHooks* hooks = ControlHooks::find(QApplication::focusWidget()))
+        if (hooks->menuHandlers().has(name))
+            return true;
+    if (PlatformWindow* front = frontWindow(); front && front->menuHandlers().has(name))
+        return true;
+    if (m_handlers.has(name))
+        return true;
+    return standardCommand(name, false);
+}
+
+void PlatformApplication::dispatch(const QString& name) {
+    Guard::run([&] {
+        bool someoneHas = false;
+        if (ControlHooks* hooks = ControlHooks::find(QApplication::focusWidget());
+            hooks && hooks->menuHandlers().has(name)) {
+            someoneHas = true;
+            if (hooks->menuHandlers().run(name))
+                return;
+        }
+        if (QPointer<PlatformWindow> front = frontWindow();
+            front && front->menuHandlers().has(name)) {
+            someoneHas = true;
+            if (front->menuHandlers().run(name))
+                return;
+        }
+        if (m_handlers.has(name)) {
+            someoneHas = true;
+            if (m_handlers.run(name))
+                return;
+        }
+        if (!someoneHas)
+            standardCommand(name, true);
+    });
+    requestMenuUpdate();
+}
+
+void PlatformApplication::runMenuEnabling() {
+    m_updatePending = false;
+    if (!m_menuBar)
+        return;
+    Guard::run([&] {
+        for (QAction* item : m_menuBar->allItems()) {
+            if (item->isSeparator())
+                continue;
+            item->setEnabled(SharedMenuBar::autoEnabled(item) &&
+                             (item->menu() || canHandle(item->objectName())));
+        }
+        enableMenuItems();
+        if (PlatformWindow* front = frontWindow())
+            front->enableMenuItems();
+        if (ControlHooks* hooks = ControlHooks::find(QApplication::focusWidget()))
+            if (hooks->enableMenuItems)
+                hooks->enableMenuItems();
+    });
+}
+
+void PlatformApplication::requestMenuUpdate() {
+    if (m_updatePending)
+        return;
+    m_updatePending = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_updatePending)
+            runMenuEnabling();
+    });
+}
+
+void PlatformApplication::requestQuit() {
+    if (m_quitting)
+        return;
+    bool cancel = false;
+    Guard::run([&] { cancel = cancelQuit(); });
+    if (cancel || m_inFatal)
+        return;
+    m_quitting = true;
+    // Close front to back; during a quit no window asks again.
+    for (QWidget* w : m_windows.all()) {
+        if (w && !w->close()) {
+            m_quitting = false;
+            return;
+        }
+    }
+    exitApplication(0);
+}
+
+void PlatformApplication::exitApplication(int code) {
+    m_quitting = true;
+    if (m_exit)
+        m_exit(code);
+}
+
+void PlatformApplication::handleUnhandledException(const QString& message) {
+    if (m_inFatal)
+        return;
+    m_inFatal = true;
+    unhandledException(message);
+}
+
+void PlatformApplication::unhandledException(const QString&) {
+    exitApplication(1);
+}
+
+void PlatformApplication::windowWillClose(PlatformWindow* window) {
+    m_windows.remove(window);
+    requestMenuUpdate();
+#ifndef Q_OS_MACOS
+    // Off macOS the menus live in the windows: with the last main window gone, quit.
+    if (m_quitting || !window->keepsApplicationRunning())
+        return;
+    for (QWidget* w : m_windows.all()) {
+        auto* pw = qobject_cast<PlatformWindow*>(w);
+        if (pw && pw != window && pw->isVisible() && pw->keepsApplicationRunning())
+            return;
+    }
+    QTimer::singleShot(0, this, [this] { requestQuit(); });
+#endif
+}
+
+bool PlatformApplication::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::FileOpen:
+        if (watched == qApp) {
+            const QString path = static_cast<QFileOpenEvent*>(event)->file();
+            Guard::run([&] { openDocument(path); });
+            return true;
+        }
+        break;
+    case QEvent::ShortcutOverride:
+        // A shortcut is resolved against enabled items only, so bring them up to date first.
+        if (m_updatePending)
+            runMenuEnabling();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "platform/HandlerTable.h"
+#include "platform/WindowList.h"
+
+#include <QList>
+#include <QMenu>
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+class PlatformWindow;
+#include "platform/SharedMenuBar.h"
+class QMenuBar;
+
+// Stands in for the application object of a desktop framework: menu commands routed by item
+// name, the menu-enabling pass, the window list, the quitting flag and the last-resort handler.
+// The program's App derives from it; there is one per run.
+class PlatformApplication : public QObject {
+    Q_OBJECT
+public:
+    PlatformApplication();
+    ~PlatformApplication() override;
+
+    static PlatformApplication* instance();
+
+    HandlerTable& menuHandlers() { return m_handlers; }
+    WindowList& windows() { return m_windows; }
+
+    void setSharedMenuBar(SharedMenuBar* bar);
+    SharedMenuBar* sharedMenuBar() const { return m_menuBar; }
+    QList<QMenu*> sharedMenus() const;
+
+    // Offers a command to the focused control, the front window and the application, in that
+    // order; the first owner whose handler returns true stops it. Where nobody registered a
+    // handler, the standard behaviour applies (text editing, Close, Quit).
+    void dispatch(const QString& itemName);
+    // Whether choosing the item would reach any handler or standard behaviour now.
+    bool canHandle(const QString& itemName) const;
+
+    // The frontmost visible window of ours, or null.
+    PlatformWindow* frontWindow() const;
+
+    // One menu-enabling pass, now; and a coalesced one soon.
+    void runMenuEnabling();
+    void requestMenuUpdate();
+
+    // Quitting asks the application first, then closes every window and leaves the event loop.
+    void requestQuit();
+    bool isQuitting() const { return m_quitting; }
+
+    void handleUnhandledException(const QString& message);
+
+    // Ends the event loop; tests replace it so nothing exits under them.
+    void setExitHook(std::function<void(int)> hook) { m_exit = std::move(hook); }
+    void exitApplication(int code);
+
+    // Called by a window whose close was accepted.
+    void windowWillClose(PlatformWindow* window);
+
+protected:
+    virtual void enableMenuItems() {}
+    // Return true to cancel the quit.
+    virtual bool cancelQuit() { return false; }
+    virtual void unhandledException(const QString& message);
+    // A document handed over by the system.
+    virtual void openDocument(const QString& path) { Q_UNUSED(path); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool standardCommand(const QString& itemName, bool run) const;
+
+    HandlerTable m_handlers;
+    WindowList m_windows;
+    QPointer<SharedMenuBar> m_menuBar;
+    QMenuBar* m_globalBar = nullptr;
+    bool m_quitting = false;
+    bool m_inFatal = false;
+    bool m_updatePending = false;
+    std::function<void(int)> m_exit;
+};

@@ -1,0 +1,62 @@
+#include "platform/PlatformWindow.h"
+
+#include "platform/Guard.h"
+#include "platform/PlatformApplication.h"
+
+#include <QCloseEvent>
+#include <QMenuBar>
+
+PlatformWindow::PlatformWindow(QWidget* parent) : QMainWindow(parent) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    if (auto* app = PlatformApplication::instance())
+        app->windows().add(this);
+}
+
+PlatformWindow::~PlatformWindow() = default;
+
+void PlatformWindow::installSharedMenuBar() {
+    auto* app = PlatformApplication::instance();
+    if (!app)
+        return;
+    auto* bar = new QMenuBar(this);
+    for (QMenu* menu : app->sharedMenus())
+        bar->addMenu(menu);
+    setMenuBar(bar);
+}
+
+bool PlatformWindow::cancelClose(bool) {
+    return false;
+}
+
+void PlatformWindow::closeEvent(QCloseEvent* event) {
+    auto* app = PlatformApplication::instance();
+    const bool quitting = app && app->isQuitting();
+    bool refuse = false;
+    Guard::run([&] { refuse = cancelClose(quitting); });
+    if (refuse) {
+        event->ignore();
+        return;
+    }
+    Guard::run([&] { windowClosed(); });
+    event->accept();
+    if (app)
+        app->windowWillClose(this);
+}
+
+void PlatformWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (auto* app = PlatformApplication::instance()) {
+        app->windows().moveToFront(this);
+        app->requestMenuUpdate();
+    }
+}
+
+bool PlatformWindow::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) {
+        if (auto* app = PlatformApplication::instance()) {
+            app->windows().moveToFront(this);
+            app->requestMenuUpdate();
+        }
+    }
+    return QMainWindow::event(event);
+}

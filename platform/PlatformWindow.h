@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/HandlerTable.h"
+
+#include <QMainWindow>
+
+// Base of every window of the program: it joins the front-to-back window list, carries menu
+// handlers registered by item name, takes part in the menu-enabling pass and lets a subclass
+// refuse a close request.
+class PlatformWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit PlatformWindow(QWidget* parent = nullptr);
+    ~PlatformWindow() override;
+
+    HandlerTable& menuHandlers() { return m_handlers; }
+    const HandlerTable& menuHandlers() const { return m_handlers; }
+
+    // Document windows are listed in the Window menu; dialogs are not.
+    virtual bool isDocumentWindow() const { return true; }
+    // Converter windows and scrapboards keep the application alive off macOS.
+    virtual bool keepsApplicationRunning() const { return false; }
+
+    // Menu-enabling pass: enable the items this window answers in its current state.
+    virtual void enableMenuItems() {}
+
+    // Puts the shared menus on this window's own menu bar (off macOS every main window has one).
+    void installSharedMenuBar();
+
+protected:
+    // Close request: return true to refuse it. appQuitting is true while the application quits.
+    virtual bool cancelClose(bool appQuitting);
+    // The window is closing for good.
+    virtual void windowClosed() {}
+
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    HandlerTable m_handlers;
+};

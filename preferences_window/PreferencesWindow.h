@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+
+// The modal dialog that edits the thirteen options every new converter window starts with.
+class PreferencesWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit PreferencesWindow(QWidget* parent = nullptr);
+
+    QLabel* DefaultLabel() const;
+    QPushButton* CloseItButton() const;
+    QCheckBox* AutoPasteCheckBox() const;
+    QCheckBox* AutoConvertCheckbox() const;
+    QCheckBox* CapsCheckbox() const;
+    QCheckBox* JLCheckBox() const;
+    QLabel* FormattingLabel() const;
+    QLabel* ActionsLabel() const;
+    QCheckBox* ERBracketCheckBox() const;
+    QCheckBox* ERParensCheckBox() const;
+    QCheckBox* TrailingCheckBox() const;
+    QCheckBox* LeadingCheckBox() const;
+    QCheckBox* VNCheckBox() const;
+    QCheckBox* TitleLinesBlankCheckBox() const;
+    QCheckBox* TitleLinesCheckBox() const;
+    QCheckBox* MSCheckBox() const;
+    QCheckBox* BLCheckBox() const;
+    QLabel* ActionsLabel1() const;
+
+    // Each option box with its preference key, in the order both are visited.
+    QList<QPair<QCheckBox*, QString>> optionBoxes() const;
+
+    // Whether the dialog could load the options; without a store it is not shown.
+    bool loaded() const { return m_loaded; }
+
+    int exec() override;
+
+    void CloseItButton_Action();
+
+private:
+    void Layout();
+    void CreateControls();
+    void _CreateControls0();
+    void Event_Open();
+    void keyPressEvent(QKeyEvent* event) override;
+
+    bool m_loaded = false;
+};
