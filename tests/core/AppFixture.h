@@ -1,0 +1,90 @@
+#pragma once
+
+#include "core/App.h"
+#include "core/LectoriaMenuBar.h"
+#include "core/Startup.h"
+#include "platform/Seams.h"
+
+#include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+// A fresh application object per test, with the settings in a temporary folder, alerts and
+// file dialogs answered by the test, and nothing that exits the test program.
+struct AppFixture {
+    std::unique_ptr<QTemporaryDir> dir;
+    App* app = nullptr;
+    QList<Seams::Alert> alerts;
+    QList<bool> answers; // next answers to choice alerts; false (Cancel) when empty
+    QStringList fileAnswers;
+    QStringList fileFilters;
+    QList<int> exitCodes;
+    QList<QUrl> openedUrls;
+
+    void start() {
+        dir = std::make_unique<QTemporaryDir>();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir->path());
+        alerts.clear();
+        answers.clear();
+        fileAnswers.clear();
+        fileFilters.clear();
+        exitCodes.clear();
+        openedUrls.clear();
+        Seams::setAlertAnswerer([this](const Seams::Alert& a) {
+            alerts.append(a);
+            return answers.isEmpty() ? false : answers.takeFirst();
+        });
+        Seams::setFileAnswerer([this](const QString&, const QString& filter, const QString&) {
+            fileFilters.append(filter);
+            return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+        });
+        Seams::setUrlOpener([this](const QUrl& url) { openedUrls.append(url); });
+        app = Startup::_NewAppInstance();
+        app->setExitHook([this](int code) { exitCodes.append(code); });
+        Startup::_ApplicationAddMenuHandlers(app);
+        app->Event_Open();
+    }
+
+    void stop() {
+        if (app) {
+            for (QWidget* w : app->windows().all())
+                delete w;
+            delete app;
+            app = nullptr;
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        resetSharedLectoriaMenuBar();
+        Seams::setAlertAnswerer({});
+        Seams::setFileAnswerer({});
+        Seams::setUrlOpener({});
+        dir.reset();
+    }
+
+    QStringList alertMessages() const {
+        QStringList m;
+        for (const auto& a : alerts)
+            m << a.message;
+        return m;
+    }
+
+    QAction* item(const char* name) const {
+        return sharedLectoriaMenuBar()->findItem(QLatin1String(name));
+    }
+
+    template <typename W> QList<W*> windowsOf() const {
+        QList<W*> list;
+        for (QWidget* w : app->windows().all())
+            if (auto* typed = qobject_cast<W*>(w))
+                list.append(typed);
+        return list;
+    }
+
+    static void activate(QWidget* w) {
+        w->show();
+        w->activateWindow();
+        QApplication::setActiveWindow(w);
+        QVERIFY(QTest::qWaitForWindowActive(w));
+    }
+};

@@ -1,0 +1,326 @@
+#include "AppFixture.h"
+
+#include "converter_window/LectoriaWindow.h"
+#include "core/KwDialogs.h"
+#include "help_about/AboutWindow.h"
+#include "help_about/Guidepost.h"
+#include "platform/ControlHooks.h"
+#include "scrapboard/ScrapboardWindow.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+
+class TestApp : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { f.start(); }
+    void cleanup() { f.stop(); }
+
+    void windowsAreNumberedOnTheirOwn();
+    void openingADocumentTakesNoNumber();
+    void openFailureIsReportedOnce_data();
+    void openFailureIsReportedOnce();
+    void openDialogCancelDoesNothing();
+    void commandRouting_data();
+    void commandRouting();
+    void closeWithoutHandlerUsesTheCloseRequest();
+    void enablingFollowsState();
+    void targetMovesTheMark();
+    void closingTheTargetClearsIt();
+    void quitQuestion_data();
+    void quitQuestion();
+    void closeAllClosesBackToFront();
+    void aboutIsOneWindow();
+    void helpWindowHidesOnClose();
+    void helpCommandOpensWebSite();
+    void escapedErrorIsFatal();
+    void lastMainWindowClosingQuits();
+
+private:
+    AppFixture f;
+};
+
+void TestApp::windowsAreNumberedOnTheirOwn() {
+    f.app->dispatch(QStringLiteral("FileNewLectoriaWindow"));
+    f.app->dispatch(QStringLiteral("FileNewScrapWindow"));
+    f.app->dispatch(QStringLiteral("FileNewLectoriaWindow"));
+    QStringList titles;
+    for (auto* w : f.windowsOf<LectoriaWindow>())
+        titles << w->windowTitle();
+    titles.sort();
+    QCOMPARE(titles, (QStringList{"Lectoria 1", "Lectoria 2"}));
+    auto* first = f.windowsOf<LectoriaWindow>().last();
+    first->close();
+    f.app->dispatch(QStringLiteral("FileNewLectoriaWindow"));
+    QCOMPARE(f.windowsOf<LectoriaWindow>().first()->windowTitle(), QStringLiteral("Lectoria 3"));
+    QCOMPARE(f.windowsOf<ScrapboardWindow>().first()->windowTitle(), QStringLiteral("Untitled 1"));
+}
+
+void TestApp::openingADocumentTakesNoNumber() {
+    const QString path = f.dir->filePath(QStringLiteral("Sermon notes.v2.lscr"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    f.fileAnswers << path;
+    f.app->dispatch(QStringLiteral("FileOpen"));
+    QCOMPARE(f.fileFilters, QStringList{QStringLiteral("Scraps (*.lscr)")});
+    QCOMPARE(f.windowsOf<ScrapboardWindow>().size(), 1);
+    QCOMPARE(f.windowsOf<ScrapboardWindow>().first()->windowTitle(),
+             QStringLiteral("Sermon notes.v2"));
+    f.app->dispatch(QStringLiteral("FileNewScrapWindow"));
+    QCOMPARE(f.windowsOf<ScrapboardWindow>().first()->windowTitle(), QStringLiteral("Untitled 1"));
+    QVERIFY(f.alerts.isEmpty());
+}
+
+void TestApp::openFailureIsReportedOnce_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("missing file") << "nowhere.lscr";
+    QTest::newRow("a folder") << ".";
+}
+
+void TestApp::openFailureIsReportedOnce() {
+    QFETCH(QString, name);
+    f.app->openAction(f.dir->filePath(name));
+    QCOMPARE(f.alertMessages(), QStringList{QStringLiteral("Unable to open file.")});
+    QCOMPARE(f.alerts.first().explanation, QString());
+    QVERIFY(f.windowsOf<ScrapboardWindow>().isEmpty());
+}
+
+void TestApp::openDialogCancelDoesNothing() {
+    f.app->dispatch(QStringLiteral("FileOpen"));
+    QCOMPARE(f.fileFilters.size(), 1);
+    QVERIFY(f.alerts.isEmpty());
+    QVERIFY(f.app->windows().all().isEmpty());
+}
+
+// Who registered a handler for the command, and what each returns: the command goes to the
+// focused control, then the front window, then the application, and stops at the first true.
+void TestApp::commandRouting_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("application");
+    QTest::addColumn<QStringList>("ran");
+    QTest::newRow("control takes it") << "true"
+                                      << "true"
+                                      << "true" << QStringList{"control"};
+    QTest::newRow("control passes on") << "false"
+                                       << "true"
+                                       << "true" << QStringList{"control", "window"};
+    QTest::newRow("everyone passes") << "false"
+                                     << "false"
+                                     << "false" << QStringList{"control", "window", "application"};
+    QTest::newRow("only the application") << ""
+                                          << ""
+                                          << "false" << QStringList{"application"};
+    QTest::newRow("window without control") << ""
+                                            << "true"
+                                            << "true" << QStringList{"window"};
+}
+
+void TestApp::commandRouting() {
+    QFETCH(QString, control);
+    QFETCH(QString, window);
+    QFETCH(QString, application);
+    QFETCH(QStringList, ran);
+    auto* w = new ScrapboardWindow(1);
+    auto* edit = new QLineEdit(w);
+    w->setCentralWidget(edit);
+    AppFixture::activate(w);
+    edit->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), edit);
+    QStringList log;
+    const QString name = QStringLiteral("TestCommand");
+    auto add = [&](HandlerTable& table, const QString& answer, const QString& who) {
+        if (!answer.isEmpty())
+            table.addHandler(name, [&log, answer, who] {
+                log << who;
+                return answer == QLatin1String("true");
+            });
+    };
+    add(ControlHooks::of(edit)->menuHandlers(), control, QStringLiteral("control"));
+    add(w->menuHandlers(), window, QStringLiteral("window"));
+    add(f.app->menuHandlers(), application, QStringLiteral("application"));
+    f.app->dispatch(name);
+    QCOMPARE(log, ran);
+}
+
+void TestApp::closeWithoutHandlerUsesTheCloseRequest() {
+    auto* board = new ScrapboardWindow(1);
+    AppFixture::activate(board);
+    board->addScrap(QStringLiteral("John 3:16"), QStringLiteral("For God so loved"));
+    f.app->runMenuEnabling();
+    QVERIFY(f.item("FileClose")->isEnabled());
+    f.app->dispatch(QStringLiteral("FileClose")); // answered Cancel
+    QCOMPARE(f.alerts.size(), 1);
+    QCOMPARE(f.alerts.first().verb, QStringLiteral("Close"));
+    QVERIFY(board->isVisible());
+    f.answers << true;
+    f.app->dispatch(QStringLiteral("FileClose"));
+    QVERIFY(!board->isVisible());
+}
+
+void TestApp::enablingFollowsState() {
+    f.app->runMenuEnabling();
+    // Nothing open: no Close, no Save, no Clear Target; application commands answer.
+    QVERIFY(!f.item("FileClose")->isEnabled());
+    QVERIFY(!f.item("FileSave")->isEnabled());
+    QVERIFY(!f.item("ScrapClearTarget")->isEnabled());
+    QVERIFY(f.item("FileNewLectoriaWindow")->isEnabled());
+    QVERIFY(f.item("FileQuit")->isEnabled());
+    QVERIFY(!f.item("EditCopy")->isEnabled());
+
+    auto* board = new ScrapboardWindow(1);
+    AppFixture::activate(board);
+    f.app->runMenuEnabling();
+    QVERIFY(!f.item("FileSave")->isEnabled()); // nothing unsaved yet
+    board->addScrap(QStringLiteral("Ps 23:1"), QStringLiteral("The LORD is my shepherd"));
+    f.app->runMenuEnabling();
+    QVERIFY(f.item("FileSave")->isEnabled());
+    QVERIFY(f.item("ScrapMakeTarget")->isEnabled());
+    f.app->dispatch(QStringLiteral("ScrapMakeTarget"));
+    f.app->runMenuEnabling();
+    QVERIFY(f.item("ScrapClearTarget")->isEnabled());
+    f.app->dispatch(QStringLiteral("ScrapClearTarget"));
+    f.app->runMenuEnabling();
+    QVERIFY(!f.item("ScrapClearTarget")->isEnabled());
+
+    // Standard text editing answers while a text field has the focus.
+    auto* edit = new QLineEdit(board);
+    board->setCentralWidget(edit);
+    edit->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), edit);
+    f.app->runMenuEnabling();
+    QVERIFY(f.item("EditCopy")->isEnabled());
+    QVERIFY(f.item("EditPaste")->isEnabled());
+    edit->setReadOnly(true);
+    f.app->runMenuEnabling();
+    QVERIFY(f.item("EditCopy")->isEnabled());
+    QVERIFY(!f.item("EditPaste")->isEnabled());
+}
+
+void TestApp::targetMovesTheMark() {
+    auto* a = new ScrapboardWindow(1);
+    auto* b = new ScrapboardWindow(2);
+    f.app->setTargetScrapWindow(a);
+    QCOMPARE(a->windowTitle(), QStringLiteral("Untitled 1 (Target)"));
+    f.app->setTargetScrapWindow(b);
+    QCOMPARE(a->windowTitle(), QStringLiteral("Untitled 1"));
+    QCOMPARE(b->windowTitle(), QStringLiteral("Untitled 2 (Target)"));
+    QCOMPARE(f.app->getTargetScrapWindow(), b);
+    f.app->setTargetScrapWindow(b); // the same target again changes nothing
+    QCOMPARE(b->windowTitle(), QStringLiteral("Untitled 2 (Target)"));
+    f.app->setTargetScrapWindow(nullptr);
+    QCOMPARE(b->windowTitle(), QStringLiteral("Untitled 2"));
+    QVERIFY(!f.app->getTargetScrapWindow());
+}
+
+void TestApp::closingTheTargetClearsIt() {
+    auto* a = new ScrapboardWindow(1);
+    a->show();
+    f.app->setTargetScrapWindow(a);
+    a->close();
+    QVERIFY(!f.app->getTargetScrapWindow());
+}
+
+void TestApp::quitQuestion_data() {
+    QTest::addColumn<bool>("dirty");
+    QTest::addColumn<bool>("visible");
+    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<bool>("quits");
+    QTest::newRow("nothing unsaved") << false << true << QList<bool>{} << 0 << true;
+    QTest::newRow("hidden unsaved board") << true << false << QList<bool>{} << 0 << true;
+    QTest::newRow("cancel keeps everything") << true << true << QList<bool>{false} << 1 << false;
+    QTest::newRow("quit asks once") << true << true << QList<bool>{true} << 1 << true;
+}
+
+void TestApp::quitQuestion() {
+    QFETCH(bool, dirty);
+    QFETCH(bool, visible);
+    QFETCH(QList<bool>, answers);
+    QFETCH(int, questions);
+    QFETCH(bool, quits);
+    auto* board = new ScrapboardWindow(1);
+    auto* other = new ScrapboardWindow(2);
+    other->show();
+    if (visible)
+        board->show();
+    if (dirty)
+        board->addScrap(QStringLiteral("Gen 1:1"), QStringLiteral("In the beginning"));
+    f.answers = answers;
+    f.app->dispatch(QStringLiteral("FileQuit"));
+    QCOMPARE(f.alerts.size(), questions);
+    if (questions) {
+        QCOMPARE(f.alerts.first().message, QStringLiteral("There are unsaved changes."));
+        QCOMPARE(f.alerts.first().explanation, QStringLiteral("Are you sure you want to quit?"));
+        QCOMPARE(f.alerts.first().verb, QStringLiteral("Quit"));
+    }
+    QCOMPARE(f.exitCodes, quits ? QList<int>{0} : QList<int>{});
+    QCOMPARE(f.app->isQuitting(), quits);
+    QCOMPARE(other->isVisible(), !quits);
+}
+
+void TestApp::closeAllClosesBackToFront() {
+    auto* back = new ScrapboardWindow(1);
+    back->show();
+    auto* hidden = new ScrapboardWindow(2);
+    auto* front = new ScrapboardWindow(3);
+    front->show();
+    front->addScrap(QStringLiteral("Mk 1:1"), QStringLiteral("The beginning of the gospel"));
+    f.app->dispatch(QStringLiteral("FileCloseAll")); // the unsaved board answers Cancel
+    QCOMPARE(f.alerts.size(), 1);
+    QVERIFY(!back->isVisible());
+    QVERIFY(front->isVisible());
+    QVERIFY(!hidden->isVisible());
+    QCOMPARE(f.app->windows().all().contains(hidden), true);
+}
+
+void TestApp::aboutIsOneWindow() {
+    f.app->dispatch(QStringLiteral("HelpAboutLectoria"));
+    AboutWindow* first = f.app->aboutWindow();
+    QVERIFY(first && first->isVisible());
+    first->close();
+    QVERIFY(!first->isVisible());
+    f.app->dispatch(QStringLiteral("HelpAboutLectoria"));
+    QCOMPARE(f.app->aboutWindow(), first);
+    QVERIFY(first->isVisible());
+}
+
+void TestApp::helpWindowHidesOnClose() {
+    f.app->dispatch(QStringLiteral("HelpLectoriaHelp"));
+    GuidepostWindow* help = Guidepost::helpWindow();
+    QVERIFY(help && help->isVisible());
+    help->close();
+    QVERIFY(!help->isVisible());
+    f.app->dispatch(QStringLiteral("HelpLectoriaHelp"));
+    QCOMPARE(Guidepost::helpWindow(), help);
+    QVERIFY(help->isVisible());
+}
+
+void TestApp::helpCommandOpensWebSite() {
+    f.app->dispatch(QStringLiteral("HelpGoToBibleGateway"));
+    QCOMPARE(f.openedUrls, QList<QUrl>{QUrl(QStringLiteral("https://www.biblegateway.com/"))});
+}
+
+void TestApp::escapedErrorIsFatal() {
+    f.app->menuHandlers().addHandler(
+        QStringLiteral("Boom"), []() -> bool { throw std::runtime_error("the disk caught fire"); });
+    f.app->dispatch(QStringLiteral("Boom"));
+    QCOMPARE(f.alertMessages(),
+             QStringList{QStringLiteral("Fatal error: Lectoria will now quit.")});
+    QCOMPARE(f.alerts.first().explanation, QStringLiteral("the disk caught fire"));
+    QCOMPARE(f.exitCodes, QList<int>{1});
+}
+
+void TestApp::lastMainWindowClosingQuits() {
+    f.app->dispatch(QStringLiteral("FileNewLectoriaWindow"));
+    f.app->dispatch(QStringLiteral("HelpAboutLectoria"));
+    auto* window = f.windowsOf<LectoriaWindow>().first();
+    window->close();
+    // The About window does not keep the application alive.
+    QTRY_COMPARE(f.exitCodes, QList<int>{0});
+}
+
+QTEST_MAIN(TestApp)
+#include "tst_app.moc"
