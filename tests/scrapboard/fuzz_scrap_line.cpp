@@ -39,7 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // Decoding: a lone surrogate can never come out of a decoded line, so it marks "unchanged".
     const QString mark(QChar(0xD800));
-    for (const QString& line : {QString::fromLatin1(bytes), QString::fromUtf8(bytes)}) {
+    // Random lines seldom get past the outer Base64, so the input also serves as the decoded
+    // line itself, which puts the split at NUL and the inner decoding within reach.
+    for (const QString& line : {QString::fromLatin1(bytes), QString::fromUtf8(bytes),
+                                QString::fromLatin1(bytes.toBase64())}) {
         Scrap scrap(mark, mark);
         scrap.decode(line);
         const bool citationKept = scrap.citation == mark;

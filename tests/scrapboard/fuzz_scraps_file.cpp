@@ -35,16 +35,26 @@ bool sameScraps(const ScriptureListDocument& a, const ScriptureListDocument& b) 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static QTemporaryDir dir(QDir::exists("/dev/shm") ? "/dev/shm/lectoria-fuzz-XXXXXX"
-                                                      : QDir::tempPath() + "/lectoria-fuzz-XXXXXX");
+    static QTemporaryDir dir(QDir("/dev/shm").exists()
+                                 ? "/dev/shm/lectoria-fuzz-XXXXXX"
+                                 : QDir::tempPath() + "/lectoria-fuzz-XXXXXX");
     static const QString input = dir.filePath("input.lscr");
     static const QString first = dir.filePath("first.lscr");
     static const QString second = dir.filePath("second.lscr");
 
+    // Random bytes seldom hold a valid scrap line; when the first byte is odd, every line of the
+    // rest is written in its Base64 form, so the fuzzer reaches the inner record through a file.
+    QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    if (!bytes.isEmpty() && (bytes[0] & 1)) {
+        QByteArray wrapped;
+        for (const QByteArray& line : bytes.sliced(1).split('\n'))
+            wrapped += line.toBase64() + '\n';
+        bytes = wrapped;
+    }
     {
         QFile file(input);
         check(file.open(QIODevice::WriteOnly));
-        check(file.write(reinterpret_cast<const char*>(data), qint64(size)) == qint64(size));
+        check(file.write(bytes) == bytes.size());
     }
     ScriptureListDocument doc(input);
 
