@@ -45,6 +45,8 @@ void ScriptureListDocument::loadScraps() {
     if (!hasFolderItem())
         return;
 
+    // A file that cannot be read raises: a board must never open bound to a file it did not read,
+    // or its next save would overwrite that file with nothing.
     QFile file(fi);
     if (!file.open(QIODevice::ReadOnly))
         throw ScrapsFileError(fi, file.errorString());
@@ -70,6 +72,7 @@ void ScriptureListDocument::loadScraps() {
             ++end;
         start = end + 1;
     }
+    // Only a fully read and parsed file replaces the list: a failure never leaves it half loaded.
     scraps.swap(loaded);
 }
 
