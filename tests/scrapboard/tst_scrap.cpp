@@ -141,7 +141,7 @@ void TestScrap::malformedLineChangesNothing_data() {
     QTest::newRow("non-ASCII character") << QString::fromUtf8("WVdKagBZV0pqé");
     QTest::newRow("stray last character") << "WVdKagBZV0pqQ";
     QTest::newRow("fill beyond a multiple of four") << "AA===";
-    QTest::newRow("fill on a full group") << "WVdKagBZV0pq====";
+    QTest::newRow("fill after a full group") << "WVdKagBZV0pq=";
     QTest::newRow("fill inside") << "AA=A";
     QTest::newRow("data after fill") << "AA==AA==";
     QTest::newRow("fill only") << "====";
