@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// One passage of scripture and its citation. In a scraps file a scrap is one line:
+// Base64( Base64(UTF-8 citation) + NUL + Base64(UTF-8 text) ), never wrapped.
+class Scrap {
+public:
+    QString text;
+    QString citation;
+
+    // Decodes one line of a scraps file; a line that is not a well-formed scrap line leaves
+    // both fields empty.
+    explicit Scrap(const QString& line);
+    Scrap(const QString& citation, const QString& text);
+
+    // The scrap line, without a line end.
+    QString encode() const;
+
+    // Sets both fields from a scrap line, or leaves both as they were when the line is not
+    // well formed: not strict Base64 (outside or inside), or not exactly one NUL inside.
+    void decode(const QString& line);
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "scrapboard/Scrap.h"
+#include "scrapboard/ScrapsFileError.h"
+
+#include <QList>
+#include <QString>
+#include <memory>
+
+// The scraps of one scrapboard, in list order, and the scraps file (".lscr") it is bound to,
+// if any. A file is named by its path; the empty path means none (the board is untitled).
+// Only loadScraps and saveScraps touch the disk; both raise ScrapsFileError on failure.
+class ScriptureListDocument {
+public:
+    // An empty, untitled document.
+    ScriptureListDocument();
+    // Binds the file and loads it at once; throws ScrapsFileError when it cannot be read.
+    // An empty path makes the empty untitled document.
+    explicit ScriptureListDocument(const QString& file);
+
+    qint64 getScrapCount() const;
+    // The stored scrap itself (shared, never copied); throws std::out_of_range outside
+    // 0 .. getScrapCount() - 1.
+    std::shared_ptr<const Scrap> getScrap(qint64 index) const;
+    // Appends a scrap made from the pair, neither text trimmed nor examined.
+    void addScrap(const QString& citation, const QString& text);
+
+    // Replaces the list by the scraps of the bound file; does nothing when untitled. Throws
+    // ScrapsFileError when the file cannot be opened or read, and then the list is unchanged:
+    // the file is parsed in full before it replaces anything.
+    void loadScraps();
+    // Writes the list to the bound file through a temporary file that replaces it only once
+    // fully written; does nothing when untitled. Throws ScrapsFileError when the file cannot
+    // be written, and then the file on disk is as it was before.
+    void saveScraps() const;
+
+    // Binds another file (empty path: none) without reading or writing anything.
+    void setFolderItem(const QString& file);
+    bool hasFolderItem() const;
+    // The bound file's name with its extension, without the folder; empty when untitled.
+    QString getName() const;
+    // Empties the list; the binding stays.
+    void deleteAll();
+
+private:
+    QList<std::shared_ptr<const Scrap>> scraps;
+    QString fi;
+};

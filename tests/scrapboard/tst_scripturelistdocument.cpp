@@ -1,0 +1,446 @@
+#include "scrapboard/ScriptureListDocument.h"
+
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+using Pairs = QList<QPair<QString, QString>>;
+
+namespace {
+
+const QByteArray abcLine = "WVdKagBZV0pq"; // "abc" / "abc"
+const QByteArray emptyLine = "AA==";       // "" / ""
+const QByteArray psalmLine = "VUhNZ01qTT0AYkdsdVpTQnZibVVLYkdsdVpTQjBkMjhOQ214cGJtVWdkR2h5WldVTl"
+                             "pXNWs="; // "Ps 23" / text with LF, CR LF and CR inside
+const QString psalmText = "line one\nline two\r\nline three\rend";
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(file.errorString()));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<unreadable>";
+    return file.readAll();
+}
+
+Pairs contents(const ScriptureListDocument& doc) {
+    Pairs pairs;
+    for (qint64 i = 0; i < doc.getScrapCount(); ++i)
+        pairs.append({doc.getScrap(i)->citation, doc.getScrap(i)->text});
+    return pairs;
+}
+
+void fill(ScriptureListDocument& doc, const Pairs& pairs) {
+    for (const auto& [citation, text] : pairs)
+        doc.addScrap(citation, text);
+}
+
+const Pairs twoOld = {{"Old 1:1", "old text"}, {"Old 1:2", "more old text"}};
+
+#ifdef Q_OS_UNIX
+// Makes every write past the given size fail (EFBIG) for as long as it lives. Unlike folder
+// permissions this also holds for root, so a save can be made to fail part way anywhere.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+#endif
+
+// Root and some file systems ignore permission bits; the caller then skips what relies on them.
+bool permissionsStopWrites(const QString& folder) {
+    QFile probe(folder + "/probe");
+    if (!probe.open(QIODevice::WriteOnly))
+        return true;
+    probe.close();
+    probe.remove();
+    return false;
+}
+
+} // namespace
+
+class TestScriptureListDocument : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void newDocumentIsEmptyAndUntitled();
+    void addScrapAppendsTextsUnchanged();
+    void bindingTouchesNoFile();
+    void untitledDocumentNeitherLoadsNorSaves();
+    void save_data();
+    void save();
+    void saveReplacesEarlierContent();
+    void load_data();
+    void load();
+    void loadReplacesNeverMerges();
+    void constructorFromFileLoads();
+    void manyScrapsRoundTripByteForByte();
+    void unreadableFileRaisesAndKeepsList_data();
+    void unreadableFileRaisesAndKeepsList();
+    void failedSaveKeepsOldFile_data();
+    void failedSaveKeepsOldFile();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestScriptureListDocument::newDocumentIsEmptyAndUntitled() {
+    const ScriptureListDocument doc;
+    QCOMPARE(doc.getScrapCount(), 0);
+    QVERIFY(!doc.hasFolderItem());
+
+    // Given no file, the file constructor makes the same untitled document.
+    const ScriptureListDocument none{QString()};
+    QCOMPARE(none.getScrapCount(), 0);
+    QVERIFY(!none.hasFolderItem());
+}
+
+void TestScriptureListDocument::addScrapAppendsTextsUnchanged() {
+    ScriptureListDocument doc;
+    doc.addScrap("  Gen 1:1 ", "\tIn the beginning\n");
+    doc.addScrap("", "");
+    QCOMPARE(doc.getScrapCount(), 2);
+    QCOMPARE(contents(doc), (Pairs{{"  Gen 1:1 ", "\tIn the beginning\n"}, {"", ""}}));
+
+    // The stored scrap is handed out, and it outlives the list that held it.
+    const auto first = doc.getScrap(0);
+    QCOMPARE(doc.getScrap(0).get(), first.get());
+    doc.deleteAll();
+    QCOMPARE(doc.getScrapCount(), 0);
+    QCOMPARE(first->citation, QStringLiteral("  Gen 1:1 "));
+
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, doc.getScrap(0));
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, doc.getScrap(-1));
+}
+
+void TestScriptureListDocument::bindingTouchesNoFile() {
+    const QString path = m_dir.filePath("Psalms.of.David.lscr");
+    ScriptureListDocument doc;
+    doc.addScrap("Ps 1:1", "Blessed is the man");
+    doc.setFolderItem(path);
+    QVERIFY(doc.hasFolderItem());
+    QCOMPARE(doc.getName(), QStringLiteral("Psalms.of.David.lscr"));
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(doc.getScrapCount(), 1);
+
+    doc.deleteAll();
+    QVERIFY(doc.hasFolderItem());
+
+    doc.setFolderItem(QString());
+    QVERIFY(!doc.hasFolderItem());
+}
+
+void TestScriptureListDocument::untitledDocumentNeitherLoadsNorSaves() {
+    ScriptureListDocument doc;
+    fill(doc, twoOld);
+    doc.loadScraps();
+    QCOMPARE(contents(doc), twoOld);
+    doc.saveScraps(); // quietly: there is nowhere to write
+    QCOMPARE(contents(doc), twoOld);
+}
+
+void TestScriptureListDocument::save_data() {
+    QTest::addColumn<Pairs>("scraps");
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("empty list: zero bytes") << Pairs{} << QByteArray();
+    QTest::newRow("one scrap") << Pairs{{"abc", "abc"}} << abcLine + "\n";
+    QTest::newRow("empty scrap") << Pairs{{"", ""}} << emptyLine + "\n";
+    QTest::newRow("line ends and order kept")
+        << Pairs{{"Ps 23", psalmText}, {"", ""}, {"abc", "abc"}}
+        << psalmLine + "\n" + emptyLine + "\n" + abcLine + "\n";
+}
+
+// Every line, the last included, ends in "\n", and the file loads back the same scraps.
+void TestScriptureListDocument::save() {
+    QFETCH(Pairs, scraps);
+    QFETCH(QByteArray, file);
+    const QString path = m_dir.filePath(QTest::currentDataTag());
+    ScriptureListDocument doc;
+    fill(doc, scraps);
+    doc.setFolderItem(path);
+    doc.saveScraps();
+    QCOMPARE(readFile(path), file);
+    QCOMPARE(contents(doc), scraps);
+
+    const ScriptureListDocument loaded(path);
+    QCOMPARE(contents(loaded), scraps);
+}
+
+void TestScriptureListDocument::saveReplacesEarlierContent() {
+    const QString path = m_dir.filePath("replaced.lscr");
+    writeFile(path, abcLine + "\n" + abcLine + "\n" + psalmLine + "\n");
+    ScriptureListDocument doc(path);
+    QCOMPARE(doc.getScrapCount(), 3);
+
+    doc.deleteAll();
+    doc.addScrap("", "");
+    doc.saveScraps();
+    QCOMPARE(readFile(path), emptyLine + "\n");
+
+    doc.deleteAll();
+    doc.saveScraps();
+    QCOMPARE(readFile(path), QByteArray());
+}
+
+void TestScriptureListDocument::load_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<Pairs>("scraps");
+    const Pairs abcPsalm = {{"abc", "abc"}, {"Ps 23", psalmText}};
+    const QByteArray bom = "\xEF\xBB\xBF";
+
+    QTest::newRow("empty file") << QByteArray() << Pairs{};
+    QTest::newRow("blank lines only") << QByteArray("\n\r\n\r\n\n\r") << Pairs{};
+    QTest::newRow("white-space lines only") << QByteArray(" \n\t\t\r\n \x0b\x0c \r") << Pairs{};
+    QTest::newRow("LF") << abcLine + "\n" + psalmLine + "\n" << abcPsalm;
+    QTest::newRow("CR LF") << abcLine + "\r\n" + psalmLine + "\r\n" << abcPsalm;
+    QTest::newRow("CR") << abcLine + "\r" + psalmLine + "\r" << abcPsalm;
+    QTest::newRow("mixed line ends") << abcLine + "\r\n" + psalmLine + "\r" << abcPsalm;
+    QTest::newRow("no line end after the last") << abcLine + "\n" + psalmLine << abcPsalm;
+    QTest::newRow("blank lines and white space around")
+        << "\n  \n\t" + abcLine + "  \r\n\r\n \r\r" + psalmLine + "\t\n\n"
+        << abcPsalm;
+    QTest::newRow("empty scrap line") << emptyLine + "\n" << Pairs{{"", ""}};
+    QTest::newRow("malformed lines become empty scraps in place")
+        << abcLine + "\n" +
+               "YWJj\n"                 // no NUL inside
+               "WVE9PQBZUT09AFlRPT0=\n" // two NULs inside
+               "not Base64!\n"          // outside the alphabet
+               "QEAAWVdKag==\n"         // inner citation not Base64
+               "AB==\n"                 // unused bits set
+               + psalmLine + "\n"
+        << Pairs{{"abc", "abc"},      {"", ""}, {"", ""}, {"", ""}, {"", ""}, {"", ""},
+                 {"Ps 23", psalmText}};
+    QTest::newRow("byte-order mark") << bom + abcLine + "\n" << Pairs{{"abc", "abc"}};
+    QTest::newRow("byte-order mark, CR LF") << bom + abcLine + "\r\n" + psalmLine + "\r\n"
+                                            << abcPsalm;
+    QTest::newRow("byte-order mark alone") << bom << Pairs{};
+    QTest::newRow("byte-order mark, then a blank line")
+        << bom + "\n" + abcLine << Pairs{{"abc", "abc"}};
+    // Only a mark at the very start of the file is skipped; elsewhere it damages its line.
+    QTest::newRow("byte-order mark on a later line") << abcLine + "\n" + bom + abcLine + "\n"
+                                                     << Pairs{{"abc", "abc"}, {"", ""}};
+    QTest::newRow("binary file") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe", 18)
+                                 << Pairs{{"", ""}, {"", ""}, {"", ""}, {"", ""}};
+    QTest::newRow("binary bytes between scrap lines")
+        << abcLine + "\n" + QByteArray("\xff\x00\xc3", 3) + "\n" + psalmLine
+        << Pairs{{"abc", "abc"}, {"", ""}, {"Ps 23", psalmText}};
+}
+
+void TestScriptureListDocument::load() {
+    QFETCH(QByteArray, file);
+    QFETCH(Pairs, scraps);
+    const QString path = m_dir.filePath(QTest::currentDataTag());
+    writeFile(path, file);
+    ScriptureListDocument doc;
+    doc.setFolderItem(path);
+    doc.loadScraps();
+    QCOMPARE(contents(doc), scraps);
+    QCOMPARE(readFile(path), file);
+}
+
+void TestScriptureListDocument::loadReplacesNeverMerges() {
+    const QString path = m_dir.filePath("replace.lscr");
+    writeFile(path, abcLine + "\n");
+    ScriptureListDocument doc;
+    fill(doc, twoOld);
+    doc.setFolderItem(path);
+    doc.loadScraps();
+    QCOMPARE(contents(doc), (Pairs{{"abc", "abc"}}));
+
+    writeFile(path, QByteArray());
+    doc.loadScraps();
+    QCOMPARE(doc.getScrapCount(), 0);
+}
+
+void TestScriptureListDocument::constructorFromFileLoads() {
+    const QString path = m_dir.filePath("Genesis.lscr");
+    writeFile(path, psalmLine + "\n" + abcLine + "\n");
+    const ScriptureListDocument doc(path);
+    QVERIFY(doc.hasFolderItem());
+    QCOMPARE(doc.getName(), QStringLiteral("Genesis.lscr"));
+    QCOMPARE(contents(doc), (Pairs{{"Ps 23", psalmText}, {"abc", "abc"}}));
+}
+
+// Any citation and text, whatever characters they hold, survive a save and a load, and the file
+// written from the loaded document is byte for byte the one that was loaded.
+void TestScriptureListDocument::manyScrapsRoundTripByteForByte() {
+    QRandomGenerator random(20240611);
+    const char32_t pool[] = {U'a', U'Z', U'0',  U' ',      U'\t',     U'\n', U'\r', U'\0', U':',
+                             U'é', U'ß', U'創', U'\u00A0', U'\uFEFF', U'𝄞',  U'🎺',  U'='};
+    auto randomText = [&] {
+        QString s;
+        const int length = random.bounded(0, 400);
+        for (int i = 0; i < length; ++i) {
+            const char32_t c = pool[random.bounded(int(std::size(pool)))];
+            s += QString::fromUcs4(&c, 1);
+        }
+        return s;
+    };
+    Pairs scraps;
+    for (int i = 0; i < 500; ++i)
+        scraps.append({randomText(), randomText()});
+
+    const QString path = m_dir.filePath("many.lscr");
+    ScriptureListDocument doc;
+    fill(doc, scraps);
+    doc.setFolderItem(path);
+    doc.saveScraps();
+    const QByteArray written = readFile(path);
+    QCOMPARE(written.count('\n'), 500);
+    QVERIFY(written.endsWith('\n'));
+
+    ScriptureListDocument loaded(path);
+    QCOMPARE(contents(loaded), scraps);
+    const QString copy = m_dir.filePath("many-copy.lscr");
+    loaded.setFolderItem(copy);
+    loaded.saveScraps();
+    QCOMPARE(readFile(copy), written);
+}
+
+void TestScriptureListDocument::unreadableFileRaisesAndKeepsList_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("missing file") << "missing";
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("parent is a regular file") << "parent is file";
+    QTest::newRow("no read permission") << "no permission";
+    QTest::newRow("read fails after opening") << "read error";
+}
+
+void TestScriptureListDocument::unreadableFileRaisesAndKeepsList() {
+    QFETCH(QString, kind);
+    const QString folder = m_dir.filePath(QTest::currentDataTag());
+    QVERIFY(QDir().mkpath(folder));
+    QString path = folder + "/scraps.lscr";
+    if (kind == "folder") {
+        QVERIFY(QDir().mkpath(path));
+    } else if (kind == "parent is file") {
+        writeFile(folder + "/file", abcLine + "\n");
+        path = folder + "/file/scraps.lscr";
+    } else if (kind == "no permission") {
+        writeFile(path, abcLine + "\n");
+        QFile::setPermissions(path, QFile::WriteOwner);
+        QFile probe(path);
+        if (probe.open(QIODevice::ReadOnly))
+            QSKIP("Running with privileges that ignore file permissions");
+    } else if (kind == "read error") {
+        // Reading a process's memory at address 0 opens, then fails with an I/O error.
+        path = "/proc/self/mem";
+        if (!QFile::exists(path))
+            QSKIP("No /proc/self/mem here");
+    }
+
+    ScriptureListDocument doc;
+    fill(doc, twoOld);
+    doc.setFolderItem(path);
+    try {
+        doc.loadScraps();
+        QFAIL("loadScraps did not raise");
+    } catch (const ScrapsFileError& error) {
+        QCOMPARE(error.path(), path);
+        QVERIFY(!error.reason().isEmpty());
+    }
+    QCOMPARE(contents(doc), twoOld);
+    QCOMPARE(doc.getName(), QFileInfo(path).fileName());
+
+    // Opening such a file never yields a document bound to a file that was not read.
+    QVERIFY_THROWS_EXCEPTION(ScrapsFileError, ScriptureListDocument{path});
+}
+
+void TestScriptureListDocument::failedSaveKeepsOldFile_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("read-only folder") << "read-only folder";
+    QTest::newRow("write fails part way") << "file size limit";
+    QTest::newRow("target is a folder") << "target is folder";
+    QTest::newRow("parent is a regular file") << "parent is file";
+}
+
+void TestScriptureListDocument::failedSaveKeepsOldFile() {
+    QFETCH(QString, kind);
+    const QString folder = m_dir.filePath(QTest::currentDataTag());
+    QVERIFY(QDir().mkpath(folder));
+    QString path = folder + "/scraps.lscr";
+    const QByteArray old = abcLine + "\n" + psalmLine + "\n";
+    QString keptFile = path; // the file that must come through unchanged
+    if (kind == "target is folder") {
+        QVERIFY(QDir().mkpath(path));
+        keptFile = path + "/inside.lscr";
+        writeFile(keptFile, old);
+    } else if (kind == "parent is file") {
+        keptFile = folder + "/file";
+        writeFile(keptFile, old);
+        path = keptFile + "/scraps.lscr";
+    } else {
+        writeFile(path, old);
+    }
+
+    ScriptureListDocument doc;
+    doc.addScrap("Gen 1:1", QString(2000, QChar(u'x'))); // well past the size limit below
+    doc.addScrap("Gen 1:2", "And the earth was without form");
+    doc.setFolderItem(path);
+    const Pairs before = contents(doc);
+    const QStringList entriesBefore =
+        QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+    auto saveMustFail = [&] {
+        try {
+            doc.saveScraps();
+            QFAIL("saveScraps did not raise");
+        } catch (const ScrapsFileError& error) {
+            QCOMPARE(error.path(), path);
+            QVERIFY(!error.reason().isEmpty());
+        }
+    };
+    if (kind == "read-only folder") {
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        const bool stopped = permissionsStopWrites(folder);
+        if (stopped)
+            saveMustFail();
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (!stopped)
+            QSKIP("Running with privileges that ignore folder permissions; the row where the "
+                  "write fails part way covers a failed save here");
+    } else if (kind == "file size limit") {
+#ifdef Q_OS_UNIX
+        const FileSizeLimit limit(old.size() + 10);
+        saveMustFail();
+#else
+        QSKIP("File size limits are a Unix facility");
+#endif
+    } else {
+        saveMustFail();
+    }
+    if (QTest::currentTestFailed())
+        return;
+
+    QCOMPARE(readFile(keptFile), old);
+    // No temporary file is left behind next to the old one.
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), entriesBefore);
+    QCOMPARE(contents(doc), before);
+    QVERIFY(doc.hasFolderItem());
+}
+
+QTEST_GUILESS_MAIN(TestScriptureListDocument)
+#include "tst_scripturelistdocument.moc"
