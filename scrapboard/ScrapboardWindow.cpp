@@ -5,7 +5,6 @@
 #include "core/KwDialogs.h"
 #include "core/KwString.h"
 #include "core/LectoriaMenuBar.h"
-#include "core/Utilities.h"
 
 #include <QFileInfo>
 
@@ -14,8 +13,9 @@ ScrapboardWindow::ScrapboardWindow(qint64 number, QWidget* parent) : PlatformWin
     setUp();
 }
 
-ScrapboardWindow::ScrapboardWindow(const QString& path, QWidget* parent) : PlatformWindow(parent) {
-    Utilities::readTextFile(path); // throws when the file cannot be read
+// Throws when the file cannot be read, so no window is ever bound to a file it never read.
+ScrapboardWindow::ScrapboardWindow(const QString& path, QWidget* parent)
+    : PlatformWindow(parent), m_document(path) {
     windowTitle_ = KwString::getPrefix(QFileInfo(path).fileName());
     setUp();
 }
@@ -40,7 +40,7 @@ void ScrapboardWindow::makeTarget(bool flag) {
 }
 
 void ScrapboardWindow::addScrap(const QString& citation, const QString& text) {
-    m_scraps.append({citation, text});
+    m_document.addScrap(citation, text);
     m_dirty = true;
 }
 
@@ -52,7 +52,7 @@ bool ScrapboardWindow::_ScrapMakeTarget_Action() {
 
 void ScrapboardWindow::enableMenuItems() {
     FileSave()->setEnabled(m_dirty);
-    EditClearAll()->setEnabled(!m_scraps.isEmpty());
+    EditClearAll()->setEnabled(m_document.getScrapCount() > 0);
 }
 
 bool ScrapboardWindow::cancelClose(bool appQuitting) {

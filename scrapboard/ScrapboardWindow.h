@@ -2,7 +2,7 @@
 
 #include "platform/PlatformWindow.h"
 
-#include <QPair>
+#include "scrapboard/ScriptureListDocument.h"
 
 // A document window that collects scraps (citation and passage).
 class ScrapboardWindow : public PlatformWindow {
@@ -18,7 +18,8 @@ public:
     bool isTarget() const { return m_target; }
     bool isDirty() const { return m_dirty; }
     void addScrap(const QString& citation, const QString& text);
-    int scrapCount() const { return int(m_scraps.size()); }
+    int scrapCount() const { return int(m_document.getScrapCount()); }
+    const ScriptureListDocument& document() const { return m_document; }
 
     bool _ScrapMakeTarget_Action();
     void enableMenuItems() override;
@@ -32,7 +33,7 @@ private:
     void refreshTitle();
 
     QString windowTitle_;
-    QList<QPair<QString, QString>> m_scraps;
+    ScriptureListDocument m_document;
     bool m_dirty = false;
     bool m_target = false;
 };
