@@ -327,7 +327,7 @@ void drawSplash(QPainter& p) {
     p.drawText(QPointF(45, 156), QStringLiteral("Scripture from the web,"));
     p.drawText(QPointF(45, 177), QStringLiteral("clean and ready to quote."));
 
-    // A scrap card, the program's other half, tucked under the title's description.
+    // What the program does, in small gilt capitals along the foot.
     QFont small(textFamily);
     small.setPixelSize(11);
     small.setLetterSpacing(QFont::AbsoluteSpacing, 2.2);
