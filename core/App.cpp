@@ -2,6 +2,7 @@
 
 #include "converter_window/LectoriaWindow.h"
 #include "core/KwDialogs.h"
+#include "core/LectoriaFileTypes.h"
 #include "core/LectoriaMenuBar.h"
 #include "core/MacPreferences.h"
 #include "core/WindowMenuUtilities.h"
@@ -168,8 +169,9 @@ bool App::_HelpGoToBibleGateway_Action() {
 }
 
 bool App::_FileOpen_Action() {
-    const QString path = Seams::chooseFileToOpen(frontWindow(), QStringLiteral("Open"),
-                                                 QStringLiteral("Scraps (*.lscr)"));
+    const QString path =
+        Seams::chooseFileToOpen(frontWindow(), QStringLiteral("Open"),
+                                LectoriaFileTypes::dialogFilter(QStringLiteral("Scraps")));
     if (!path.isEmpty())
         openAction(path);
     return false;

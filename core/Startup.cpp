@@ -1,11 +1,13 @@
 #include "core/Startup.h"
 
 #include "core/App.h"
+#include "core/LectoriaFileTypes.h"
 #include "core/LectoriaMenuBar.h"
 #include "platform/Guard.h"
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QIcon>
 #include <QTimer>
 
 namespace Startup {
@@ -15,10 +17,14 @@ void _EarlyStartup() {
     QCoreApplication::setOrganizationName(QStringLiteral("Lectoria"));
     QCoreApplication::setApplicationName(QStringLiteral("Lectoria"));
     QCoreApplication::setApplicationVersion(QStringLiteral(LECTORIA_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.lectoria.Lectoria"));
+    QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.lectoria.Lectoria")));
     _InitFileTypes();
 }
 
-void _InitFileTypes() {}
+void _InitFileTypes() {
+    LectoriaFileTypes::_Initialize();
+}
 
 App* _NewAppInstance() {
     auto* app = new App();

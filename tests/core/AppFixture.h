@@ -41,6 +41,7 @@ struct AppFixture {
             return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
         });
         Seams::setUrlOpener([this](const QUrl& url) { openedUrls.append(url); });
+        Startup::_InitFileTypes();
         app = Startup::_NewAppInstance();
         app->setExitHook([this](int code) { exitCodes.append(code); });
         Startup::_ApplicationAddMenuHandlers(app);
