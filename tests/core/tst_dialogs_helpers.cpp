@@ -1,0 +1,184 @@
+#include "AppFixture.h"
+
+#include "converter_window/LectoriaWindow.h"
+#include "core/FileError.h"
+#include "core/KwDialogs.h"
+#include "core/Utilities.h"
+#include "scrapboard/ScrapboardWindow.h"
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+// The real alerts, answered by pressing keys and buttons while they are shown.
+class TestDialogsHelpers : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void choiceAnswers_data();
+    void choiceAnswers();
+    void errorHasOneOkButton();
+    void readTextFile_data();
+    void readTextFile();
+    void readTextFileFailures_data();
+    void readTextFileFailures();
+    void addMenuItemAppendsInOrder();
+    void commandLinePathsOpenAsDocuments_data();
+    void commandLinePathsOpenAsDocuments();
+
+private:
+    // Runs action on the alert once it is shown.
+    void whenShown(std::function<void(QMessageBox*)> action) {
+        QTimer::singleShot(0, this, [action] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            action(box);
+        });
+    }
+};
+
+void TestDialogsHelpers::choiceAnswers_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("Return takes the default Cancel") << "return" << false;
+    QTest::newRow("Escape cancels") << "escape" << false;
+    QTest::newRow("clicking Cancel") << "cancel" << false;
+    QTest::newRow("clicking the verb") << "verb" << true;
+}
+
+void TestDialogsHelpers::choiceAnswers() {
+    QFETCH(QString, how);
+    QFETCH(bool, answer);
+    QString title, defaultText, text, informative;
+    whenShown([&](QMessageBox* box) {
+        title = box->windowTitle();
+        defaultText = box->defaultButton()->text();
+        text = box->text();
+        informative = box->informativeText();
+        QCOMPARE(box->icon(), QMessageBox::Warning);
+        QCOMPARE(box->buttons().size(), 2);
+        QAbstractButton* verb = nullptr;
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == QLatin1String("Quit"))
+                verb = b;
+        QVERIFY(verb);
+        if (how == QLatin1String("return"))
+            QTest::keyClick(box, Qt::Key_Return);
+        else if (how == QLatin1String("escape"))
+            QTest::keyClick(box, Qt::Key_Escape);
+        else if (how == QLatin1String("cancel"))
+            box->defaultButton()->click();
+        else
+            verb->click();
+    });
+    const bool result = KwDialogs::showChoice(QStringLiteral("There are unsaved changes."),
+                                              QStringLiteral("Are you sure you want to quit?"),
+                                              QStringLiteral("Quit"));
+    QCOMPARE(result, answer);
+    QCOMPARE(title, QStringLiteral("Error"));
+    QCOMPARE(defaultText, QStringLiteral("Cancel"));
+    QCOMPARE(text, QStringLiteral("There are unsaved changes."));
+    QCOMPARE(informative, QStringLiteral("Are you sure you want to quit?"));
+}
+
+void TestDialogsHelpers::errorHasOneOkButton() {
+    QStringList buttons;
+    QString title;
+    whenShown([&](QMessageBox* box) {
+        title = box->windowTitle();
+        for (QAbstractButton* b : box->buttons())
+            buttons << b->text();
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    KwDialogs::showError(QStringLiteral("Unable to open file."), QString());
+    QCOMPARE(buttons, QStringList{QStringLiteral("OK")});
+    QCOMPARE(title, QStringLiteral("Error"));
+}
+
+void TestDialogsHelpers::readTextFile_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty") << QByteArray() << QString();
+    QTest::newRow("line ends kept") << QByteArray("a\r\nb\rc\n") << QStringLiteral("a\r\nb\rc\n");
+    QTest::newRow("UTF-8") << QByteArray("\xe2\x80\x9cLight\xe2\x80\x9d")
+                           << QString::fromUtf8("“Light”");
+}
+
+void TestDialogsHelpers::readTextFile() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.txt"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    QCOMPARE(Utilities::readTextFile(path), text);
+}
+
+void TestDialogsHelpers::readTextFileFailures_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("no file given") << "";
+    QTest::newRow("missing") << "missing.txt";
+    QTest::newRow("a folder") << ".";
+}
+
+void TestDialogsHelpers::readTextFileFailures() {
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    const QString path = name.isEmpty() ? QString() : dir.filePath(name);
+    QVERIFY_THROWS_EXCEPTION(FileError, Utilities::readTextFile(path));
+}
+
+void TestDialogsHelpers::addMenuItemAppendsInOrder() {
+    QMenu menu;
+    menu.addAction(QStringLiteral("Existing"));
+    for (const char* c : {"Clear", "Clear All", "-", "Copy", "Save..."})
+        Utilities::addMenuItem(&menu, QLatin1String(c));
+    QStringList texts;
+    for (QAction* a : menu.actions())
+        texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    QCOMPARE(texts, (QStringList{"Existing", "Clear", "Clear All", "-", "Copy", "Save..."}));
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, Utilities::addMenuItem(nullptr, "x"));
+}
+
+void TestDialogsHelpers::commandLinePathsOpenAsDocuments_data() {
+    QTest::addColumn<QStringList>("names"); // "@" marks a file that exists
+    QTest::addColumn<int>("converters");
+    QTest::addColumn<int>("scrapboards");
+    QTest::newRow("no arguments") << QStringList{} << 1 << 0;
+    QTest::newRow("two documents") << QStringList{"@a.lscr", "@b.lscr"} << 0 << 2;
+    QTest::newRow("options and missing files ignored")
+        << QStringList{"--verbose", "gone.lscr"} << 1 << 0;
+}
+
+void TestDialogsHelpers::commandLinePathsOpenAsDocuments() {
+    QFETCH(QStringList, names);
+    QFETCH(int, converters);
+    QFETCH(int, scrapboards);
+    AppFixture f;
+    f.dir = std::make_unique<QTemporaryDir>();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, f.dir->path());
+    Startup::_InitFileTypes();
+    f.app = Startup::_NewAppInstance();
+    f.app->setExitHook([](int) {});
+    QStringList paths;
+    for (QString name : names) {
+        if (name.startsWith(QLatin1Char('@'))) {
+            name = f.dir->filePath(name.mid(1));
+            QFile file(name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        paths << name;
+    }
+    Startup::queueFirstEvents(f.app, paths);
+    QTRY_VERIFY(f.app->getPrefs());
+    QTRY_COMPARE(f.windowsOf<LectoriaWindow>().size(), converters);
+    QCOMPARE(f.windowsOf<ScrapboardWindow>().size(), scrapboards);
+    f.stop();
+}
+
+QTEST_MAIN(TestDialogsHelpers)
+#include "tst_dialogs_helpers.moc"
