@@ -1,5 +1,8 @@
 #include "converter_window/LectoriaWindow.h"
 
+#include "conversion/ConversionOptions.h"
+#include "conversion/ConversionPipeline.h"
+#include "conversion/ExportText.h"
 #include "converter_window/layout/BevelButton.h"
 #include "converter_window/layout/ControlSurface.h"
 #include "converter_window/layout/DragItem.h"
@@ -103,15 +106,24 @@ void LectoriaWindow::CitationField_TextChange(QLineEdit*) {
 // ---- Conversion and the clipboard
 
 QString LectoriaWindow::convertText(const QString& input) const {
-    return input.trimmed();
+    // The boxes are read at every conversion: they are the window's only copy of its options.
+    ConversionOptions options;
+    options.leadingVerseNumbers = VNCheckBox()->isChecked();
+    options.leadingBookVerse = LeadingCheckBox()->isChecked();
+    options.trailingBookVerse = TrailingCheckBox()->isChecked();
+    options.parensReferences = ERParensCheckBox()->isChecked();
+    options.bracketReferences = ERBracketCheckBox()->isChecked();
+    options.blankLines = BLCheckBox()->isChecked();
+    options.multipleSpaces = MSCheckBox()->isChecked();
+    options.titleLines = TitleLinesCheckBox()->isChecked();
+    options.titleLinesWithBlank = TitleLinesBlankCheckBox()->isChecked();
+    options.joinLines = JLCheckBox()->isChecked();
+    options.changecaps = CapsCheckbox()->isChecked();
+    return ConversionPipeline::convertText(input, options);
 }
 
 QString LectoriaWindow::buildExportScripture() const {
-    QString text = Outputfield()->toPlainText();
-    const QString citation = CitationField()->text().trimmed();
-    if (!citation.isEmpty())
-        text += QStringLiteral("\n(") + citation + QLatin1Char(')');
-    return text;
+    return ExportText::buildExportScripture(Outputfield()->toPlainText(), CitationField()->text());
 }
 
 void LectoriaWindow::copyExportText() {

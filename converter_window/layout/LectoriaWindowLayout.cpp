@@ -149,6 +149,9 @@ void LectoriaWindow::bindEvents(QWidget* control) {
         area->onMouseDown = [this, area](int x, int y) {
             return Outputfield_MouseDown(area, x, y);
         };
+        // Its presses belong to the handler, so a click does not take the focus either; the
+        // keyboard still reaches the area.
+        area->setFocusPolicy(Qt::TabFocus);
         area->onContextualMenuAction = [this, area](QAction* item) {
             return Outputfield_ContextualMenuAction(area, item);
         };

@@ -24,24 +24,27 @@ namespace {
 
 const QString kUntouched = QStringLiteral("untouched");
 
-// A passage in which every one of the eleven options changes the result.
+// A passage in which every one of the eleven options changes the result, some of them once
+// the options that cover them are off.
 const QString kScripture = QStringLiteral("GENESIS 1\n"
                                           "\n"
                                           "1 In the beginning [a] God (b) created  the HEAVEN.\n"
                                           "Gen 1:2 And the earth was without form.\n"
-                                          "And darkness was upon the deep. Gen 1:2\n"
-                                          "The Spirit\n"
                                           "\n"
+                                          "And darkness was upon the deep. Gen 1:2\n"
+                                          "The Spirit of God\n"
+                                          "moved upon the waters.\n"
                                           "3 And God said, Let there be light.");
 
 // The option boxes and the option each one switches.
-const QStringList kOptionBoxes = {"VNCheckBox",        "LeadingCheckBox",   "TrailingCheckBox",
-                                  "ERParensCheckBox",  "ERBracketCheckBox", "BLCheckBox",
-                                  "MSCheckBox",        "TitleLinesCheckBox",
-                                  "TitleLinesBlankCheckBox", "JLCheckBox",  "CapsCheckbox"};
-const QStringList kOptionKeys = {"leadingVerseNumbers", "leadingBookVerse", "trailingBookVerse",
+const QStringList kOptionBoxes = {
+    "VNCheckBox",       "LeadingCheckBox",    "TrailingCheckBox",
+    "ERParensCheckBox", "ERBracketCheckBox",  "BLCheckBox",
+    "MSCheckBox",       "TitleLinesCheckBox", "TitleLinesBlankCheckBox",
+    "JLCheckBox",       "CapsCheckbox"};
+const QStringList kOptionKeys = {"leadingVerseNumbers", "leadingBookVerse",  "trailingBookVerse",
                                  "parensReferences",    "bracketReferences", "blankLines",
-                                 "multipleSpaces",      "titleLines",       "titleLinesWithBlank",
+                                 "multipleSpaces",      "titleLines",        "titleLinesWithBlank",
                                  "joinLines",           "changecaps"};
 
 QCheckBox* box(LectoriaWindow* w, const QString& name) {
@@ -176,15 +179,27 @@ void TestConverterWindow::optionsComeFromTheStore_data() {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<bool>("ticked");
     const QStringList keys = kOptionKeys + QStringList{"autoConvert", "autoPaste"};
-    const QStringList boxes = kOptionBoxes + QStringList{"AutoConvertCheckBox", "AutoPasteCheckBox"};
+    const QStringList boxes =
+        kOptionBoxes + QStringList{"AutoConvertCheckBox", "AutoPasteCheckBox"};
     for (int i = 0; i < keys.size(); ++i)
         QTest::newRow(qPrintable(keys[i] + " false")) << keys[i] << boxes[i] << "false" << false;
-    QTest::newRow("blank before true") << "autoPaste" << "AutoPasteCheckBox" << " true" << false;
-    QTest::newRow("blank after true") << "joinLines" << "JLCheckBox" << "true " << false;
-    QTest::newRow("capitals") << "changecaps" << "CapsCheckbox" << "TRUE" << false;
-    QTest::newRow("other word") << "blankLines" << "BLCheckBox" << "yes" << false;
-    QTest::newRow("missing") << "titleLines" << "TitleLinesCheckBox" << QString() << false;
-    QTest::newRow("true") << "autoConvert" << "AutoConvertCheckBox" << "true" << true;
+    QTest::newRow("blank before true") << "autoPaste"
+                                       << "AutoPasteCheckBox"
+                                       << " true" << false;
+    QTest::newRow("blank after true") << "joinLines"
+                                      << "JLCheckBox"
+                                      << "true " << false;
+    QTest::newRow("capitals") << "changecaps"
+                              << "CapsCheckbox"
+                              << "TRUE" << false;
+    QTest::newRow("other word") << "blankLines"
+                                << "BLCheckBox"
+                                << "yes" << false;
+    QTest::newRow("missing") << "titleLines"
+                             << "TitleLinesCheckBox" << QString() << false;
+    QTest::newRow("true") << "autoConvert"
+                          << "AutoConvertCheckBox"
+                          << "true" << true;
 }
 
 void TestConverterWindow::optionsComeFromTheStore() {
@@ -226,11 +241,16 @@ void TestConverterWindow::dragButtonFollowsTheOutput_data() {
     QTest::addColumn<QString>("output");
     QTest::addColumn<QString>("citation");
     QTest::addColumn<bool>("enabled");
-    QTest::newRow("empty") << "" << "" << false;
-    QTest::newRow("blanks and line ends") << " \n\t \n" << "" << false;
-    QTest::newRow("citation only") << "" << "John 3:16" << false;
-    QTest::newRow("text without citation") << "For God so loved." << "" << true;
-    QTest::newRow("text and citation") << "For God so loved." << "John 3:16" << true;
+    QTest::newRow("empty") << ""
+                           << "" << false;
+    QTest::newRow("blanks and line ends") << " \n\t \n"
+                                          << "" << false;
+    QTest::newRow("citation only") << ""
+                                   << "John 3:16" << false;
+    QTest::newRow("text without citation") << "For God so loved."
+                                           << "" << true;
+    QTest::newRow("text and citation") << "For God so loved."
+                                       << "John 3:16" << true;
 }
 
 void TestConverterWindow::dragButtonFollowsTheOutput() {
@@ -284,9 +304,8 @@ void TestConverterWindow::typingConverts() {
     const QString output = autoConvert ? expectedOutput(w, typed) : QString();
     QCOMPARE(w->Outputfield()->toPlainText(), output);
     QVERIFY(!autoConvert || !output.isEmpty());
-    QCOMPARE(support.clipboardText(), autoConvert && autoPaste
-                                          ? exportText(output, QStringLiteral("Gen 1:3"))
-                                          : kUntouched);
+    QCOMPARE(support.clipboardText(),
+             autoConvert && autoPaste ? exportText(output, QStringLiteral("Gen 1:3")) : kUntouched);
 }
 
 void TestConverterWindow::pastingConverts_data() {
@@ -310,16 +329,25 @@ void TestConverterWindow::pastingConverts() {
 
 void TestConverterWindow::everyOptionBoxConvertsAgain_data() {
     QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("coveredBy"); // a box that hides this one's effect while ticked
     QTest::addColumn<bool>("autoConvert");
     for (const QString& name : kOptionBoxes) {
-        QTest::newRow(qPrintable(name + " auto")) << name << true;
-        QTest::newRow(qPrintable(name + " manual")) << name << false;
+        QString coveredBy;
+        if (name == QLatin1String("TitleLinesBlankCheckBox"))
+            coveredBy = QStringLiteral("TitleLinesCheckBox");
+        else if (name == QLatin1String("BLCheckBox"))
+            coveredBy = QStringLiteral("JLCheckBox");
+        QTest::newRow(qPrintable(name + " auto")) << name << coveredBy << true;
+        QTest::newRow(qPrintable(name + " manual")) << name << coveredBy << false;
     }
 }
 
 void TestConverterWindow::everyOptionBoxConvertsAgain() {
     QFETCH(QString, box);
+    QFETCH(QString, coveredBy);
     QFETCH(bool, autoConvert);
+    if (!coveredBy.isEmpty())
+        support.setPreference(kOptionKeys[kOptionBoxes.indexOf(coveredBy)], "false");
     LectoriaWindow* w = support.newWindow();
     w->InputField()->setPlainText(kScripture);
     w->CitationField()->setText(QStringLiteral("Genesis 1"));
@@ -392,8 +420,10 @@ void TestConverterWindow::convertButton_data() {
     QTest::addColumn<QString>("citation");
     QTest::newRow("paste, with citation") << true << kScripture << "  Genesis 1:1-3 ";
     QTest::newRow("paste, blank citation") << true << kScripture << "   ";
-    QTest::newRow("paste, empty result") << true << " \n " << "";
-    QTest::newRow("paste, empty result with citation") << true << "" << "Genesis 1";
+    QTest::newRow("paste, empty result") << true << " \n "
+                                         << "";
+    QTest::newRow("paste, empty result with citation") << true << ""
+                                                       << "Genesis 1";
     QTest::newRow("no paste") << false << kScripture << "Genesis 1";
 }
 
@@ -519,9 +549,10 @@ void TestConverterWindow::dragCarriesExportTextAndScrapPayload_data() {
     QTest::addColumn<QString>("citation");
     QTest::addColumn<QPoint>("press");
     QTest::newRow("citation with blanks") << kScripture << "  Genesis 1  " << QPoint(10, 12);
-    QTest::newRow("no citation") << "1 In the beginning." << "" << QPoint(16, 16);
+    QTest::newRow("no citation") << "1 In the beginning."
+                                 << "" << QPoint(16, 16);
     QTest::newRow("non-ASCII") << QString::fromUtf8("1 Au commencement, Dieu créa.")
-                               << QString::fromUtf8("Genèse 1:1") << QPoint(0, 0);
+                               << QString::fromUtf8("Genèse 1:1") << QPoint(1, 30);
 }
 
 void TestConverterWindow::dragCarriesExportTextAndScrapPayload() {
@@ -554,7 +585,8 @@ void TestConverterWindow::dragCarriesExportTextAndScrapPayload() {
     QCOMPARE(drags, 1);
     QCOMPARE(source, w->DragButton());
     QCOMPARE(text, exportText(output, citation));
-    QCOMPARE(payload, citation.trimmed().toUtf8() + QByteArray(1, '\0') + output.trimmed().toUtf8());
+    QCOMPARE(payload,
+             citation.trimmed().toUtf8() + QByteArray(1, '\0') + output.trimmed().toUtf8());
     QVERIFY(formats.contains(QStringLiteral("text/plain")));
     // The item is placed around the mouse by half the picture, with the button's size.
     const QSize picture = DragArrow().deviceIndependentSize().toSize();
@@ -597,14 +629,16 @@ void TestConverterWindow::clearCommandsByFocus_data() {
     QTest::addColumn<bool>("inputKept");
     QTest::addColumn<bool>("outputKept");
     QTest::addColumn<bool>("citationKept");
-    QTest::newRow("clear in input") << "InputField" << "EditClearField" << false << true << true;
-    QTest::newRow("clear in output") << "Outputfield" << "EditClearField" << true << false << true;
-    QTest::newRow("clear in citation") << "CitationField" << "EditClearField" << true << true
-                                       << true;
-    QTest::newRow("clear all in input") << "InputField" << "EditClearAll" << false << false
-                                        << false;
-    QTest::newRow("clear all in output") << "Outputfield" << "EditClearAll" << false << false
-                                         << false;
+    QTest::newRow("clear in input") << "InputField"
+                                    << "EditClearField" << false << true << true;
+    QTest::newRow("clear in output") << "Outputfield"
+                                     << "EditClearField" << true << false << true;
+    QTest::newRow("clear in citation") << "CitationField"
+                                       << "EditClearField" << true << true << true;
+    QTest::newRow("clear all in input") << "InputField"
+                                        << "EditClearAll" << false << false << false;
+    QTest::newRow("clear all in output") << "Outputfield"
+                                         << "EditClearAll" << false << false << false;
 }
 
 void TestConverterWindow::clearCommandsByFocus() {
@@ -731,10 +765,14 @@ void TestConverterWindow::addScrapWithoutTargetOrTextDoesNothing() {
 void TestConverterWindow::contextualMenuOffersFiveEntries_data() {
     QTest::addColumn<QString>("area");
     QTest::addColumn<QString>("text");
-    QTest::newRow("empty input") << "InputField" << "";
-    QTest::newRow("full input") << "InputField" << "1 In the beginning.";
-    QTest::newRow("empty output") << "Outputfield" << "";
-    QTest::newRow("full output") << "Outputfield" << "In the beginning.";
+    QTest::newRow("empty input") << "InputField"
+                                 << "";
+    QTest::newRow("full input") << "InputField"
+                                << "1 In the beginning.";
+    QTest::newRow("empty output") << "Outputfield"
+                                  << "";
+    QTest::newRow("full output") << "Outputfield"
+                                 << "In the beginning.";
 }
 
 void TestConverterWindow::contextualMenuOffersFiveEntries() {
@@ -753,12 +791,9 @@ void TestConverterWindow::contextualMenuOffersFiveEntries() {
     });
     // A right press, as the desktop delivers a contextual click; the output takes every press
     // itself and still offers its menu.
-    QTest::mouseClick(target->viewport(), Qt::RightButton, {}, QPoint(40, 40));
-    if (shown == 0) {
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(40, 40),
-                                target->viewport()->mapToGlobal(QPoint(40, 40)));
-        QCoreApplication::sendEvent(target->viewport(), &event);
-    }
+    // Sent to the window, so that it travels the way a desktop's click does.
+    QTest::mouseClick(w->windowHandle(), Qt::RightButton, {},
+                      target->viewport()->mapTo(w, QPoint(40, 40)));
     QCOMPARE(shown, 1);
     QCOMPARE(captions, (QStringList{"Clear", "Clear All", "-", "Copy", "Save..."}));
     // From the keyboard too.
@@ -780,21 +815,29 @@ void TestConverterWindow::contextualMenuItems_data() {
     const QString in = "1 In the beginning.";
     const QString out = "In the beginning.";
     const QString cit = "Gen 1:1";
-    QTest::newRow("input Clear") << "InputField" << "Clear" << "" << out << cit << kUntouched
-                                 << QString();
-    QTest::newRow("output Clear") << "Outputfield" << "Clear" << in << "" << cit << kUntouched
-                                  << QString();
-    QTest::newRow("input Clear All")
-        << "InputField" << "Clear All" << "" << "" << "" << kUntouched << QString();
-    QTest::newRow("output Clear All")
-        << "Outputfield" << "Clear All" << "" << "" << "" << kUntouched << QString();
-    QTest::newRow("input Copy") << "InputField" << "Copy" << in << out << cit << in << QString();
-    QTest::newRow("output Copy") << "Outputfield" << "Copy" << in << out << cit << out
-                                 << QString();
-    QTest::newRow("input Save") << "InputField" << "Save..." << in << out << cit << kUntouched
-                                << in;
-    QTest::newRow("output Save") << "Outputfield" << "Save..." << in << out << cit << kUntouched
-                                 << out;
+    QTest::newRow("input Clear") << "InputField"
+                                 << "Clear"
+                                 << "" << out << cit << kUntouched << QString();
+    QTest::newRow("output Clear") << "Outputfield"
+                                  << "Clear" << in << "" << cit << kUntouched << QString();
+    QTest::newRow("input Clear All") << "InputField"
+                                     << "Clear All"
+                                     << ""
+                                     << ""
+                                     << "" << kUntouched << QString();
+    QTest::newRow("output Clear All") << "Outputfield"
+                                      << "Clear All"
+                                      << ""
+                                      << ""
+                                      << "" << kUntouched << QString();
+    QTest::newRow("input Copy") << "InputField"
+                                << "Copy" << in << out << cit << in << QString();
+    QTest::newRow("output Copy") << "Outputfield"
+                                 << "Copy" << in << out << cit << out << QString();
+    QTest::newRow("input Save") << "InputField"
+                                << "Save..." << in << out << cit << kUntouched << in;
+    QTest::newRow("output Save") << "Outputfield"
+                                 << "Save..." << in << out << cit << kUntouched << out;
 }
 
 void TestConverterWindow::contextualMenuItems() {
@@ -805,9 +848,12 @@ void TestConverterWindow::contextualMenuItems() {
     QFETCH(QString, citation);
     QFETCH(QString, clipboard);
     QFETCH(QString, saved);
+    // Converting by hand, so that clearing one area leaves the other as it is.
+    support.setPreference("autoConvert", "false");
     LectoriaWindow* w = support.newWindow();
     w->InputField()->setPlainText(QStringLiteral("1 In the beginning."));
     w->CitationField()->setText(QStringLiteral("Gen 1:1"));
+    w->ConvertButton()->click();
     QGuiApplication::clipboard()->setText(kUntouched);
     support.nextFile = support.dir->filePath(QStringLiteral("saved.txt"));
     Seams::setMenuChooser([&](QMenu* menu) -> QAction* {
@@ -838,11 +884,14 @@ void TestConverterWindow::outputAreaIgnoresMousePresses() {
     TextArea* output = w->Outputfield();
     focus(w->InputField());
     const int position = output->textCursor().position();
-    QTest::mouseClick(output->viewport(), Qt::LeftButton, {}, QPoint(30, 8));
-    QTest::mouseDClick(output->viewport(), Qt::LeftButton, {}, QPoint(30, 8));
-    QTest::mousePress(output->viewport(), Qt::LeftButton, {}, QPoint(2, 4));
-    QTest::mouseMove(output->viewport(), QPoint(200, 8));
-    QTest::mouseRelease(output->viewport(), Qt::LeftButton, {}, QPoint(200, 8));
+    // Sent to the window, so that they travel the way a desktop's presses do.
+    QWindow* window = w->windowHandle();
+    const auto at = [&](int x, int y) { return output->viewport()->mapTo(w, QPoint(x, y)); };
+    QTest::mouseClick(window, Qt::LeftButton, {}, at(30, 8));
+    QTest::mouseDClick(window, Qt::LeftButton, {}, at(30, 8));
+    QTest::mousePress(window, Qt::LeftButton, {}, at(2, 4));
+    QTest::mouseMove(window, at(200, 8));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at(200, 8));
     QVERIFY(w->InputField()->hasFocus());
     QVERIFY(!output->textCursor().hasSelection());
     QCOMPARE(output->textCursor().position(), position);
@@ -855,9 +904,12 @@ void TestConverterWindow::outputAreaIgnoresMousePresses() {
 void TestConverterWindow::saveWritesATextFile_data() {
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("written");
-    QTest::newRow("with extension") << "out.txt" << "out.txt";
-    QTest::newRow("extension added") << "out" << "out.txt";
-    QTest::newRow("other extension kept") << "out.text" << "out.text";
+    QTest::newRow("with extension") << "out.txt"
+                                    << "out.txt";
+    QTest::newRow("extension added") << "out"
+                                     << "out.txt";
+    QTest::newRow("other extension kept") << "out.text"
+                                          << "out.text";
 }
 
 void TestConverterWindow::saveWritesATextFile() {
@@ -911,13 +963,13 @@ void TestConverterWindow::splitterGuard_data() {
     // Areas start 5 above and 9 below the splitter, the output ending at 493, as designed.
     QTest::newRow("as designed") << 243 << 243 << QRect(20, 14, 313, 224)
                                  << QRect(20, 252, 313, 241);
-    QTest::newRow("one below the least room") << 101 << 101 << QRect(20, 14, 313, 82)
-                                              << QRect(20, 110, 313, 383);
-    QTest::newRow("at the least room") << 100 << 100 << QRect(20, 14, 313, 81)
-                                       << QRect(20, 109, 313, 384);
+    QTest::newRow("one below the least room")
+        << 101 << 101 << QRect(20, 14, 313, 82) << QRect(20, 110, 313, 383);
+    QTest::newRow("at the least room")
+        << 100 << 100 << QRect(20, 14, 313, 81) << QRect(20, 109, 313, 384);
     QTest::newRow("above it") << 90 << 100 << QRect(20, 14, 313, 81) << QRect(20, 109, 313, 384);
-    QTest::newRow("above the window") << -50 << 100 << QRect(20, 14, 313, 81)
-                                      << QRect(20, 109, 313, 384);
+    QTest::newRow("above the window")
+        << -50 << 100 << QRect(20, 14, 313, 81) << QRect(20, 109, 313, 384);
 }
 
 void TestConverterWindow::splitterGuard() {
