@@ -3,6 +3,7 @@
 #include "conversion/ConversionOptions.h"
 #include "conversion/ConversionPipeline.h"
 #include "conversion/ExportText.h"
+#include "converter_window/ScriptureDrag.h"
 #include "converter_window/layout/BevelButton.h"
 #include "converter_window/layout/ControlSurface.h"
 #include "converter_window/layout/DragItem.h"
@@ -28,7 +29,6 @@
 #include <QSaveFile>
 
 namespace {
-const QString kScrapDragType = QStringLiteral("public.data");
 const QString kTextType = QStringLiteral("Text");
 } // namespace
 
@@ -189,19 +189,19 @@ void LectoriaWindow::InputField_DropObject(TextArea*, const DragItem& item, qint
 }
 
 bool LectoriaWindow::DragButton_MouseDown(BevelButton* button, qint64 x, qint64 y) {
-    // A missing picture drags without an image; its size then reads as zero.
+    // A missing picture drags without an image; its size then reads as zero. The picture's size
+    // is in points, whatever the screen's resolution.
     const QPixmap picture = DragArrow();
-    const QSize size = picture.isNull() ? QSize() : picture.deviceIndependentSize().toSize();
-    const QRect rect(int(x) - int(size.width() * 0.5), int(y) - int(size.height() * 0.5),
-                     button->width(), button->height());
+    const QSize size = picture.isNull() ? QSize(0, 0) : picture.deviceIndependentSize().toSize();
+    const QPoint press{int(x), int(y)};
+    const QRect rect = ScriptureDrag::itemRect(press, size, button->size());
 
     auto* data = new QMimeData();
     data->setText(buildExportScripture());
-    const QString payload =
-        CitationField()->text().trimmed() + QChar(0) + Outputfield()->toPlainText().trimmed();
-    data->setData(kScrapDragType, payload.toUtf8());
+    data->setData(ScriptureDrag::payloadType,
+                  ScriptureDrag::payload(CitationField()->text(), Outputfield()->toPlainText()));
 
-    Seams::runDrag(button, data, picture, rect, QPoint(int(x), int(y)) - rect.topLeft());
+    Seams::runDrag(button, data, picture, rect, press - rect.topLeft());
     return true;
 }
 

@@ -157,6 +157,7 @@ private Q_SLOTS:
     void saveWritesATextFile_data();
     void saveWritesATextFile();
     void saveCancelledOrFailed();
+    void saveOutputHandlerHasNoMenuItem();
     void closeAsksNothing();
 
     // Splitter and resize guard
@@ -942,6 +943,19 @@ void TestConverterWindow::saveCancelledOrFailed() {
     // The program carries on.
     QVERIFY(w->isVisible());
     QVERIFY(!support.app->isQuitting());
+}
+
+void TestConverterWindow::saveOutputHandlerHasNoMenuItem() {
+    LectoriaWindow* w = support.newWindow();
+    w->InputField()->setPlainText(QStringLiteral("1 In the beginning."));
+    QVERIFY(w->menuHandlers().has(QStringLiteral("FileSaveOutput")));
+    QVERIFY(!sharedLectoriaMenuBar()->findItem(QStringLiteral("FileSaveOutput")));
+    // Reached by name, it saves the output as it stands.
+    support.nextFile = support.dir->filePath(QStringLiteral("output"));
+    QVERIFY(!w->_FileSaveOutput_Action());
+    QFile file(support.nextFile + QStringLiteral(".txt"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("In the beginning."));
 }
 
 void TestConverterWindow::closeAsksNothing() {

@@ -282,6 +282,9 @@ void TestConverterWindowLayout::dragButtonShowsThePictureAndStartsDisabled() {
     QVERIFY(button->focusPolicy() & Qt::TabFocus);
     // Enabled in the design, but the output is empty when the window opens.
     QVERIFY(!button->isEnabled());
+    // A missing picture leaves the button without an icon.
+    button->setPicture(QPixmap());
+    QVERIFY(button->icon().isNull());
 }
 
 void TestConverterWindowLayout::textAreasAndFieldSettings() {
