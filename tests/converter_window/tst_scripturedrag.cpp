@@ -45,7 +45,7 @@ void TestScriptureDrag::payload_data() {
     QTest::newRow("UTF-8") << QString::fromUtf8("Genèse") << QString::fromUtf8("créa")
                            << QByteArray("Gen\xc3\xa8se\0cr\xc3\xa9"
                                          "a",
-                                         14);
+                                         13);
 }
 
 void TestScriptureDrag::payload() {
