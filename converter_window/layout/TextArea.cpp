@@ -87,9 +87,21 @@ void TextArea::showContextualMenu(const QPoint& pos, const QPoint& globalPos) {
         Guard::run([&] { onContextualMenuAction(chosen); });
 }
 
+namespace {
+// A drop takes a copy: the source keeps what was dragged, even where it offered a move.
+void acceptAsCopy(QDropEvent* event) {
+    if (event->possibleActions() & Qt::CopyAction) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->acceptProposedAction();
+    }
+}
+} // namespace
+
 void TextArea::dragEnterEvent(QDragEnterEvent* event) {
     if (accepts(DragItem::fromMimeData(event->mimeData())))
-        event->acceptProposedAction();
+        acceptAsCopy(event);
     else
         event->ignore();
 }
@@ -97,7 +109,7 @@ void TextArea::dragEnterEvent(QDragEnterEvent* event) {
 void TextArea::dragMoveEvent(QDragMoveEvent* event) {
     // The whole text is replaced, so no insertion point follows the mouse.
     if (accepts(DragItem::fromMimeData(event->mimeData())))
-        event->acceptProposedAction();
+        acceptAsCopy(event);
     else
         event->ignore();
 }
@@ -112,7 +124,7 @@ void TextArea::dropEvent(QDropEvent* event) {
         event->ignore();
         return;
     }
-    event->acceptProposedAction();
+    acceptAsCopy(event);
     if (onDropObject)
-        Guard::run([&] { onDropObject(item, event->proposedAction()); });
+        Guard::run([&] { onDropObject(item, event->dropAction()); });
 }

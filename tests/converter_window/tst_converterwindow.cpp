@@ -73,16 +73,20 @@ ControlSurface* surfaceOf(LectoriaWindow* w) {
 }
 
 // Sends a drag over the input area and drops it; returns whether the area accepted the drag.
+// The drag offers a copy and a move, as text editors' drags do; the area must take a copy.
 bool dropOnInput(LectoriaWindow* w, QMimeData* data) {
     QWidget* target = w->InputField()->viewport();
     const QPoint pos(30, 30);
-    QDragEnterEvent enter(pos, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(pos, offered, data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &enter);
     if (!enter.isAccepted())
         return false;
-    QDropEvent drop(QPointF(pos), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QDropEvent drop(QPointF(pos), offered, data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &drop);
-    return drop.isAccepted();
+    if (drop.isAccepted() && drop.dropAction() != Qt::CopyAction)
+        qWarning("the drop was not taken as a copy");
+    return drop.isAccepted() && drop.dropAction() == Qt::CopyAction;
 }
 
 QString writeFile(const QString& path, const QByteArray& bytes) {
