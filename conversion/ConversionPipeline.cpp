@@ -5,6 +5,7 @@
 #include "core/KwString.h"
 
 #include <array>
+#include <utility>
 
 namespace ConversionPipeline {
 
@@ -43,75 +44,30 @@ bool isLowerLetter(const AsciiClasses& classes, const QChar& c) {
     return KwString::isAlpha(one) && KwString::isLower(one);
 }
 
-// The pattern facility refuses text with an unpaired surrogate; such text can only come from a
-// broken source, and the replacement character keeps its place visible.
-void replaceUnpairedSurrogates(QString& line) {
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const QChar c = line.at(i);
-        if (c.isHighSurrogate() && i + 1 < line.size() && line.at(i + 1).isLowSurrogate())
-            ++i;
-        else if (c.isSurrogate())
-            line[i] = QChar::ReplacementCharacter;
-    }
-}
-
-// Pieces of digits and punctuation, the most common all-capital pieces, need no lowering.
-bool mayChangeWhenLowered(QStringView piece) {
-    for (const QChar& c : piece) {
-        if ((c >= u'A' && c <= u'Z') || c.unicode() >= 0x80)
-            return true;
-    }
-    return false;
-}
-
 bool isBlank(QStringView line) {
     return line.trimmed().isEmpty();
 }
 
-} // namespace
-
-QString convertText(const QString& text, const ConversionOptions& options) noexcept {
-    try {
-        QStringList lines = guardedStep(QStringList{text}, [](const QStringList& whole) {
-            return parseIntoLines(whole.constFirst());
-        });
-        if (options.titleLinesWithBlank)
-            lines =
-                guardedStep(lines, [](const QStringList& l) { return removeTitleLines(l, true); });
-        if (options.titleLines)
-            lines =
-                guardedStep(lines, [](const QStringList& l) { return removeTitleLines(l, false); });
-        if (options.blankLines)
-            lines = guardedStep(lines, removeBlankLines);
-        // Book references go before verse numbers: the verse-number step would otherwise take
-        // the chapter out of a reference and leave it unrecognisable.
-        if (options.leadingBookVerse)
-            lines = guardedStep(lines, PatternSteps::removeLeadingBookVerseNumbers);
-        if (options.trailingBookVerse)
-            lines = guardedStep(lines, PatternSteps::removeTrailingBookVerseNumbers);
-        if (options.leadingVerseNumbers)
-            lines = guardedStep(lines, PatternSteps::removeVerseNumbers);
-        if (options.parensReferences)
-            lines = guardedStep(lines, PatternSteps::removeParensReferences);
-        if (options.bracketReferences)
-            lines = guardedStep(lines, PatternSteps::removeBracketReferences);
-
-        // Joining cannot be undone into a text of its own; if it fails, the catch below hands
-        // back the input.
-        QString joined = joinLines(lines, options.joinLines);
-        lines = QStringList(); // let the lines go before the text steps make their copies
-        if (options.multipleSpaces)
-            joined = guardedStep(joined, PatternSteps::removeMultipleSpaces);
-        if (options.changecaps)
-            joined = guardedStep(joined, changeCaps);
-        joined = guardedStep(joined, PatternSteps::miscOperations);
-        return std::move(joined).trimmed();
-    } catch (...) {
-        return text;
+// The pattern facility refuses text with an unpaired surrogate; such text can only come from a
+// broken source, and the replacement character keeps its place visible.
+QString withoutUnpairedSurrogates(QStringView line) {
+    QString fixed = line.toString();
+    for (qsizetype i = 0; i < fixed.size(); ++i) {
+        const QChar c = fixed.at(i);
+        if (c.isHighSurrogate() && i + 1 < fixed.size() && fixed.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            fixed[i] = QChar::ReplacementCharacter;
     }
+    return fixed;
 }
 
-QStringList parseIntoLines(const QString& text) {
+enum class LineStorage {
+    Own,    // every line holds its own copy
+    Borrow, // a line refers into the text, which must outlive the list
+};
+
+QStringList splitLines(const QString& text, LineStorage storage) {
     const QChar* in = text.constData();
     const qsizetype size = text.size();
     QStringList lines;
@@ -120,9 +76,15 @@ QStringList parseIntoLines(const QString& text) {
     bool surrogates = false;
     for (qsizetype i = 0;; ++i) {
         const bool atEnd = i == size;
-        if (!atEnd && in[i] != u'\r' && in[i] != u'\n') {
-            surrogates = surrogates || in[i].isSurrogate();
-            continue;
+        if (!atEnd) {
+            const char16_t c = in[i].unicode();
+            // One comparison settles almost every character: neither a line end nor a surrogate.
+            if (c > u'\r' && c < 0xD800)
+                continue;
+            if (c != u'\r' && c != u'\n') {
+                surrogates = surrogates || QChar::isSurrogate(c);
+                continue;
+            }
         }
         qsizetype first = start;
         qsizetype last = i;
@@ -130,9 +92,13 @@ QStringList parseIntoLines(const QString& text) {
             ++first;
         while (last > first && in[last - 1].isSpace())
             --last;
-        lines.append(QString(in + first, last - first));
+        const QStringView line(in + first, last - first);
         if (surrogates)
-            replaceUnpairedSurrogates(lines.last());
+            lines.append(withoutUnpairedSurrogates(line));
+        else if (storage == LineStorage::Borrow)
+            lines.append(QString::fromRawData(line.data(), line.size()));
+        else
+            lines.append(line.toString());
         if (atEnd)
             break;
         if (in[i] == u'\r' && i + 1 < size && in[i + 1] == u'\n')
@@ -143,19 +109,87 @@ QStringList parseIntoLines(const QString& text) {
     return lines;
 }
 
-QStringList removeTitleLines(const QStringList& lines, bool needBlankAfter) {
-    QStringList kept;
-    kept.reserve(lines.size());
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString& line = lines.at(i);
-        const bool title = !isBlank(line) && !hasPunctuation(line);
-        // The look at the next line uses the list as given, whether that line stays or not.
-        const bool drop =
-            title && (!needBlankAfter || i + 1 == lines.size() || isBlank(lines.at(i + 1)));
-        if (!drop)
-            kept.append(line);
+// The long-text steps hand their result over in turns between two buffers.
+void take(PatternPass::Outcome outcome, QString& text, QString& spare) {
+    if (outcome == PatternPass::Outcome::Replaced)
+        text.swap(spare);
+}
+
+} // namespace
+
+QString convertText(const QString& text, const ConversionOptions& options) noexcept {
+    try {
+        // The lines refer into the input, which outlives them; only a line that a step rewrites
+        // gets storage of its own. No step below fails as a whole: a line or text that cannot
+        // be rewritten stays as it was. Splitting leaves no unpaired surrogate, and no later
+        // step cuts a character in two, so the pattern steps need not check for one.
+        constexpr auto wellFormed = PatternPass::Subject::WellFormed;
+        QStringList lines = guardedStep(QStringList{text}, [](const QStringList& whole) {
+            return splitLines(whole.constFirst(), LineStorage::Borrow);
+        });
+        // Title lines are judged on the lines as pasted, before any pattern step changes them.
+        if (options.titleLinesWithBlank)
+            lines = removeTitleLines(std::move(lines), true);
+        if (options.titleLines)
+            lines = removeTitleLines(std::move(lines), false);
+        if (options.blankLines)
+            lines = removeBlankLines(std::move(lines));
+        // Book references go before verse numbers: the verse-number step would otherwise take
+        // the chapter out of a reference and leave it unrecognisable.
+        if (options.leadingBookVerse)
+            lines = PatternSteps::removeLeadingBookVerseNumbers(std::move(lines), wellFormed);
+        if (options.trailingBookVerse)
+            lines = PatternSteps::removeTrailingBookVerseNumbers(std::move(lines), wellFormed);
+        if (options.leadingVerseNumbers)
+            lines = PatternSteps::removeVerseNumbers(std::move(lines), wellFormed);
+        if (options.parensReferences)
+            lines = PatternSteps::removeParensReferences(std::move(lines), wellFormed);
+        if (options.bracketReferences)
+            lines = PatternSteps::removeBracketReferences(std::move(lines), wellFormed);
+
+        // Joining has no text of its own to fall back on; if it fails, the catch below hands
+        // back the input.
+        QString joined = joinLines(lines, options.joinLines);
+        lines = QStringList();
+        QString spare;
+        if (options.multipleSpaces)
+            take(PatternSteps::removeMultipleSpaces(joined, spare, wellFormed), joined, spare);
+        if (options.changecaps)
+            take(changeCaps(joined, spare), joined, spare);
+        take(PatternSteps::miscOperations(joined, spare, wellFormed), joined, spare);
+        return std::move(joined).trimmed();
+    } catch (...) {
+        return text;
     }
-    return kept;
+}
+
+QStringList parseIntoLines(const QString& text) {
+    return splitLines(text, LineStorage::Own);
+}
+
+QStringList removeTitleLines(QStringList lines, bool needBlankAfter) noexcept {
+    try {
+        lines.detach(); // the only step that may fail, and before anything changed
+    } catch (...) {
+        return lines;
+    }
+    const qsizetype size = lines.size();
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const QString& line = std::as_const(lines).at(i);
+        const bool title = !isBlank(line) && !hasPunctuation(line);
+        // Lines are moved down only to places already passed, so the next line is still the
+        // one given, whether it will stay or not.
+        const bool drop =
+            title && (!needBlankAfter || i + 1 == size || isBlank(std::as_const(lines).at(i + 1)));
+        if (drop)
+            continue;
+        if (kept != i)
+            lines[kept] = std::move(lines[i]);
+        ++kept;
+    }
+    lines.resize(kept);
+    return lines;
 }
 
 bool hasPunctuation(QStringView line) {
@@ -167,14 +201,13 @@ bool hasPunctuation(QStringView line) {
     return false;
 }
 
-QStringList removeBlankLines(const QStringList& lines) {
-    QStringList kept;
-    kept.reserve(lines.size());
-    for (const QString& line : lines) {
-        if (!line.isEmpty())
-            kept.append(line);
+QStringList removeBlankLines(QStringList lines) noexcept {
+    try {
+        lines.removeIf([](const QString& line) { return line.isEmpty(); });
+    } catch (...) {
+        // Only the copy of a shared list can fail, before anything changed.
     }
-    return kept;
+    return lines;
 }
 
 QString joinLines(const QStringList& lines, bool withBlank) {
@@ -182,30 +215,59 @@ QString joinLines(const QStringList& lines, bool withBlank) {
 }
 
 QString changeCaps(const QString& text) {
+    QString out;
+    return changeCaps(text, out) == PatternPass::Outcome::Replaced ? out : text;
+}
+
+PatternPass::Outcome changeCaps(const QString& text, QString& out) noexcept {
     // Pieces are split at single blanks only: a tab or line end does not end a piece. Only the
     // pieces that change are rebuilt; the text between them is copied in one go.
-    const QStringView all(text);
-    const qsizetype size = all.size();
-    QString out;
+    const AsciiClasses& classes = asciiClasses();
+    const QChar* p = text.constData();
+    const qsizetype size = text.size();
+    bool changed = false;
     qsizetype copiedUpTo = 0;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= size; ++i) {
-        if (i < size && all[i] != u' ')
-            continue;
-        const QStringView piece = all.sliced(start, i - start);
-        if (mayChangeWhenLowered(piece) && isAllCaps(piece)) {
-            if (out.isNull())
-                out.reserve(size);
-            out.append(all.sliced(copiedUpTo, start - copiedUpTo));
-            out.append(piece.toString().toLower());
-            copiedUpTo = i;
+    try {
+        for (qsizetype i = 0; i <= size; ++i) {
+            const qsizetype start = i;
+            bool lowerLetter = false; // a lower-case ASCII letter: the piece stays as it is
+            bool lowerable = false;   // a character that lowering may change
+            for (; i < size && p[i] != u' '; ++i) {
+                const char16_t c = p[i].unicode();
+                if (c < 128) {
+                    if (classes.lowerLetter[c]) {
+                        lowerLetter = true;
+                        break;
+                    }
+                    lowerable = lowerable || (c >= u'A' && c <= u'Z');
+                } else if (isLowerLetter(classes, p[i])) {
+                    lowerLetter = true;
+                    break;
+                } else {
+                    lowerable = true;
+                }
+            }
+            if (lowerLetter) {
+                while (i < size && p[i] != u' ')
+                    ++i;
+            } else if (lowerable) {
+                if (!changed) {
+                    out.resize(0); // keeps the storage
+                    out.reserve(size);
+                    changed = true;
+                }
+                out.append(p + copiedUpTo, start - copiedUpTo);
+                out.append(QStringView(p + start, i - start).toString().toLower());
+                copiedUpTo = i;
+            }
         }
-        start = i + 1;
+        if (!changed)
+            return PatternPass::Outcome::Unchanged;
+        out.append(p + copiedUpTo, size - copiedUpTo);
+        return PatternPass::Outcome::Replaced;
+    } catch (...) {
+        return PatternPass::Outcome::Failed;
     }
-    if (out.isNull())
-        return text;
-    out.append(all.sliced(copiedUpTo));
-    return out;
 }
 
 bool isAllCaps(QStringView word) {

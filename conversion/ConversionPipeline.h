@@ -1,6 +1,7 @@
 #pragma once
 
 #include "conversion/ConversionOptions.h"
+#include "conversion/PatternPass.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,20 +22,23 @@ QString convertText(const QString& text, const ConversionOptions& options) noexc
 QStringList parseIntoLines(const QString& text);
 
 // Drops title lines: non-blank lines without punctuation. With needBlankAfter, only a title line
-// that is the last line or stands before a blank line is dropped.
-QStringList removeTitleLines(const QStringList& lines, bool needBlankAfter);
+// that is the last line or stands before a blank line is dropped; whether the next line is blank
+// is judged on the list as given.
+QStringList removeTitleLines(QStringList lines, bool needBlankAfter) noexcept;
 
 // True when the line holds an ASCII punctuation character other than the apostrophe.
 bool hasPunctuation(QStringView line);
 
 // Drops the empty lines.
-QStringList removeBlankLines(const QStringList& lines);
+QStringList removeBlankLines(QStringList lines) noexcept;
 
 // One blank between neighbouring lines, or one line end when withBlank is false.
 QString joinLines(const QStringList& lines, bool withBlank);
 
 // Lowers every piece between single blanks that holds no lower-case ASCII letter.
 QString changeCaps(const QString& text);
+// The same, writing into out's storage (see PatternPass::replaceInto).
+PatternPass::Outcome changeCaps(const QString& text, QString& out) noexcept;
 
 // True when the word holds no lower-case ASCII letter.
 bool isAllCaps(QStringView word);

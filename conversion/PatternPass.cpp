@@ -50,7 +50,7 @@ bool holdsSurrogate(QStringView text) {
     for (; i + 4 <= size; i += 4) {
         quint64 word;
         std::memcpy(&word, p + i, sizeof word);
-        // A lane is zero exactly where the character is a surrogate (0xD800 to 0xDFFF).
+        // A lane is zero exactly where its character is a surrogate (0xD800 to 0xDFFF).
         const quint64 lanes = (word & 0xF800F800F800F800ull) ^ 0xD800D800D800D800ull;
         if (((lanes - ones) & ~lanes & highs) != 0)
             return true;
@@ -76,41 +76,55 @@ bool PatternPass::isWellFormed(QStringView text) {
     return true;
 }
 
-// The next match at or after `from`, a miss, or no result when the search failed. Before its
-// first search in a target it checks the target once itself and then tells the facility not to
-// check: the facility's own check would cost a pass over the whole target at every search.
-std::optional<QRegularExpressionMatch> PatternPass::nextMatch(const QString& target, qsizetype from,
-                                                              bool& checked) const {
+// Looks for the next match at or after `from`. Before its first search in a target it checks
+// the target once itself and then tells the facility not to check: the facility's own check
+// would cost a pass over the whole target at every search.
+PatternPass::Search PatternPass::nextMatch(const QString& target, qsizetype from, bool& checked,
+                                           QRegularExpressionMatch& match) const {
     if (m_finder) {
         from = m_finder(target, from);
         if (from < 0)
-            return QRegularExpressionMatch(); // valid, no match
+            return Search::None;
     }
     if (!checked && !isWellFormed(target))
-        return std::nullopt;
+        return Search::Failed;
     checked = true;
-    QRegularExpressionMatch match =
-        m_expression.match(target, from, QRegularExpression::NormalMatch,
-                           QRegularExpression::DontCheckSubjectStringMatchOption);
+    match = m_expression.match(target, from, QRegularExpression::NormalMatch,
+                               QRegularExpression::DontCheckSubjectStringMatchOption);
     if (!match.isValid())
-        return std::nullopt;
-    return match;
+        return Search::Failed;
+    return match.hasMatch() ? Search::Found : Search::None;
 }
 
-bool PatternPass::apply(QString& target) const {
-    bool checked = false;
-    std::optional<QRegularExpressionMatch> found = nextMatch(target, 0, checked);
-    if (!found)
-        return false;
-    if (!found->hasMatch())
-        return true;
-    QRegularExpressionMatch match = std::move(*found);
-
+bool PatternPass::apply(QString& target, Subject subject) const noexcept {
     QString out;
-    out.reserve(target.size());
+    const Outcome outcome = replaceInto(target, out, subject);
+    if (outcome == Outcome::Replaced)
+        target = std::move(out);
+    return outcome != Outcome::Failed;
+}
+
+PatternPass::Outcome PatternPass::replaceInto(const QString& source, QString& out,
+                                              Subject subject) const noexcept {
+    try {
+        return replace(source, out, subject == Subject::WellFormed);
+    } catch (...) {
+        return Outcome::Failed;
+    }
+}
+
+PatternPass::Outcome PatternPass::replace(const QString& source, QString& out, bool checked) const {
+    QRegularExpressionMatch match;
+    Search search = nextMatch(source, 0, checked, match);
+    if (search != Search::Found)
+        return search == Search::None ? Outcome::Unchanged : Outcome::Failed;
+
+    out.resize(0); // keeps the storage
+    out.reserve(source.size());
+    const QStringView text(source);
     qsizetype copiedUpTo = 0;
     for (;;) {
-        out.append(QStringView(target).sliced(copiedUpTo, match.capturedStart() - copiedUpTo));
+        out.append(text.sliced(copiedUpTo, match.capturedStart() - copiedUpTo));
         appendReplacement(out, match);
         copiedUpTo = match.capturedEnd();
         if (m_matches == Matches::First)
@@ -118,22 +132,20 @@ bool PatternPass::apply(QString& target) const {
         qsizetype from = copiedUpTo;
         if (match.capturedLength() == 0) {
             // An empty match must not be found again at the same place: step over one character.
-            if (from >= target.size())
+            if (from >= text.size())
                 break;
-            from += (target.at(from).isHighSurrogate() && from + 1 < target.size()) ? 2 : 1;
-            out.append(QStringView(target).sliced(copiedUpTo, from - copiedUpTo));
+            from += (text[from].isHighSurrogate() && from + 1 < text.size()) ? 2 : 1;
+            out.append(text.sliced(copiedUpTo, from - copiedUpTo));
             copiedUpTo = from;
         }
-        found = nextMatch(target, from, checked);
-        if (!found)
-            return false;
-        if (!found->hasMatch())
+        search = nextMatch(source, from, checked, match);
+        if (search == Search::Failed)
+            return Outcome::Failed;
+        if (search == Search::None)
             break;
-        match = std::move(*found);
     }
-    out.append(QStringView(target).sliced(copiedUpTo));
-    target = std::move(out);
-    return true;
+    out.append(text.sliced(copiedUpTo));
+    return Outcome::Replaced;
 }
 
 QString PatternPass::replaced(const QString& target) const {

@@ -5,8 +5,6 @@
 #include <QString>
 #include <QStringView>
 
-#include <optional>
-
 // One replacement pass of the conversion: a pattern compiled once when the pass is made, a
 // replacement in which \1 to \9 stand for what a group matched (every other character stands
 // for itself), and whether only the first match or every match is replaced. Each search after a
@@ -24,10 +22,23 @@ public:
     PatternPass(const QString& pattern, const QString& replacement, Matches matches,
                 CandidateFinder finder = nullptr);
 
-    // Replaces in the target. When the search cannot complete (the target holds an unpaired
-    // surrogate, or the pattern facility reports an error instead of a match or a miss) the
-    // target is left unchanged and false is returned.
-    bool apply(QString& target) const;
+    enum class Outcome { Replaced, Unchanged, Failed };
+
+    // Whether a target is known to hold no unpaired surrogate (the pattern facility cannot
+    // search such text). The conversion pipeline knows it of all its text; other targets are
+    // checked once before the first search.
+    enum class Subject { Unchecked, WellFormed };
+
+    // Replaces in the target. When the replacement cannot complete (the target holds an
+    // unpaired surrogate, the pattern facility reports an error instead of a match or a miss, or
+    // memory runs out) the target is left unchanged and false is returned.
+    bool apply(QString& target, Subject subject = Subject::Unchecked) const noexcept;
+
+    // Writes the replaced source into `out`, reusing out's storage, so that passes over a long
+    // text can take turns with two buffers instead of allocating one each. `out` holds the
+    // result only when the outcome is Replaced.
+    Outcome replaceInto(const QString& source, QString& out,
+                        Subject subject = Subject::Unchecked) const noexcept;
 
     // The replaced text, or the target itself when nothing matched or the search failed.
     QString replaced(const QString& target) const;
@@ -47,8 +58,10 @@ private:
         int group = -1; // a group reference when not negative
     };
 
-    std::optional<QRegularExpressionMatch> nextMatch(const QString& target, qsizetype from,
-                                                     bool& checked) const;
+    enum class Search { Found, None, Failed };
+    Search nextMatch(const QString& target, qsizetype from, bool& checked,
+                     QRegularExpressionMatch& match) const;
+    Outcome replace(const QString& source, QString& out, bool checked) const;
     void appendReplacement(QString& out, const QRegularExpressionMatch& match) const;
 
     QRegularExpression m_expression;

@@ -1,7 +1,5 @@
 #include "conversion/PatternSteps.h"
 
-#include "conversion/PatternPass.h"
-
 #include <utility>
 
 using Matches = PatternPass::Matches;
@@ -83,8 +81,14 @@ template <char16_t open> qsizetype markerCandidate(QStringView text, qsizetype f
 
 // [\r\t\f ][\r\t\f ]+: two neighbouring characters of the class.
 qsizetype spaceRunCandidate(QStringView text, qsizetype from) {
-    for (qsizetype i = from; i + 1 < text.size(); ++i) {
-        if (isSpaceRunChar(text[i]) && isSpaceRunChar(text[i + 1]))
+    // Any two neighbours include the character at an odd step from `from`, so only where that
+    // one is of the class do its neighbours need a look.
+    for (qsizetype i = from + 1; i < text.size(); i += 2) {
+        if (!isSpaceRunChar(text[i]))
+            continue;
+        if (isSpaceRunChar(text[i - 1]))
+            return i - 1;
+        if (i + 1 < text.size() && isSpaceRunChar(text[i + 1]))
             return i;
     }
     return -1;
@@ -172,10 +176,12 @@ namespace {
 
 // ^\d*\s*\w+\.*\s+\d+[:.]\d+ needs digits, a colon or full stop, and digits.
 bool mayHoldBookVerse(const QString& line) {
-    for (qsizetype i = 1; i + 1 < line.size(); ++i) {
-        const char16_t c = line.at(i).unicode();
-        if ((c == u':' || c == u'.') && isDigit(line.at(i - 1)) && isDigit(line.at(i + 1)))
-            return true;
+    for (const QChar separator : {QChar(u':'), QChar(u'.')}) {
+        for (qsizetype i = line.indexOf(separator, 1); i > 0 && i + 1 < line.size();
+             i = line.indexOf(separator, i + 1)) {
+            if (isDigit(line.at(i - 1)) && isDigit(line.at(i + 1)))
+                return true;
+        }
     }
     return false;
 }
@@ -206,51 +212,57 @@ bool anyLine(const QString&) {
 }
 
 template <typename MayMatch>
-QStringList rewriteLines(QStringList lines, const PatternPass& pass, MayMatch mayMatch) {
+QStringList rewriteLines(QStringList lines, const PatternPass& pass, Subject subject,
+                         MayMatch mayMatch) noexcept {
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString& line = std::as_const(lines).at(i);
         if (!mayMatch(line))
             continue;
         QString rewritten = line;
-        pass.apply(rewritten);
-        // Only a line that changed is stored, so the list is copied only when something changed.
-        if (!rewritten.isSharedWith(line))
+        if (!pass.apply(rewritten, subject) || rewritten.constData() == line.constData())
+            continue; // failed or unchanged
+        try {
+            // A list shared with the caller is copied here, at its first change.
             lines[i] = std::move(rewritten);
+        } catch (...) {
+            // The line stays as it was.
+        }
     }
     return lines;
 }
 
 } // namespace
 
-QStringList removeLeadingBookVerseNumbers(QStringList lines) {
-    return rewriteLines(std::move(lines), Passes::leadingBookVerse(), mayHoldBookVerse);
+QStringList removeLeadingBookVerseNumbers(QStringList lines, Subject subject) {
+    return rewriteLines(std::move(lines), Passes::leadingBookVerse(), subject, mayHoldBookVerse);
 }
 
-QStringList removeTrailingBookVerseNumbers(QStringList lines) {
-    return rewriteLines(std::move(lines), Passes::trailingBookVerse(), mayEndWithBookVerse);
+QStringList removeTrailingBookVerseNumbers(QStringList lines, Subject subject) {
+    return rewriteLines(std::move(lines), Passes::trailingBookVerse(), subject,
+                        mayEndWithBookVerse);
 }
 
-QStringList removeVerseNumbers(QStringList lines) {
-    lines = rewriteLines(std::move(lines), Passes::verseRange(), anyLine);
-    lines = rewriteLines(std::move(lines), Passes::leadingNumber(), mayStartWithNumber);
-    return rewriteLines(std::move(lines), Passes::innerNumber(), anyLine);
+QStringList removeVerseNumbers(QStringList lines, Subject subject) {
+    lines = rewriteLines(std::move(lines), Passes::verseRange(), subject, anyLine);
+    lines = rewriteLines(std::move(lines), Passes::leadingNumber(), subject, mayStartWithNumber);
+    return rewriteLines(std::move(lines), Passes::innerNumber(), subject, anyLine);
 }
 
-QStringList removeParensReferences(const QStringList& lines) {
-    return removeReferences(lines, MarkerBrackets::Parentheses);
+QStringList removeParensReferences(QStringList lines, Subject subject) {
+    return removeReferences(std::move(lines), MarkerBrackets::Parentheses, subject);
 }
 
-QStringList removeBracketReferences(const QStringList& lines) {
-    return removeReferences(lines, MarkerBrackets::SquareBrackets);
+QStringList removeBracketReferences(QStringList lines, Subject subject) {
+    return removeReferences(std::move(lines), MarkerBrackets::SquareBrackets, subject);
 }
 
-QStringList removeReferences(const QStringList& lines, MarkerBrackets brackets) {
-    return executeRegEx(Passes::marker(brackets),
-                        executeRegEx(Passes::quotedMarker(brackets), lines));
+QStringList removeReferences(QStringList lines, MarkerBrackets brackets, Subject subject) {
+    lines = executeRegEx(Passes::quotedMarker(brackets), std::move(lines), subject);
+    return executeRegEx(Passes::marker(brackets), std::move(lines), subject);
 }
 
-QStringList executeRegEx(const PatternPass& pass, const QStringList& lines) {
-    return rewriteLines(lines, pass, anyLine);
+QStringList executeRegEx(const PatternPass& pass, QStringList lines, Subject subject) {
+    return rewriteLines(std::move(lines), pass, subject, anyLine);
 }
 
 QString removeMultipleSpaces(const QString& text) {
@@ -259,6 +271,15 @@ QString removeMultipleSpaces(const QString& text) {
 
 QString miscOperations(const QString& text) {
     return Passes::hyphenSpaces().replaced(text);
+}
+
+PatternPass::Outcome removeMultipleSpaces(const QString& text, QString& out,
+                                          Subject subject) noexcept {
+    return Passes::multipleSpaces().replaceInto(text, out, subject);
+}
+
+PatternPass::Outcome miscOperations(const QString& text, QString& out, Subject subject) noexcept {
+    return Passes::hyphenSpaces().replaceInto(text, out, subject);
 }
 
 } // namespace PatternSteps
