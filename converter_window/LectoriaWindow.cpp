@@ -1,17 +1,380 @@
 #include "converter_window/LectoriaWindow.h"
 
+#include "conversion/ConversionOptions.h"
+#include "conversion/ConversionPipeline.h"
+#include "conversion/ExportText.h"
+#include "converter_window/ScriptureDrag.h"
+#include "converter_window/layout/BevelButton.h"
+#include "converter_window/layout/ControlSurface.h"
+#include "converter_window/layout/DragItem.h"
+#include "converter_window/layout/TextArea.h"
+#include "converter_window/layout/WindowSplitter.h"
+#include "core/App.h"
+#include "core/KwDialogs.h"
+#include "core/LectoriaFileTypes.h"
+#include "core/NamedPictures.h"
+#include "core/Utilities.h"
+#include "platform/Guard.h"
+#include "platform/Seams.h"
+#include "scrapboard/ScrapboardWindow.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSaveFile>
+
+namespace {
+const QString kTextType = QStringLiteral("Text");
+} // namespace
+
 LectoriaWindow::LectoriaWindow(qint64 number, QWidget* parent) : PlatformWindow(parent) {
-    installSharedMenuBar();
-    resize(579, 557);
+    Layout();
+    CreateControls();
     AddMenuHandlers();
+    openControls();
+    Event_Open();
     setWindowTitle(QStringLiteral("Lectoria %1").arg(number));
+
+    // Resizing runs while the size changes; Resized once the burst of changes is over.
+    m_resized.setSingleShot(true);
+    m_resized.setInterval(0);
+    connect(&m_resized, &QTimer::timeout, this,
+            [this] { Guard::run([this] { Event_Resized(); }); });
+    surface()->onResized = [this] {
+        Guard::run([this] { Event_Resizing(); });
+        m_resized.start();
+    };
 }
 
+LectoriaWindow::~LectoriaWindow() = default;
+
 void LectoriaWindow::AddMenuHandlers() {
-    menuHandlers().addHandler(QStringLiteral("FileClose"), [this] { return _FileClose_Action(); });
+    HandlerTable& h = menuHandlers();
+    h.addHandler(QStringLiteral("FileClose"), [this] { return _FileClose_Action(); });
+    h.addHandler(QStringLiteral("EditClearAll"), [this] { return _EditClearAll_Action(); });
+    h.addHandler(QStringLiteral("EditClearField"), [this] { return _EditClearField_Action(); });
+    // No menu item carries this name; saving goes through the contextual "Save...".
+    h.addHandler(QStringLiteral("FileSaveOutput"), [this] { return _FileSaveOutput_Action(); });
+    h.addHandler(QStringLiteral("ScrapAddScrap"), [this] { return _ScrapAddScrap_Action(); });
 }
+
+// ---- Opening and option state
+
+void LectoriaWindow::Event_Open() {
+    // Without a preference store the boxes keep their design value.
+    App* app = theApp();
+    AppPreferences* prefs = app ? app->getPrefs() : nullptr;
+    if (prefs) {
+        const QList<QPair<QString, QCheckBox*>> boxes = {
+            {QStringLiteral("leadingVerseNumbers"), VNCheckBox()},
+            {QStringLiteral("leadingBookVerse"), LeadingCheckBox()},
+            {QStringLiteral("trailingBookVerse"), TrailingCheckBox()},
+            {QStringLiteral("parensReferences"), ERParensCheckBox()},
+            {QStringLiteral("bracketReferences"), ERBracketCheckBox()},
+            {QStringLiteral("blankLines"), BLCheckBox()},
+            {QStringLiteral("multipleSpaces"), MSCheckBox()},
+            {QStringLiteral("titleLines"), TitleLinesCheckBox()},
+            {QStringLiteral("titleLinesWithBlank"), TitleLinesBlankCheckBox()},
+            {QStringLiteral("joinLines"), JLCheckBox()},
+            {QStringLiteral("changecaps"), CapsCheckbox()},
+            {QStringLiteral("autoConvert"), AutoConvertCheckBox()},
+            {QStringLiteral("autoPaste"), AutoPasteCheckBox()},
+        };
+        for (const auto& [key, box] : boxes)
+            box->setChecked(prefs->getPreference(key) == QLatin1String("true"));
+    }
+    updateButtonStates();
+}
+
+void LectoriaWindow::updateButtonStates() {
+    DragButton()->setEnabled(!Outputfield()->toPlainText().trimmed().isEmpty());
+}
+
+void LectoriaWindow::Outputfield_TextChange(TextArea*) {
+    updateButtonStates();
+}
+
+void LectoriaWindow::CitationField_TextChange(QLineEdit*) {
+    updateButtonStates();
+}
+
+// ---- Conversion and the clipboard
+
+QString LectoriaWindow::convertText(const QString& input) const {
+    // The boxes are read at every conversion: they are the window's only copy of its options.
+    ConversionOptions options;
+    options.leadingVerseNumbers = VNCheckBox()->isChecked();
+    options.leadingBookVerse = LeadingCheckBox()->isChecked();
+    options.trailingBookVerse = TrailingCheckBox()->isChecked();
+    options.parensReferences = ERParensCheckBox()->isChecked();
+    options.bracketReferences = ERBracketCheckBox()->isChecked();
+    options.blankLines = BLCheckBox()->isChecked();
+    options.multipleSpaces = MSCheckBox()->isChecked();
+    options.titleLines = TitleLinesCheckBox()->isChecked();
+    options.titleLinesWithBlank = TitleLinesBlankCheckBox()->isChecked();
+    options.joinLines = JLCheckBox()->isChecked();
+    options.changecaps = CapsCheckbox()->isChecked();
+    return ConversionPipeline::convertText(input, options);
+}
+
+QString LectoriaWindow::buildExportScripture() const {
+    return ExportText::buildExportScripture(Outputfield()->toPlainText(), CitationField()->text());
+}
+
+void LectoriaWindow::copyExportText() {
+    QGuiApplication::clipboard()->setText(buildExportScripture());
+}
+
+void LectoriaWindow::ConvertButton_Action(QPushButton*) {
+    Outputfield()->setPlainText(convertText(InputField()->toPlainText()));
+    if (AutoPasteCheckBox()->isChecked())
+        copyExportText();
+}
+
+void LectoriaWindow::autoActions(bool copy) {
+    if (!AutoConvertCheckBox()->isChecked())
+        return;
+    const QString converted = convertText(InputField()->toPlainText());
+    Outputfield()->setPlainText(converted);
+    if (copy && AutoPasteCheckBox()->isChecked() && !converted.isEmpty())
+        copyExportText();
+}
+
+void LectoriaWindow::InputField_TextChange(TextArea* area) {
+    autoActions(!area->toPlainText().isEmpty());
+}
+
+// clang-format off
+void LectoriaWindow::VNCheckBox_Action(QCheckBox*) { autoActions(true); }
+void LectoriaWindow::ERParensCheckBox_Action(QCheckBox*) { autoActions(true); }
+void LectoriaWindow::BLCheckBox_Action(QCheckBox*) { autoActions(true); }
+void LectoriaWindow::JLCheckBox_Action(QCheckBox*) { autoActions(true); }
+void LectoriaWindow::ERBracketCheckBox_Action(QCheckBox*) { autoActions(true); }
+void LectoriaWindow::MSCheckBox_Action(QCheckBox*) { autoActions(true); }
+void LectoriaWindow::TitleLinesCheckBox_Action(QCheckBox*) { autoActions(true); }
+void LectoriaWindow::TitleLinesBlankCheckBox_Action(QCheckBox*) { autoActions(true); }
+void LectoriaWindow::LeadingCheckBox_Action(QCheckBox*) { autoActions(true); }
+void LectoriaWindow::TrailingCheckBox_Action(QCheckBox*) { autoActions(true); }
+void LectoriaWindow::CapsCheckbox_Action(QCheckBox*) { autoActions(true); }
+// clang-format on
+
+// ---- Drops and the scripture drag
+
+void LectoriaWindow::InputField_Open(TextArea* area) {
+    area->acceptTextDrop();
+    area->acceptFileDrop(kTextType);
+}
+
+void LectoriaWindow::InputField_DropObject(TextArea*, const DragItem& item, qint64) {
+    QString text;
+    if (item.hasText()) {
+        text = item.text();
+    } else if (item.hasFile()) {
+        try {
+            text = Utilities::readTextFile(item.filePath());
+        } catch (...) {
+            KwDialogs::showError(QStringLiteral("Unable to open file."), QString());
+            return;
+        }
+    } else {
+        return;
+    }
+    InputField()->setPlainText(text);
+    autoActions(true);
+}
+
+bool LectoriaWindow::DragButton_MouseDown(BevelButton* button, qint64 x, qint64 y) {
+    // A missing picture drags without an image; its size then reads as zero. The picture's size
+    // is in points, whatever the screen's resolution.
+    const QPixmap picture = DragArrow();
+    const QSize size = picture.isNull() ? QSize(0, 0) : picture.deviceIndependentSize().toSize();
+    const QPoint press{int(x), int(y)};
+    const QRect rect = ScriptureDrag::itemRect(press, size, button->size());
+
+    auto* data = new QMimeData();
+    data->setText(buildExportScripture());
+    data->setData(ScriptureDrag::payloadType,
+                  ScriptureDrag::payload(CitationField()->text(), Outputfield()->toPlainText()));
+
+    Seams::runDrag(button, data, picture, rect, press - rect.topLeft());
+    return true;
+}
+
+// ---- Commands, menu enabling and the contextual menu
 
 bool LectoriaWindow::_FileClose_Action() {
     close();
     return false;
+}
+
+void LectoriaWindow::clearAll() {
+    InputField()->setPlainText(QString());
+    Outputfield()->setPlainText(QString());
+    CitationField()->setText(QString());
+}
+
+bool LectoriaWindow::_EditClearAll_Action() {
+    clearAll();
+    return false;
+}
+
+void LectoriaWindow::ClearButton_Action(QPushButton*) {
+    clearAll();
+}
+
+bool LectoriaWindow::_EditClearField_Action() {
+    QWidget* focus = focusWidget();
+    if (focus && focus == InputField())
+        InputField()->setPlainText(QString());
+    else if (focus && focus == Outputfield())
+        Outputfield()->setPlainText(QString());
+    return false;
+}
+
+bool LectoriaWindow::_FileSaveOutput_Action() {
+    saveText(Outputfield()->toPlainText());
+    return false;
+}
+
+bool LectoriaWindow::_ScrapAddScrap_Action() {
+    // A shortcut can come before the enabling pass caught up: check what enabling checks.
+    App* app = theApp();
+    ScrapboardWindow* target = app ? app->getTargetScrapWindow() : nullptr;
+    if (!target || Outputfield()->toPlainText().trimmed().isEmpty())
+        return false;
+    target->addScrap(CitationField()->text().trimmed(), Outputfield()->toPlainText());
+    return false;
+}
+
+void LectoriaWindow::enableMenuItems() {
+    Event_EnableMenuItems();
+}
+
+void LectoriaWindow::Event_EnableMenuItems() {
+    App* app = theApp();
+    if (!app || !app->getTargetScrapWindow())
+        return;
+    if (!Outputfield()->toPlainText().trimmed().isEmpty())
+        ScrapAddScrap()->setEnabled(true);
+}
+
+void LectoriaWindow::InputField_EnableMenuItems(TextArea*) {
+    EditClearField()->setEnabled(true);
+    EditClearAll()->setEnabled(true);
+}
+
+void LectoriaWindow::Outputfield_EnableMenuItems(TextArea*) {
+    EditCopy()->setEnabled(false);
+    EditClearField()->setEnabled(true);
+    EditClearAll()->setEnabled(true);
+}
+
+bool LectoriaWindow::Outputfield_MouseDown(TextArea*, qint64, qint64) {
+    return true;
+}
+
+bool LectoriaWindow::InputField_ConstructContextualMenu(TextArea*, QMenu* menu, qint64, qint64) {
+    createContextualMenu(menu);
+    return true;
+}
+
+bool LectoriaWindow::Outputfield_ConstructContextualMenu(TextArea*, QMenu* menu, qint64, qint64) {
+    createContextualMenu(menu);
+    return true;
+}
+
+bool LectoriaWindow::InputField_ContextualMenuAction(TextArea* area, QAction* item) {
+    handleContextualMenu(item, area);
+    return true;
+}
+
+bool LectoriaWindow::Outputfield_ContextualMenuAction(TextArea* area, QAction* item) {
+    handleContextualMenu(item, area);
+    return true;
+}
+
+void LectoriaWindow::createContextualMenu(QMenu* menu) {
+    Utilities::addMenuItem(menu, QStringLiteral("Clear"));
+    Utilities::addMenuItem(menu, QStringLiteral("Clear All"));
+    Utilities::addMenuItem(menu, QStringLiteral("-"));
+    Utilities::addMenuItem(menu, QStringLiteral("Copy"));
+    Utilities::addMenuItem(menu, QStringLiteral("Save..."));
+}
+
+void LectoriaWindow::handleContextualMenu(QAction* item, TextArea* area) {
+    const QString caption = item->text();
+    if (caption == QLatin1String("Clear"))
+        area->setPlainText(QString());
+    else if (caption == QLatin1String("Clear All"))
+        clearAll();
+    else if (caption == QLatin1String("Copy"))
+        QGuiApplication::clipboard()->setText(area->toPlainText());
+    else if (caption == QLatin1String("Save..."))
+        saveText(area->toPlainText());
+}
+
+void LectoriaWindow::saveText(const QString& text) {
+    QString path = Seams::chooseFileToSave(this, QStringLiteral("Save"),
+                                           LectoriaFileTypes::dialogFilter(kTextType),
+                                           QStringLiteral("Untitled.txt"));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".txt");
+    QString body = text;
+    body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    body.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QSaveFile file(path);
+    const QByteArray bytes = body.toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        KwDialogs::showError(QStringLiteral("Unable to save file."), QString());
+}
+
+// ---- The splitter and pane sizes
+
+void LectoriaWindow::FieldSplitter_Open(WindowSplitter* splitter) {
+    splitter->AddControl(InputField(), true);
+    splitter->AddControl(Outputfield(), false);
+}
+
+void LectoriaWindow::Event_Resizing() {
+    resize();
+}
+
+void LectoriaWindow::Event_Resized() {
+    resize();
+}
+
+void LectoriaWindow::resize() {
+    const int s = FieldSplitter()->Top();
+    if (s > FieldSplitter()->MinBeforeArea())
+        return;
+    ControlSurface* content = surface();
+    const QRect input = content->frame(InputField());
+    const QRect output = content->frame(Outputfield());
+    const int windowHeight = content->layoutSize().height();
+    const int inputGap = input.top() + input.height() - s;
+    const int outputGap = output.top() - s;
+    const int outputMargin = windowHeight - (output.top() + output.height());
+
+    FieldSplitter()->setTop(FieldSplitter()->MinBeforeArea());
+
+    QRect out = content->frame(Outputfield());
+    out.moveTop(FieldSplitter()->Top() + outputGap);
+    content->setFrame(Outputfield(), out);
+    out = content->frame(Outputfield());
+    out.setHeight(content->layoutSize().height() - outputMargin - out.top());
+    content->setFrame(Outputfield(), out);
+
+    QRect in = content->frame(InputField());
+    in.moveTop(input.top());
+    content->setFrame(InputField(), in);
+    in = content->frame(InputField());
+    in.setHeight(FieldSplitter()->Top() + inputGap - in.top());
+    content->setFrame(InputField(), in);
 }

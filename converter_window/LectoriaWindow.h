@@ -2,16 +2,172 @@
 
 #include "platform/PlatformWindow.h"
 
-// The converter window: scripture pasted in, clean text out.
+#include <QTimer>
+
+class BevelButton;
+class ControlSurface;
+class DragItem;
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class TextArea;
+class WindowSplitter;
+
+// The converter window: scripture pasted, dropped or typed into the input area comes out clean
+// in the output area, from where it goes to the clipboard, a drag, a file or a scrapboard.
+//
+// The window keeps no field per control: every control and every menu item is reached through
+// an accessor named after it, which looks it up by name at each call. Control events reach
+// handlers named control, underscore, event.
 class LectoriaWindow : public PlatformWindow {
     Q_OBJECT
 public:
     explicit LectoriaWindow(qint64 number, QWidget* parent = nullptr);
+    ~LectoriaWindow() override;
 
     bool keepsApplicationRunning() const override { return true; }
 
-    bool _FileClose_Action();
+    // Construction hooks, in the order they run: menu bar and design properties, then controls.
+    virtual void Layout();
+    virtual void CreateControls();
+    virtual void _CreateControls0();
+
+    // Controls, in the order they are created.
+    virtual TextArea* InputField() const;
+    virtual TextArea* Outputfield() const;
+    virtual QCheckBox* VNCheckBox() const;
+    virtual QCheckBox* ERParensCheckBox() const;
+    virtual QLabel* RemoveLabel() const;
+    virtual QPushButton* ConvertButton() const;
+    virtual QCheckBox* AutoPasteCheckBox() const;
+    virtual QCheckBox* BLCheckBox() const;
+    virtual QCheckBox* JLCheckBox() const;
+    virtual QCheckBox* ERBracketCheckBox() const;
+    virtual QLabel* ActionsLabel() const;
+    virtual QCheckBox* AutoConvertCheckBox() const;
+    virtual QLabel* FormattingLabel() const;
+    virtual QCheckBox* MSCheckBox() const;
+    virtual QCheckBox* TitleLinesCheckBox() const;
+    virtual QPushButton* ClearButton() const;
+    virtual QCheckBox* TitleLinesBlankCheckBox() const;
+    virtual QCheckBox* LeadingCheckBox() const;
+    virtual QCheckBox* TrailingCheckBox() const;
+    virtual QLineEdit* CitationField() const;
+    virtual QLabel* CitationLabel() const;
+    virtual WindowSplitter* FieldSplitter() const;
+    virtual QCheckBox* CapsCheckbox() const;
+    virtual BevelButton* DragButton() const;
+
+    // Control event handlers.
+    virtual void InputField_Open(TextArea* area);
+    virtual void InputField_DropObject(TextArea* area, const DragItem& item, qint64 action);
+    virtual void InputField_TextChange(TextArea* area);
+    virtual void InputField_EnableMenuItems(TextArea* area);
+    virtual bool InputField_ContextualMenuAction(TextArea* area, QAction* item);
+    virtual bool InputField_ConstructContextualMenu(TextArea* area, QMenu* menu, qint64 x,
+                                                    qint64 y);
+    virtual void Outputfield_EnableMenuItems(TextArea* area);
+    virtual bool Outputfield_MouseDown(TextArea* area, qint64 x, qint64 y);
+    virtual bool Outputfield_ContextualMenuAction(TextArea* area, QAction* item);
+    virtual bool Outputfield_ConstructContextualMenu(TextArea* area, QMenu* menu, qint64 x,
+                                                     qint64 y);
+    virtual void Outputfield_TextChange(TextArea* area);
+    virtual void VNCheckBox_Action(QCheckBox* box);
+    virtual void ERParensCheckBox_Action(QCheckBox* box);
+    virtual void ConvertButton_Action(QPushButton* button);
+    virtual void BLCheckBox_Action(QCheckBox* box);
+    virtual void JLCheckBox_Action(QCheckBox* box);
+    virtual void ERBracketCheckBox_Action(QCheckBox* box);
+    virtual void MSCheckBox_Action(QCheckBox* box);
+    virtual void TitleLinesCheckBox_Action(QCheckBox* box);
+    virtual void ClearButton_Action(QPushButton* button);
+    virtual void TitleLinesBlankCheckBox_Action(QCheckBox* box);
+    virtual void LeadingCheckBox_Action(QCheckBox* box);
+    virtual void TrailingCheckBox_Action(QCheckBox* box);
+    virtual void CitationField_TextChange(QLineEdit* field);
+    virtual void FieldSplitter_Open(WindowSplitter* splitter);
+    virtual void CapsCheckbox_Action(QCheckBox* box);
+    virtual bool DragButton_MouseDown(BevelButton* button, qint64 x, qint64 y);
+
+    // Items of the shared menu bar, found by name in this window's menu bar.
+    virtual QAction* HelpMenu() const;
+    virtual QAction* HelpLectoriaHelp() const;
+    virtual QAction* HelpAboutLectoria() const;
+    virtual QAction* HelpGoToBibleGateway() const;
+    virtual QAction* WindowMenu() const;
+    virtual QAction* ScrapMenu() const;
+    virtual QAction* ScrapAddScrap() const;
+    virtual QAction* UntitledSeparator1() const;
+    virtual QAction* ScrapClearTarget() const;
+    virtual QAction* ScrapMakeTarget() const;
+    virtual QAction* EditMenu() const;
+    virtual QAction* EditSelectAll() const;
+    virtual QAction* UntitledItem() const;
+    virtual QAction* EditClearAll() const;
+    virtual QAction* EditClearField() const;
+    virtual QAction* UntitledMenu0() const;
+    virtual QAction* EditClear() const;
+    virtual QAction* EditPaste() const;
+    virtual QAction* EditCopy() const;
+    virtual QAction* EditCut() const;
+    virtual QAction* UntitledMenu1() const;
+    virtual QAction* EditUndo() const;
+    virtual QAction* FileMenu() const;
+    virtual QAction* FileQuit() const;
+    virtual QAction* FilePreferences() const;
+    virtual QAction* FileRevert() const;
+    virtual QAction* FileSaveAs() const;
+    virtual QAction* FileSave() const;
+    virtual QAction* FileCloseAll() const;
+    virtual QAction* FileClose() const;
+    virtual QAction* UntitledSeparator() const;
+    virtual QAction* FileOpen() const;
+    virtual QAction* FileNewScrapWindow() const;
+    virtual QAction* FileNewLectoriaWindow() const;
+
+    // Window hooks and menu handlers.
+    virtual void AddMenuHandlers();
+    virtual void Event_Open();
+    virtual void Event_Resizing();
+    virtual void Event_Resized();
+    virtual void Event_EnableMenuItems();
+    virtual bool _FileClose_Action();
+    virtual bool _EditClearAll_Action();
+    virtual bool _EditClearField_Action();
+    virtual bool _FileSaveOutput_Action();
+    virtual bool _ScrapAddScrap_Action();
+
+    // Saves a text to a "Text" file that the user chooses.
+    virtual void saveText(const QString& text);
+    // The drag button is enabled exactly while the output holds more than white space.
+    virtual void updateButtonStates();
+
+    // The menu-enabling pass of the platform reaches the window here.
+    void enableMenuItems() override;
+
+    using PlatformWindow::resize;
 
 private:
-    void AddMenuHandlers();
+    QString convertText(const QString& input) const;
+    QString buildExportScripture() const;
+    void autoActions(bool copy);
+    // The splitter guard: puts the splitter back at its least room before it when a resize left
+    // it at or above that, and refits both areas around it.
+    void resize();
+    void createContextualMenu(QMenu* menu);
+    void handleContextualMenu(QAction* item, TextArea* area);
+
+    // Both copies, Convert's and the automatic one, put the export text there.
+    void copyExportText();
+    void clearAll();
+    void bindEvents(QWidget* control);
+    void openControls();
+    ControlSurface* surface() const;
+    template <typename T> T* control(const char* name) const;
+    QAction* menuItem(const char* name) const;
+
+    QTimer m_resized; // coalesces a burst of size changes into one Resized event
 };

@@ -1,7 +1,11 @@
 #include "platform/Seams.h"
 
 #include <QDesktopServices>
+#include <QDrag>
 #include <QFileDialog>
+#include <QMenu>
+#include <QMimeData>
+#include <memory>
 
 namespace Seams {
 
@@ -9,6 +13,8 @@ namespace {
 AlertAnswerer g_alert;
 FileAnswerer g_file;
 UrlOpener g_url;
+DragRunner g_drag;
+MenuChooser g_menu;
 } // namespace
 
 void setAlertAnswerer(AlertAnswerer answerer) {
@@ -45,6 +51,35 @@ void openUrl(const QUrl& url) {
         g_url(url);
     else
         QDesktopServices::openUrl(url);
+}
+
+void setDragRunner(DragRunner runner) {
+    g_drag = std::move(runner);
+}
+
+Qt::DropAction runDrag(QWidget* source, QMimeData* data, const QPixmap& picture, const QRect& rect,
+                       const QPoint& hotSpot) {
+    if (g_drag) {
+        std::unique_ptr<QMimeData> owned(data);
+        return g_drag(DragRequest{source, data, picture, rect, hotSpot});
+    }
+    auto* drag = new QDrag(source);
+    drag->setMimeData(data);
+    if (!picture.isNull()) {
+        drag->setPixmap(picture);
+        drag->setHotSpot(hotSpot);
+    }
+    return drag->exec(Qt::CopyAction);
+}
+
+void setMenuChooser(MenuChooser chooser) {
+    g_menu = std::move(chooser);
+}
+
+QAction* popUpMenu(QMenu* menu, const QPoint& globalPos) {
+    if (g_menu)
+        return g_menu(menu);
+    return menu->exec(globalPos);
 }
 
 } // namespace Seams

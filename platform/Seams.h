@@ -1,10 +1,16 @@
 #pragma once
 
+#include <QPixmap>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 #include <functional>
 
+class QAction;
+class QMenu;
+class QMimeData;
 class QWidget;
 
 // The places where the program waits on the user or hands something to the desktop. Tests
@@ -34,5 +40,27 @@ QString chooseFileToSave(QWidget* parent, const QString& caption, const QString&
 using UrlOpener = std::function<void(const QUrl&)>;
 void setUrlOpener(UrlOpener opener);
 void openUrl(const QUrl& url);
+
+// A drag about to run: the control it starts on, what it carries, its picture (may be null), the
+// rectangle of the drag item in the control's coordinates and the mouse position inside it.
+struct DragRequest {
+    QWidget* source = nullptr;
+    const QMimeData* data = nullptr;
+    QPixmap picture;
+    QRect rect;
+    QPoint hotSpot;
+};
+
+// Runs a drag instead of the desktop's drag loop: the result is the action the target took.
+using DragRunner = std::function<Qt::DropAction(const DragRequest&)>;
+void setDragRunner(DragRunner runner);
+// Takes ownership of data and runs the drag; returns when it is over.
+Qt::DropAction runDrag(QWidget* source, QMimeData* data, const QPixmap& picture, const QRect& rect,
+                       const QPoint& hotSpot);
+
+// Chooses an item of a pop-up menu instead of showing it: the chosen item, or null.
+using MenuChooser = std::function<QAction*(QMenu* menu)>;
+void setMenuChooser(MenuChooser chooser);
+QAction* popUpMenu(QMenu* menu, const QPoint& globalPos);
 
 } // namespace Seams

@@ -1,0 +1,62 @@
+// lectoria-convert: runs standard input (UTF-8) through the conversion pipeline exactly as a
+// converter window does and writes the result as UTF-8 to standard output, adding nothing.
+// Every option is on unless "--off KEY" turns it off; KEY is a preference key such as joinLines.
+
+#include "conversion/ConversionOptions.h"
+#include "conversion/ConversionPipeline.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+int usage() {
+    std::fputs("usage: lectoria-convert [--off KEY]... < input > output\n"
+               "KEY is one of:",
+               stderr);
+    for (const QString& key : ConversionOptions::keys())
+        std::fprintf(stderr, " %s", qPrintable(key));
+    std::fputs("\n", stderr);
+    return 2;
+}
+
+QByteArray readAll(std::FILE* in) {
+    QByteArray bytes;
+    char buffer[1 << 16];
+    size_t count;
+    while ((count = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+        bytes.append(buffer, qsizetype(count));
+    return bytes;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ConversionOptions options;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--off") != 0 || i + 1 >= argc)
+            return usage();
+        if (!options.set(QString::fromUtf8(argv[++i]), false))
+            return usage();
+    }
+
+    QString input = QString::fromUtf8(readAll(stdin));
+    if (std::ferror(stdin)) {
+        std::fputs("lectoria-convert: cannot read standard input\n", stderr);
+        return 1;
+    }
+    QString converted = ConversionPipeline::convertText(input, options);
+    input = QString();
+    const QByteArray output = converted.toUtf8();
+    converted = QString();
+    if (std::fwrite(output.constData(), 1, size_t(output.size()), stdout) !=
+            size_t(output.size()) ||
+        std::fflush(stdout) != 0) {
+        std::fputs("lectoria-convert: cannot write standard output\n", stderr);
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,282 @@
+#include "conversion/ConversionPipeline.h"
+
+#include "conversion/PatternSteps.h"
+#include "conversion/StepGuard.h"
+#include "core/KwString.h"
+
+#include <array>
+#include <utility>
+
+namespace ConversionPipeline {
+
+namespace {
+
+// The shared character tests of KwString define the classes; they look at the first character
+// of a text. For the ASCII range their answers are kept in tables, filled once, because the
+// pipeline asks for nearly every character; beyond ASCII they are asked directly.
+struct AsciiClasses {
+    std::array<bool, 128> punct{};
+    std::array<bool, 128> lowerLetter{};
+
+    AsciiClasses() {
+        for (char16_t code = 0; code < 128; ++code) {
+            const QString one(QChar{code});
+            punct[code] = KwString::isPunct(one);
+            lowerLetter[code] = KwString::isAlpha(one) && KwString::isLower(one);
+        }
+    }
+};
+
+const AsciiClasses& asciiClasses() {
+    static const AsciiClasses classes;
+    return classes;
+}
+
+bool isPunct(const AsciiClasses& classes, const QChar& c) {
+    return c.unicode() < 128 ? classes.punct[c.unicode()]
+                             : KwString::isPunct(QString::fromRawData(&c, 1));
+}
+
+bool isLowerLetter(const AsciiClasses& classes, const QChar& c) {
+    if (c.unicode() < 128)
+        return classes.lowerLetter[c.unicode()];
+    const QString one = QString::fromRawData(&c, 1);
+    return KwString::isAlpha(one) && KwString::isLower(one);
+}
+
+bool isBlank(QStringView line) {
+    return line.trimmed().isEmpty();
+}
+
+// The pattern facility refuses text with an unpaired surrogate; such text can only come from a
+// broken source, and the replacement character keeps its place visible.
+QString withoutUnpairedSurrogates(QStringView line) {
+    QString fixed = line.toString();
+    for (qsizetype i = 0; i < fixed.size(); ++i) {
+        const QChar c = fixed.at(i);
+        if (c.isHighSurrogate() && i + 1 < fixed.size() && fixed.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            fixed[i] = QChar::ReplacementCharacter;
+    }
+    return fixed;
+}
+
+enum class LineStorage {
+    Own,    // every line holds its own copy
+    Borrow, // a line refers into the text, which must outlive the list
+};
+
+QStringList splitLines(const QString& text, LineStorage storage) {
+    const QChar* in = text.constData();
+    const qsizetype size = text.size();
+    QStringList lines;
+    lines.reserve(size / 48 + 1);
+    qsizetype start = 0;
+    bool surrogates = false;
+    for (qsizetype i = 0;; ++i) {
+        const bool atEnd = i == size;
+        if (!atEnd) {
+            const char16_t c = in[i].unicode();
+            // One comparison settles almost every character: neither a line end nor a surrogate.
+            if (c > u'\r' && c < 0xD800)
+                continue;
+            if (c != u'\r' && c != u'\n') {
+                surrogates = surrogates || QChar::isSurrogate(c);
+                continue;
+            }
+        }
+        qsizetype first = start;
+        qsizetype last = i;
+        while (first < last && in[first].isSpace())
+            ++first;
+        while (last > first && in[last - 1].isSpace())
+            --last;
+        const QStringView line(in + first, last - first);
+        if (surrogates)
+            lines.append(withoutUnpairedSurrogates(line));
+        else if (storage == LineStorage::Borrow)
+            lines.append(QString::fromRawData(line.data(), line.size()));
+        else
+            lines.append(line.toString());
+        if (atEnd)
+            break;
+        if (in[i] == u'\r' && i + 1 < size && in[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+        surrogates = false;
+    }
+    return lines;
+}
+
+// The long-text steps hand their result over in turns between two buffers.
+void take(PatternPass::Outcome outcome, QString& text, QString& spare) {
+    if (outcome == PatternPass::Outcome::Replaced)
+        text.swap(spare);
+}
+
+} // namespace
+
+QString convertText(const QString& text, const ConversionOptions& options) noexcept {
+    try {
+        // The lines refer into the input, which outlives them; only a line that a step rewrites
+        // gets storage of its own. No step below fails as a whole: a line or text that cannot
+        // be rewritten stays as it was. Splitting leaves no unpaired surrogate, and no later
+        // step cuts a character in two, so the pattern steps need not check for one.
+        constexpr auto wellFormed = PatternPass::Subject::WellFormed;
+        QStringList lines = guardedStep(QStringList{text}, [](const QStringList& whole) {
+            return splitLines(whole.constFirst(), LineStorage::Borrow);
+        });
+        // Title lines are judged on the lines as pasted, before any pattern step changes them.
+        if (options.titleLinesWithBlank)
+            lines = removeTitleLines(std::move(lines), true);
+        if (options.titleLines)
+            lines = removeTitleLines(std::move(lines), false);
+        if (options.blankLines)
+            lines = removeBlankLines(std::move(lines));
+        // Book references go before verse numbers: the verse-number step would otherwise take
+        // the chapter out of a reference and leave it unrecognisable.
+        if (options.leadingBookVerse)
+            lines = PatternSteps::removeLeadingBookVerseNumbers(std::move(lines), wellFormed);
+        if (options.trailingBookVerse)
+            lines = PatternSteps::removeTrailingBookVerseNumbers(std::move(lines), wellFormed);
+        if (options.leadingVerseNumbers)
+            lines = PatternSteps::removeVerseNumbers(std::move(lines), wellFormed);
+        if (options.parensReferences)
+            lines = PatternSteps::removeParensReferences(std::move(lines), wellFormed);
+        if (options.bracketReferences)
+            lines = PatternSteps::removeBracketReferences(std::move(lines), wellFormed);
+
+        // Joining has no text of its own to fall back on; if it fails, the catch below hands
+        // back the input.
+        QString joined = joinLines(lines, options.joinLines);
+        lines = QStringList();
+        QString spare;
+        if (options.multipleSpaces)
+            take(PatternSteps::removeMultipleSpaces(joined, spare, wellFormed), joined, spare);
+        if (options.changecaps)
+            take(changeCaps(joined, spare), joined, spare);
+        take(PatternSteps::miscOperations(joined, spare, wellFormed), joined, spare);
+        return std::move(joined).trimmed();
+    } catch (...) {
+        return text;
+    }
+}
+
+QStringList parseIntoLines(const QString& text) {
+    return splitLines(text, LineStorage::Own);
+}
+
+QStringList removeTitleLines(QStringList lines, bool needBlankAfter) noexcept {
+    try {
+        lines.detach(); // the only step that may fail, and before anything changed
+    } catch (...) {
+        return lines;
+    }
+    const qsizetype size = lines.size();
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const QString& line = std::as_const(lines).at(i);
+        const bool title = !isBlank(line) && !hasPunctuation(line);
+        // Lines are moved down only to places already passed, so the next line is still the
+        // one given, whether it will stay or not.
+        const bool drop =
+            title && (!needBlankAfter || i + 1 == size || isBlank(std::as_const(lines).at(i + 1)));
+        if (drop)
+            continue;
+        if (kept != i)
+            lines[kept] = std::move(lines[i]);
+        ++kept;
+    }
+    lines.resize(kept);
+    return lines;
+}
+
+bool hasPunctuation(QStringView line) {
+    const AsciiClasses& classes = asciiClasses();
+    for (const QChar& c : line) {
+        if (c != u'\'' && isPunct(classes, c))
+            return true;
+    }
+    return false;
+}
+
+QStringList removeBlankLines(QStringList lines) noexcept {
+    try {
+        lines.removeIf([](const QString& line) { return line.isEmpty(); });
+    } catch (...) {
+        // Only the copy of a shared list can fail, before anything changed.
+    }
+    return lines;
+}
+
+QString joinLines(const QStringList& lines, bool withBlank) {
+    return lines.join(withBlank ? QChar(u' ') : QChar(lineEnd));
+}
+
+QString changeCaps(const QString& text) {
+    QString out;
+    return changeCaps(text, out) == PatternPass::Outcome::Replaced ? out : text;
+}
+
+PatternPass::Outcome changeCaps(const QString& text, QString& out) noexcept {
+    // Pieces are split at single blanks only: a tab or line end does not end a piece. Only the
+    // pieces that change are rebuilt; the text between them is copied in one go.
+    const AsciiClasses& classes = asciiClasses();
+    const QChar* p = text.constData();
+    const qsizetype size = text.size();
+    bool changed = false;
+    qsizetype copiedUpTo = 0;
+    try {
+        for (qsizetype i = 0; i <= size; ++i) {
+            const qsizetype start = i;
+            bool lowerLetter = false; // a lower-case ASCII letter: the piece stays as it is
+            bool lowerable = false;   // a character that lowering may change
+            for (; i < size && p[i] != u' '; ++i) {
+                const char16_t c = p[i].unicode();
+                if (c < 128) {
+                    if (classes.lowerLetter[c]) {
+                        lowerLetter = true;
+                        break;
+                    }
+                    lowerable = lowerable || (c >= u'A' && c <= u'Z');
+                } else if (isLowerLetter(classes, p[i])) {
+                    lowerLetter = true;
+                    break;
+                } else {
+                    lowerable = true;
+                }
+            }
+            if (lowerLetter) {
+                while (i < size && p[i] != u' ')
+                    ++i;
+            } else if (lowerable) {
+                if (!changed) {
+                    out.resize(0); // keeps the storage
+                    out.reserve(size);
+                    changed = true;
+                }
+                out.append(p + copiedUpTo, start - copiedUpTo);
+                out.append(QStringView(p + start, i - start).toString().toLower());
+                copiedUpTo = i;
+            }
+        }
+        if (!changed)
+            return PatternPass::Outcome::Unchanged;
+        out.append(p + copiedUpTo, size - copiedUpTo);
+        return PatternPass::Outcome::Replaced;
+    } catch (...) {
+        return PatternPass::Outcome::Failed;
+    }
+}
+
+bool isAllCaps(QStringView word) {
+    const AsciiClasses& classes = asciiClasses();
+    for (const QChar& c : word) {
+        if (isLowerLetter(classes, c))
+            return false;
+    }
+    return true;
+}
+
+} // namespace ConversionPipeline

@@ -1,0 +1,285 @@
+#include "conversion/PatternSteps.h"
+
+#include <utility>
+
+using Matches = PatternPass::Matches;
+
+namespace PatternSteps {
+
+namespace {
+
+// Character classes of the patterns: \d and \s are ASCII only.
+bool isDigit(QChar c) {
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
+
+bool isPatternSpace(QChar c) {
+    const char16_t u = c.unicode();
+    return u == u' ' || (u >= 9 && u <= 13);
+}
+
+bool isSpaceRunChar(QChar c) { // [\r\t\f ]
+    const char16_t u = c.unicode();
+    return u == u' ' || u == u'\t' || u == u'\f' || u == u'\r';
+}
+
+// Where a white-space run that ends just before `end` begins, but not before `from`.
+qsizetype spaceRunStart(QStringView text, qsizetype from, qsizetype end) {
+    while (end > from && isPatternSpace(text[end - 1]))
+        --end;
+    return end;
+}
+
+// The candidate finders below give, for their pattern, a position before which no match can
+// start. Each pattern must reach a particular character (a hyphen between digits, a digit after
+// white space or "[", a bracket) and can only reach it through the run of white space or digits
+// just before it, so no match starts before that run.
+
+// (\s*)(\d+\x2D\d+)(\s?)([!-/:-~]): a hyphen with a digit on each side, reached through
+// the digits before it and the white space before them.
+qsizetype verseRangeCandidate(QStringView text, qsizetype from) {
+    for (qsizetype h = text.indexOf(u'-', from + 1); h >= 0 && h + 1 < text.size();
+         h = text.indexOf(u'-', h + 1)) {
+        if (!isDigit(text[h - 1]) || !isDigit(text[h + 1]))
+            continue;
+        qsizetype start = h - 1;
+        while (start > from && isDigit(text[start - 1]))
+            --start;
+        return spaceRunStart(text, from, start);
+    }
+    return -1;
+}
+
+// (\s+|\[)(\d+)(\s?)([!-/:-~]): a digit after an opening square bracket, or after a white
+// space run.
+qsizetype innerNumberCandidate(QStringView text, qsizetype from) {
+    for (qsizetype d = from + 1; d < text.size(); ++d) {
+        if (!isDigit(text[d]))
+            continue;
+        if (text[d - 1] == u'[')
+            return d - 1;
+        if (isPatternSpace(text[d - 1]))
+            return spaceRunStart(text, from, d - 1);
+    }
+    return -1;
+}
+
+// (?<!\S)"\(\w+\)\s* and its square-bracket twin: a straight quote right before the bracket.
+template <char16_t open> qsizetype quotedMarkerCandidate(QStringView text, qsizetype from) {
+    for (qsizetype q = text.indexOf(u'"', from); q >= 0 && q + 1 < text.size();
+         q = text.indexOf(u'"', q + 1)) {
+        if (text[q + 1] == open)
+            return q;
+    }
+    return -1;
+}
+
+// \(\w+\)\s* and its square-bracket twin: the opening bracket.
+template <char16_t open> qsizetype markerCandidate(QStringView text, qsizetype from) {
+    return text.indexOf(QChar(open), from);
+}
+
+// [\r\t\f ][\r\t\f ]+: two neighbouring characters of the class.
+qsizetype spaceRunCandidate(QStringView text, qsizetype from) {
+    // Any two neighbours include the character at an odd step from `from`, so only where that
+    // one is of the class do its neighbours need a look.
+    for (qsizetype i = from + 1; i < text.size(); i += 2) {
+        if (!isSpaceRunChar(text[i]))
+            continue;
+        if (isSpaceRunChar(text[i - 1]))
+            return i - 1;
+        if (i + 1 < text.size() && isSpaceRunChar(text[i + 1]))
+            return i;
+    }
+    return -1;
+}
+
+// \s*(\-+)\s*: a hyphen, reached through the white space before it.
+qsizetype hyphenCandidate(QStringView text, qsizetype from) {
+    const qsizetype h = text.indexOf(u'-', from);
+    return h < 0 ? -1 : spaceRunStart(text, from, h);
+}
+
+} // namespace
+
+namespace Passes {
+
+const PatternPass& leadingBookVerse() {
+    static const PatternPass pass(QStringLiteral(R"re(^\d*\s*\w+\.*\s+\d+[:.]\d+\s*)re"), QString(),
+                                  Matches::First);
+    return pass;
+}
+
+const PatternPass& trailingBookVerse() {
+    static const PatternPass pass(QStringLiteral(R"re(\s+\d*\s*\w+\.*\s+\d+[:.]\d+\s*$)re"),
+                                  QString(), Matches::First);
+    return pass;
+}
+
+const PatternPass& verseRange() {
+    static const PatternPass pass(QStringLiteral(R"re((\s*)(\d+\x2D\d+)(\s?)([!-/:-~]))re"),
+                                  QStringLiteral(R"re(\1\4)re"), Matches::All, verseRangeCandidate);
+    return pass;
+}
+
+const PatternPass& leadingNumber() {
+    static const PatternPass pass(QStringLiteral(R"re(^\s*\d+\s*)re"), QString(), Matches::First);
+    return pass;
+}
+
+const PatternPass& innerNumber() {
+    static const PatternPass pass(QStringLiteral(R"re((\s+|\[)(\d+)(\s?)([!-/:-~]))re"),
+                                  QStringLiteral(R"re(\1\4)re"), Matches::All,
+                                  innerNumberCandidate);
+    return pass;
+}
+
+// A marker right after a straight quote that opens a quotation (at the start of the line or
+// after white space) goes with the white space after it, and the quote stays. Removing the
+// quote too would strip the scripture's own punctuation.
+const PatternPass& quotedMarker(MarkerBrackets brackets) {
+    static const PatternPass parentheses(QStringLiteral(R"re((?<!\S)"\(\w+\)\s*)re"),
+                                         QStringLiteral("\""), Matches::All,
+                                         quotedMarkerCandidate<u'('>);
+    static const PatternPass square(QStringLiteral(R"re((?<!\S)"\[\w+\]\s*)re"),
+                                    QStringLiteral("\""), Matches::All,
+                                    quotedMarkerCandidate<u'['>);
+    return brackets == MarkerBrackets::Parentheses ? parentheses : square;
+}
+
+const PatternPass& marker(MarkerBrackets brackets) {
+    static const PatternPass parentheses(QStringLiteral(R"re(\(\w+\)\s*)re"), QStringLiteral(" "),
+                                         Matches::All, markerCandidate<u'('>);
+    static const PatternPass square(QStringLiteral(R"re(\[\w+\]\s*)re"), QStringLiteral(" "),
+                                    Matches::All, markerCandidate<u'['>);
+    return brackets == MarkerBrackets::Parentheses ? parentheses : square;
+}
+
+const PatternPass& multipleSpaces() {
+    static const PatternPass pass(QStringLiteral(R"re([\r\t\f ][\r\t\f ]+)re"), QStringLiteral(" "),
+                                  Matches::All, spaceRunCandidate);
+    return pass;
+}
+
+const PatternPass& hyphenSpaces() {
+    static const PatternPass pass(QStringLiteral(R"re(\s*(\-+)\s*)re"), QStringLiteral(R"re(\1)re"),
+                                  Matches::All, hyphenCandidate);
+    return pass;
+}
+
+} // namespace Passes
+
+namespace {
+
+// The two start-anchored patterns and the end-anchored one are tried once per line, and only
+// on lines that pass these quick tests of a condition without which they cannot match.
+
+// ^\d*\s*\w+\.*\s+\d+[:.]\d+ needs digits, a colon or full stop, and digits.
+bool mayHoldBookVerse(const QString& line) {
+    for (const QChar separator : {QChar(u':'), QChar(u'.')}) {
+        for (qsizetype i = line.indexOf(separator, 1); i > 0 && i + 1 < line.size();
+             i = line.indexOf(separator, i + 1)) {
+            if (isDigit(line.at(i - 1)) && isDigit(line.at(i + 1)))
+                return true;
+        }
+    }
+    return false;
+}
+
+// \d+[:.]\d+\s*$ needs the line to end so.
+bool mayEndWithBookVerse(const QString& line) {
+    qsizetype i = line.size();
+    while (i > 0 && isPatternSpace(line.at(i - 1)))
+        --i;
+    const qsizetype digitsEnd = i;
+    while (i > 0 && isDigit(line.at(i - 1)))
+        --i;
+    return i < digitsEnd && i >= 2 && (line.at(i - 1) == u':' || line.at(i - 1) == u'.') &&
+           isDigit(line.at(i - 2));
+}
+
+// ^\s*\d+ needs a digit first after the white space.
+bool mayStartWithNumber(const QString& line) {
+    for (const QChar c : line) {
+        if (!isPatternSpace(c))
+            return isDigit(c);
+    }
+    return false;
+}
+
+bool anyLine(const QString&) {
+    return true;
+}
+
+template <typename MayMatch>
+QStringList rewriteLines(QStringList lines, const PatternPass& pass, Subject subject,
+                         MayMatch mayMatch) noexcept {
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& line = std::as_const(lines).at(i);
+        if (!mayMatch(line))
+            continue;
+        QString rewritten = line;
+        if (!pass.apply(rewritten, subject) || rewritten.constData() == line.constData())
+            continue; // failed or unchanged
+        try {
+            // A list shared with the caller is copied here, at its first change.
+            lines[i] = std::move(rewritten);
+        } catch (...) {
+            // The line stays as it was.
+        }
+    }
+    return lines;
+}
+
+} // namespace
+
+QStringList removeLeadingBookVerseNumbers(QStringList lines, Subject subject) {
+    return rewriteLines(std::move(lines), Passes::leadingBookVerse(), subject, mayHoldBookVerse);
+}
+
+QStringList removeTrailingBookVerseNumbers(QStringList lines, Subject subject) {
+    return rewriteLines(std::move(lines), Passes::trailingBookVerse(), subject,
+                        mayEndWithBookVerse);
+}
+
+QStringList removeVerseNumbers(QStringList lines, Subject subject) {
+    lines = rewriteLines(std::move(lines), Passes::verseRange(), subject, anyLine);
+    lines = rewriteLines(std::move(lines), Passes::leadingNumber(), subject, mayStartWithNumber);
+    return rewriteLines(std::move(lines), Passes::innerNumber(), subject, anyLine);
+}
+
+QStringList removeParensReferences(QStringList lines, Subject subject) {
+    return removeReferences(std::move(lines), MarkerBrackets::Parentheses, subject);
+}
+
+QStringList removeBracketReferences(QStringList lines, Subject subject) {
+    return removeReferences(std::move(lines), MarkerBrackets::SquareBrackets, subject);
+}
+
+QStringList removeReferences(QStringList lines, MarkerBrackets brackets, Subject subject) {
+    lines = executeRegEx(Passes::quotedMarker(brackets), std::move(lines), subject);
+    return executeRegEx(Passes::marker(brackets), std::move(lines), subject);
+}
+
+QStringList executeRegEx(const PatternPass& pass, QStringList lines, Subject subject) {
+    return rewriteLines(std::move(lines), pass, subject, anyLine);
+}
+
+QString removeMultipleSpaces(const QString& text) {
+    return Passes::multipleSpaces().replaced(text);
+}
+
+QString miscOperations(const QString& text) {
+    return Passes::hyphenSpaces().replaced(text);
+}
+
+PatternPass::Outcome removeMultipleSpaces(const QString& text, QString& out,
+                                          Subject subject) noexcept {
+    return Passes::multipleSpaces().replaceInto(text, out, subject);
+}
+
+PatternPass::Outcome miscOperations(const QString& text, QString& out, Subject subject) noexcept {
+    return Passes::hyphenSpaces().replaceInto(text, out, subject);
+}
+
+} // namespace PatternSteps

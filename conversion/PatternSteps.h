@@ -1,0 +1,59 @@
+#pragma once
+
+#include "conversion/PatternPass.h"
+
+#include <QString>
+#include <QStringList>
+
+// The steps of the conversion that work by pattern replacement: five that rewrite every line of
+// the line list and two that rewrite the joined text. Each pattern is compiled once, the first
+// time its step runs, and shared by every conversion. None of them throws: a line or text on
+// which a replacement cannot complete is left as it was. The line steps take their list by
+// value, so a caller that moves its list in lets them rewrite it without copying. A caller that
+// knows its text holds no unpaired surrogate says so, and the text is not checked again.
+namespace PatternSteps {
+
+enum class MarkerBrackets { Parentheses, SquareBrackets };
+
+// A book chapter:verse reference at the very start of each line, e.g. "Gen. 1:1 ".
+using Subject = PatternPass::Subject;
+
+QStringList removeLeadingBookVerseNumbers(QStringList lines, Subject subject = Subject::Unchecked);
+// The same shape of reference at the very end of each line, with the white space before it.
+QStringList removeTrailingBookVerseNumbers(QStringList lines, Subject subject = Subject::Unchecked);
+// Verse ranges, a number at the start of each line, and numbers after white space or "[".
+QStringList removeVerseNumbers(QStringList lines, Subject subject = Subject::Unchecked);
+// Markers such as "(A)" and "[a]": each, with the white space after it, becomes one blank.
+QStringList removeParensReferences(QStringList lines, Subject subject = Subject::Unchecked);
+QStringList removeBracketReferences(QStringList lines, Subject subject = Subject::Unchecked);
+QStringList removeReferences(QStringList lines, MarkerBrackets brackets,
+                             Subject subject = Subject::Unchecked);
+// Applies one pass to every line, in order; the list keeps its length.
+QStringList executeRegEx(const PatternPass& pass, QStringList lines,
+                         Subject subject = Subject::Unchecked);
+
+// Every run of two or more of CR, tab, form feed and blank becomes one blank.
+QString removeMultipleSpaces(const QString& text);
+// Every run of hyphens loses the white space around it, line ends included.
+QString miscOperations(const QString& text);
+
+// The same two steps writing into out's storage (see PatternPass::replaceInto).
+PatternPass::Outcome removeMultipleSpaces(const QString& text, QString& out,
+                                          Subject subject = Subject::Unchecked) noexcept;
+PatternPass::Outcome miscOperations(const QString& text, QString& out,
+                                    Subject subject = Subject::Unchecked) noexcept;
+
+// The passes themselves, for whoever must check their patterns.
+namespace Passes {
+const PatternPass& leadingBookVerse();
+const PatternPass& trailingBookVerse();
+const PatternPass& verseRange();
+const PatternPass& leadingNumber();
+const PatternPass& innerNumber();
+const PatternPass& quotedMarker(MarkerBrackets brackets);
+const PatternPass& marker(MarkerBrackets brackets);
+const PatternPass& multipleSpaces();
+const PatternPass& hyphenSpaces();
+} // namespace Passes
+
+} // namespace PatternSteps

@@ -1,0 +1,15 @@
+#include "converter_window/ScriptureDrag.h"
+
+namespace ScriptureDrag {
+
+QRect itemRect(const QPoint& press, const QSize& picture, const QSize& button) {
+    const int halfWidth = int(picture.width() * 0.5);
+    const int halfHeight = int(picture.height() * 0.5);
+    return QRect(press.x() - halfWidth, press.y() - halfHeight, button.width(), button.height());
+}
+
+QByteArray payload(const QString& citation, const QString& text) {
+    return (citation.trimmed() + QChar(0) + text.trimmed()).toUtf8();
+}
+
+} // namespace ScriptureDrag

@@ -1,0 +1,44 @@
+#include "converter_window/layout/ConverterWindowDesign.h"
+
+namespace ConverterWindowDesign {
+
+namespace {
+constexpr Qt::Edges L = Qt::LeftEdge;
+constexpr Qt::Edges T = Qt::TopEdge;
+constexpr Qt::Edges R = Qt::RightEdge;
+constexpr Qt::Edges B = Qt::BottomEdge;
+} // namespace
+
+const QList<Control>& controls() {
+    // clang-format off
+    static const QList<Control> table = {
+        {"InputField", Kind::TextArea, "", {20, 14, 313, 224}, L | T | R | B, 0, "Input scripture"},
+        {"Outputfield", Kind::ReadOnlyTextArea, "", {20, 252, 313, 241}, L | R | B, 1, "Reformatted scripture"},
+        {"VNCheckBox", Kind::CheckBox, "Verse numbers", {366, 33, 173, 20}, T | R, 3, ""},
+        {"ERParensCheckBox", Kind::CheckBox, "(xx) references", {366, 126, 191, 20}, T | R, 4, ""},
+        {"RemoveLabel", Kind::Label, "Remove:", {345, 9, 57, 20}, T | R, 5, ""},
+        {"ConvertButton", Kind::DefaultPushButton, "Convert", {477, 517, 80, 20}, T | R, 6, ""},
+        {"AutoPasteCheckBox", Kind::CheckBox, "Auto paste to clipboard", {366, 477, 173, 20}, T | R, 7, ""},
+        {"BLCheckBox", Kind::CheckBox, "Blank lines", {366, 189, 93, 20}, T | R, 8, ""},
+        {"JLCheckBox", Kind::CheckBox, "Join lines", {366, 348, 80, 20}, T | R, 9, ""},
+        {"ERBracketCheckBox", Kind::CheckBox, "[xx] references", {366, 157, 191, 20}, T | R, 10, ""},
+        {"ActionsLabel", Kind::Label, "Actions:", {345, 413, 57, 20}, T | R, 11, ""},
+        {"AutoConvertCheckBox", Kind::CheckBox, "Auto convert text", {366, 445, 138, 20}, T | R, 12, ""},
+        {"FormattingLabel", Kind::Label, "Formatting:", {345, 316, 80, 20}, T | R, 13, ""},
+        {"MSCheckBox", Kind::CheckBox, "Multiple spaces", {366, 220, 124, 20}, T | R, 14, ""},
+        {"TitleLinesCheckBox", Kind::CheckBox, "Title lines", {366, 252, 93, 20}, T | R, 15, ""},
+        {"ClearButton", Kind::PushButton, "Clear", {379, 517, 80, 20}, T | R, 16, ""},
+        {"TitleLinesBlankCheckBox", Kind::CheckBox, "Title lines with blank line", {366, 284, 191, 20}, T | R, 17, ""},
+        {"LeadingCheckBox", Kind::CheckBox, "Leading book verse", {366, 64, 165, 20}, T | R, 18, ""},
+        {"TrailingCheckBox", Kind::CheckBox, "Trailing book verse", {366, 95, 147, 20}, T | R, 19, ""},
+        {"CitationField", Kind::TextField, "", {123, 516, 210, 22}, L | R | B, 20, ""},
+        {"CitationLabel", Kind::Label, "Citation:", {64, 517, 55, 20}, L | B, 21, ""},
+        {"FieldSplitter", Kind::Splitter, "", {20, 243, 313, 5}, L | R | B, 2, ""},
+        {"CapsCheckbox", Kind::CheckBox, "Change words in all CAPS", {366, 381, 185, 20}, T | R, 22, ""},
+        {"DragButton", Kind::BevelButton, "", {20, 505, 32, 32}, L | B, 23, "Drag and Drop Scripture and Citation"},
+    };
+    // clang-format on
+    return table;
+}
+
+} // namespace ConverterWindowDesign

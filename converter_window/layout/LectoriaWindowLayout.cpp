@@ -1,0 +1,311 @@
+// The converter window's frame: its design properties, the creation of its 24 controls with the
+// binding of their events, and the accessors of its controls and menu items.
+
+#include "converter_window/LectoriaWindow.h"
+#include "converter_window/layout/BevelButton.h"
+#include "converter_window/layout/ControlSurface.h"
+#include "converter_window/layout/ConverterWindowDesign.h"
+#include "converter_window/layout/TextArea.h"
+#include "converter_window/layout/WindowSplitter.h"
+#include "core/NamedPictures.h"
+#include "platform/ControlHooks.h"
+#include "platform/Guard.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <algorithm>
+#include <numeric>
+#include <stdexcept>
+
+using ConverterWindowDesign::Kind;
+
+void LectoriaWindow::Layout() {
+    installSharedMenuBar();
+    // The design size is the content area's: the menu bar, where a window carries its own, comes
+    // on top of it.
+    auto* content = new ControlSurface(ConverterWindowDesign::designSize, this);
+    content->setObjectName(QStringLiteral("ContentArea"));
+    content->setMaximumSize(ConverterWindowDesign::maximumSize);
+    setCentralWidget(content);
+    setWindowTitle(ConverterWindowDesign::designTitle);
+    setWindowFlag(Qt::WindowFullscreenButtonHint, false);
+    setWindowFlag(Qt::WindowMinMaxButtonsHint, true);
+    setWindowFlag(Qt::WindowCloseButtonHint, true);
+    resize(sizeHint().expandedTo(minimumSizeHint()));
+}
+
+void LectoriaWindow::CreateControls() {
+    _CreateControls0();
+}
+
+void LectoriaWindow::_CreateControls0() {
+    ControlSurface* content = surface();
+    QList<QWidget*> tabOrder;
+    QList<int> tabIndexes;
+    for (const ConverterWindowDesign::Control& design : ConverterWindowDesign::controls()) {
+        QWidget* w = nullptr;
+        switch (design.kind) {
+        case Kind::TextArea:
+        case Kind::ReadOnlyTextArea: {
+            auto* area = new TextArea();
+            area->setReadOnly(design.kind == Kind::ReadOnlyTextArea);
+            area->setTabChangesFocus(true);
+            area->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+            area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            w = area;
+            break;
+        }
+        case Kind::TextField: {
+            auto* field = new QLineEdit();
+            field->setClearButtonEnabled(false);
+            w = field;
+            break;
+        }
+        case Kind::CheckBox: {
+            auto* box = new QCheckBox(design.caption);
+            box->setChecked(true);
+            w = box;
+            break;
+        }
+        case Kind::Label: {
+            auto* label = new QLabel(design.caption);
+            label->setTextInteractionFlags(Qt::NoTextInteraction);
+            label->setAutoFillBackground(true);
+            label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            w = label;
+            break;
+        }
+        case Kind::PushButton:
+        case Kind::DefaultPushButton: {
+            auto* button = new QPushButton(design.caption);
+            button->setAutoDefault(false);
+            button->setDefault(design.kind == Kind::DefaultPushButton);
+            w = button;
+            break;
+        }
+        case Kind::Splitter: {
+            auto* splitter = new WindowSplitter();
+            splitter->setMinBeforeArea(100);
+            splitter->setMinAfterArea(100);
+            w = splitter;
+            break;
+        }
+        case Kind::BevelButton: {
+            auto* button = new BevelButton();
+            // A picture that can't be loaded leaves the button without an icon.
+            button->setPicture(DragArrow());
+            w = button;
+            break;
+        }
+        }
+        w->setObjectName(design.name);
+        content->place(w, design.frame, design.locks);
+        if (!design.helpTag.isEmpty())
+            w->setToolTip(design.helpTag);
+        bindEvents(w);
+        tabOrder.append(w);
+        tabIndexes.append(design.tabIndex);
+    }
+
+    // Focus moves by tab index, not by creation order: the splitter comes third.
+    QList<int> order(tabOrder.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return tabIndexes[a] < tabIndexes[b]; });
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(tabOrder[order[i - 1]], tabOrder[order[i]]);
+}
+
+void LectoriaWindow::bindEvents(QWidget* control) {
+    const QString name = control->objectName();
+    auto guarded = [](auto fn) { return [fn] { Guard::run(fn); }; };
+
+    if (name == QLatin1String("InputField")) {
+        auto* area = static_cast<TextArea*>(control);
+        area->onDropObject = [this, area](const DragItem& item, Qt::DropAction action) {
+            InputField_DropObject(area, item, qint64(action));
+        };
+        connect(area, &QPlainTextEdit::textChanged, this,
+                guarded([this, area] { InputField_TextChange(area); }));
+        ControlHooks::of(area)->enableMenuItems = [this, area] {
+            InputField_EnableMenuItems(area);
+        };
+        area->onContextualMenuAction = [this, area](QAction* item) {
+            return InputField_ContextualMenuAction(area, item);
+        };
+        area->onConstructContextualMenu = [this, area](QMenu* menu, int x, int y) {
+            return InputField_ConstructContextualMenu(area, menu, x, y);
+        };
+    } else if (name == QLatin1String("Outputfield")) {
+        auto* area = static_cast<TextArea*>(control);
+        ControlHooks::of(area)->enableMenuItems = [this, area] {
+            Outputfield_EnableMenuItems(area);
+        };
+        area->onMouseDown = [this, area](int x, int y) {
+            return Outputfield_MouseDown(area, x, y);
+        };
+        // Its presses belong to the handler, so a click does not take the focus either; the
+        // keyboard still reaches the area.
+        area->setFocusPolicy(Qt::TabFocus);
+        area->onContextualMenuAction = [this, area](QAction* item) {
+            return Outputfield_ContextualMenuAction(area, item);
+        };
+        area->onConstructContextualMenu = [this, area](QMenu* menu, int x, int y) {
+            return Outputfield_ConstructContextualMenu(area, menu, x, y);
+        };
+        connect(area, &QPlainTextEdit::textChanged, this,
+                guarded([this, area] { Outputfield_TextChange(area); }));
+    } else if (name == QLatin1String("CitationField")) {
+        auto* field = static_cast<QLineEdit*>(control);
+        connect(field, &QLineEdit::textChanged, this,
+                guarded([this, field] { CitationField_TextChange(field); }));
+        // Convert is the window's default button; Return in the citation field presses it.
+        connect(field, &QLineEdit::returnPressed, this, guarded([this] {
+                    if (QPushButton* button = ConvertButton(); button->isEnabled())
+                        button->click();
+                }));
+    } else if (name == QLatin1String("DragButton")) {
+        auto* button = static_cast<BevelButton*>(control);
+        button->onMouseDown = [this, button](int x, int y) {
+            return DragButton_MouseDown(button, x, y);
+        };
+    } else if (auto* button = qobject_cast<QPushButton*>(control)) {
+        void (LectoriaWindow::*handler)(QPushButton*) = nullptr;
+        if (name == QLatin1String("ConvertButton"))
+            handler = &LectoriaWindow::ConvertButton_Action;
+        else if (name == QLatin1String("ClearButton"))
+            handler = &LectoriaWindow::ClearButton_Action;
+        if (handler)
+            connect(button, &QPushButton::clicked, this,
+                    guarded([this, button, handler] { (this->*handler)(button); }));
+    } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
+        // The two automatic-action boxes are only read; the other eleven convert again.
+        static const QList<QPair<QLatin1String, void (LectoriaWindow::*)(QCheckBox*)>> handlers = {
+            {QLatin1String("VNCheckBox"), &LectoriaWindow::VNCheckBox_Action},
+            {QLatin1String("ERParensCheckBox"), &LectoriaWindow::ERParensCheckBox_Action},
+            {QLatin1String("BLCheckBox"), &LectoriaWindow::BLCheckBox_Action},
+            {QLatin1String("JLCheckBox"), &LectoriaWindow::JLCheckBox_Action},
+            {QLatin1String("ERBracketCheckBox"), &LectoriaWindow::ERBracketCheckBox_Action},
+            {QLatin1String("MSCheckBox"), &LectoriaWindow::MSCheckBox_Action},
+            {QLatin1String("TitleLinesCheckBox"), &LectoriaWindow::TitleLinesCheckBox_Action},
+            {QLatin1String("TitleLinesBlankCheckBox"),
+             &LectoriaWindow::TitleLinesBlankCheckBox_Action},
+            {QLatin1String("LeadingCheckBox"), &LectoriaWindow::LeadingCheckBox_Action},
+            {QLatin1String("TrailingCheckBox"), &LectoriaWindow::TrailingCheckBox_Action},
+            {QLatin1String("CapsCheckbox"), &LectoriaWindow::CapsCheckbox_Action},
+        };
+        for (const auto& [boxName, handler] : handlers) {
+            if (name == boxName) {
+                connect(box, &QCheckBox::toggled, this,
+                        guarded([this, box, handler = handler] { (this->*handler)(box); }));
+                break;
+            }
+        }
+    }
+    // The splitter's only event is its opening, raised with the input area's (openControls).
+}
+
+void LectoriaWindow::openControls() {
+    InputField_Open(InputField());
+    FieldSplitter_Open(FieldSplitter());
+}
+
+ControlSurface* LectoriaWindow::surface() const {
+    auto* content = qobject_cast<ControlSurface*>(centralWidget());
+    if (!content)
+        throw std::logic_error("the converter window has no content area");
+    return content;
+}
+
+template <typename T> T* LectoriaWindow::control(const char* name) const {
+    QWidget* found = findChild<QWidget*>(QLatin1String(name));
+    if (!found)
+        throw std::logic_error(std::string("no control named ") + name);
+    T* typed = qobject_cast<T*>(found);
+    if (!typed)
+        throw std::logic_error(std::string("control of another kind: ") + name);
+    return typed;
+}
+
+QAction* LectoriaWindow::menuItem(const char* name) const {
+    auto* bar = qobject_cast<QMenuBar*>(menuWidget());
+    if (!bar)
+        throw std::logic_error("the window has no menu bar");
+    const QString wanted = QLatin1String(name);
+    QList<QAction*> pending = bar->actions();
+    while (!pending.isEmpty()) {
+        QAction* item = pending.takeFirst();
+        if (item->objectName() == wanted)
+            return item;
+        if (QMenu* menu = item->menu())
+            pending += menu->actions();
+    }
+    return nullptr;
+}
+
+// clang-format off
+TextArea* LectoriaWindow::InputField() const { return control<TextArea>("InputField"); }
+TextArea* LectoriaWindow::Outputfield() const { return control<TextArea>("Outputfield"); }
+QCheckBox* LectoriaWindow::VNCheckBox() const { return control<QCheckBox>("VNCheckBox"); }
+QCheckBox* LectoriaWindow::ERParensCheckBox() const { return control<QCheckBox>("ERParensCheckBox"); }
+QLabel* LectoriaWindow::RemoveLabel() const { return control<QLabel>("RemoveLabel"); }
+QPushButton* LectoriaWindow::ConvertButton() const { return control<QPushButton>("ConvertButton"); }
+QCheckBox* LectoriaWindow::AutoPasteCheckBox() const { return control<QCheckBox>("AutoPasteCheckBox"); }
+QCheckBox* LectoriaWindow::BLCheckBox() const { return control<QCheckBox>("BLCheckBox"); }
+QCheckBox* LectoriaWindow::JLCheckBox() const { return control<QCheckBox>("JLCheckBox"); }
+QCheckBox* LectoriaWindow::ERBracketCheckBox() const { return control<QCheckBox>("ERBracketCheckBox"); }
+QLabel* LectoriaWindow::ActionsLabel() const { return control<QLabel>("ActionsLabel"); }
+QCheckBox* LectoriaWindow::AutoConvertCheckBox() const { return control<QCheckBox>("AutoConvertCheckBox"); }
+QLabel* LectoriaWindow::FormattingLabel() const { return control<QLabel>("FormattingLabel"); }
+QCheckBox* LectoriaWindow::MSCheckBox() const { return control<QCheckBox>("MSCheckBox"); }
+QCheckBox* LectoriaWindow::TitleLinesCheckBox() const { return control<QCheckBox>("TitleLinesCheckBox"); }
+QPushButton* LectoriaWindow::ClearButton() const { return control<QPushButton>("ClearButton"); }
+QCheckBox* LectoriaWindow::TitleLinesBlankCheckBox() const { return control<QCheckBox>("TitleLinesBlankCheckBox"); }
+QCheckBox* LectoriaWindow::LeadingCheckBox() const { return control<QCheckBox>("LeadingCheckBox"); }
+QCheckBox* LectoriaWindow::TrailingCheckBox() const { return control<QCheckBox>("TrailingCheckBox"); }
+QLineEdit* LectoriaWindow::CitationField() const { return control<QLineEdit>("CitationField"); }
+QLabel* LectoriaWindow::CitationLabel() const { return control<QLabel>("CitationLabel"); }
+WindowSplitter* LectoriaWindow::FieldSplitter() const { return control<WindowSplitter>("FieldSplitter"); }
+QCheckBox* LectoriaWindow::CapsCheckbox() const { return control<QCheckBox>("CapsCheckbox"); }
+BevelButton* LectoriaWindow::DragButton() const { return control<BevelButton>("DragButton"); }
+
+QAction* LectoriaWindow::HelpMenu() const { return menuItem("HelpMenu"); }
+QAction* LectoriaWindow::HelpLectoriaHelp() const { return menuItem("HelpLectoriaHelp"); }
+QAction* LectoriaWindow::HelpAboutLectoria() const { return menuItem("HelpAboutLectoria"); }
+QAction* LectoriaWindow::HelpGoToBibleGateway() const { return menuItem("HelpGoToBibleGateway"); }
+QAction* LectoriaWindow::WindowMenu() const { return menuItem("WindowMenu"); }
+QAction* LectoriaWindow::ScrapMenu() const { return menuItem("ScrapMenu"); }
+QAction* LectoriaWindow::ScrapAddScrap() const { return menuItem("ScrapAddScrap"); }
+QAction* LectoriaWindow::UntitledSeparator1() const { return menuItem("UntitledSeparator1"); }
+QAction* LectoriaWindow::ScrapClearTarget() const { return menuItem("ScrapClearTarget"); }
+QAction* LectoriaWindow::ScrapMakeTarget() const { return menuItem("ScrapMakeTarget"); }
+QAction* LectoriaWindow::EditMenu() const { return menuItem("EditMenu"); }
+QAction* LectoriaWindow::EditSelectAll() const { return menuItem("EditSelectAll"); }
+QAction* LectoriaWindow::UntitledItem() const { return menuItem("UntitledItem"); }
+QAction* LectoriaWindow::EditClearAll() const { return menuItem("EditClearAll"); }
+QAction* LectoriaWindow::EditClearField() const { return menuItem("EditClearField"); }
+QAction* LectoriaWindow::UntitledMenu0() const { return menuItem("UntitledMenu0"); }
+QAction* LectoriaWindow::EditClear() const { return menuItem("EditClear"); }
+QAction* LectoriaWindow::EditPaste() const { return menuItem("EditPaste"); }
+QAction* LectoriaWindow::EditCopy() const { return menuItem("EditCopy"); }
+QAction* LectoriaWindow::EditCut() const { return menuItem("EditCut"); }
+QAction* LectoriaWindow::UntitledMenu1() const { return menuItem("UntitledMenu1"); }
+QAction* LectoriaWindow::EditUndo() const { return menuItem("EditUndo"); }
+QAction* LectoriaWindow::FileMenu() const { return menuItem("FileMenu"); }
+QAction* LectoriaWindow::FileQuit() const { return menuItem("FileQuit"); }
+QAction* LectoriaWindow::FilePreferences() const { return menuItem("FilePreferences"); }
+QAction* LectoriaWindow::FileRevert() const { return menuItem("FileRevert"); }
+QAction* LectoriaWindow::FileSaveAs() const { return menuItem("FileSaveAs"); }
+QAction* LectoriaWindow::FileSave() const { return menuItem("FileSave"); }
+QAction* LectoriaWindow::FileCloseAll() const { return menuItem("FileCloseAll"); }
+QAction* LectoriaWindow::FileClose() const { return menuItem("FileClose"); }
+QAction* LectoriaWindow::UntitledSeparator() const { return menuItem("UntitledSeparator"); }
+QAction* LectoriaWindow::FileOpen() const { return menuItem("FileOpen"); }
+QAction* LectoriaWindow::FileNewScrapWindow() const { return menuItem("FileNewScrapWindow"); }
+QAction* LectoriaWindow::FileNewLectoriaWindow() const { return menuItem("FileNewLectoriaWindow"); }
+// clang-format on

@@ -1,0 +1,130 @@
+#include "converter_window/layout/TextArea.h"
+
+#include "core/LectoriaFileTypes.h"
+#include "platform/Guard.h"
+#include "platform/Seams.h"
+
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+
+TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent) {
+    setAcceptDrops(false);
+    viewport()->installEventFilter(this);
+}
+
+void TextArea::acceptTextDrop() {
+    m_acceptText = true;
+    setAcceptDrops(true);
+}
+
+void TextArea::acceptFileDrop(const QString& typeName) {
+    m_fileTypes.append(typeName);
+    setAcceptDrops(true);
+}
+
+bool TextArea::accepts(const DragItem& item) const {
+    if (item.hasText() && m_acceptText)
+        return true;
+    if (!item.hasFile() || QFileInfo(item.filePath()).isDir())
+        return false;
+    for (const QString& type : m_fileTypes)
+        if (LectoriaFileTypes::fileIsOfType(item.filePath(), type))
+            return true;
+    return false;
+}
+
+bool TextArea::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != viewport())
+        return QPlainTextEdit::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        m_pressTaken = false;
+        if (!onMouseDown)
+            break;
+        const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
+        bool taken = false;
+        Guard::run([&] { taken = onMouseDown(p.x(), p.y()); });
+        m_pressTaken = taken;
+        return taken;
+    }
+    case QEvent::MouseMove:
+        if (m_pressTaken)
+            return true;
+        break;
+    case QEvent::MouseButtonRelease:
+        if (m_pressTaken) {
+            m_pressTaken = false;
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QPlainTextEdit::eventFilter(watched, event);
+}
+
+void TextArea::contextMenuEvent(QContextMenuEvent* event) {
+    event->accept();
+    showContextualMenu(event->pos(), event->globalPos());
+}
+
+void TextArea::showContextualMenu(const QPoint& pos, const QPoint& globalPos) {
+    if (!onConstructContextualMenu)
+        return;
+    QMenu menu(this);
+    bool show = false;
+    Guard::run([&] { show = onConstructContextualMenu(&menu, pos.x(), pos.y()); });
+    if (!show || menu.isEmpty())
+        return;
+    QAction* chosen = Seams::popUpMenu(&menu, globalPos);
+    if (chosen && onContextualMenuAction)
+        Guard::run([&] { onContextualMenuAction(chosen); });
+}
+
+namespace {
+// A drop takes a copy: the source keeps what was dragged, even where it offered a move.
+void acceptAsCopy(QDropEvent* event) {
+    if (event->possibleActions() & Qt::CopyAction) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->acceptProposedAction();
+    }
+}
+} // namespace
+
+void TextArea::dragEnterEvent(QDragEnterEvent* event) {
+    if (accepts(DragItem::fromMimeData(event->mimeData())))
+        acceptAsCopy(event);
+    else
+        event->ignore();
+}
+
+void TextArea::dragMoveEvent(QDragMoveEvent* event) {
+    // The whole text is replaced, so no insertion point follows the mouse.
+    if (accepts(DragItem::fromMimeData(event->mimeData())))
+        acceptAsCopy(event);
+    else
+        event->ignore();
+}
+
+void TextArea::dragLeaveEvent(QDragLeaveEvent* event) {
+    event->accept();
+}
+
+void TextArea::dropEvent(QDropEvent* event) {
+    const DragItem item = DragItem::fromMimeData(event->mimeData());
+    if (!accepts(item)) {
+        event->ignore();
+        return;
+    }
+    acceptAsCopy(event);
+    if (onDropObject)
+        Guard::run([&] { onDropObject(item, event->dropAction()); });
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "converter_window/layout/DragItem.h"
+
+#include <QPlainTextEdit>
+#include <QStringList>
+#include <functional>
+
+class QMenu;
+
+// A multi-line plain-text area that raises the events a window handles: drops of text and of
+// files of given extensions, mouse presses the handler may take, and a contextual menu that the
+// handler fills and answers. Its text change is QPlainTextEdit::textChanged, raised for text the
+// program sets as well as for the user's edits.
+class TextArea : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit TextArea(QWidget* parent = nullptr);
+
+    // Drops: nothing is accepted until the window asks for it.
+    void acceptTextDrop();
+    // Files of a document type of the registry, by the type's name.
+    void acceptFileDrop(const QString& typeName);
+    bool accepts(const DragItem& item) const;
+
+    // A drop that the area accepted; the action is the drag's proposed one.
+    std::function<void(const DragItem& item, Qt::DropAction action)> onDropObject;
+    // A mouse press at x, y; true when the handler took it, so the area does nothing with it.
+    std::function<bool(int x, int y)> onMouseDown;
+    // Fill the empty menu; true shows it.
+    std::function<bool(QMenu* menu, int x, int y)> onConstructContextualMenu;
+    // An item of that menu was chosen.
+    std::function<bool(QAction* item)> onContextualMenuAction;
+
+    // Builds, shows and answers the contextual menu requested at pos (shown at globalPos).
+    void showContextualMenu(const QPoint& pos, const QPoint& globalPos);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    bool m_acceptText = false;
+    QStringList m_fileTypes;
+    bool m_pressTaken = false;
+};

@@ -1,0 +1,1071 @@
+// The converter window at work: options from the preference store, conversion on demand and as
+// the user types, the clipboard copy, drops, the scripture drag, the commands and their enabling,
+// the contextual menus, saving, and the splitter with its resize guard.
+
+#include "ConverterTestSupport.h"
+#include "conversion/ConversionOptions.h"
+#include "conversion/ConversionPipeline.h"
+#include "converter_window/layout/BevelButton.h"
+#include "converter_window/layout/ControlSurface.h"
+#include "converter_window/layout/TextArea.h"
+#include "converter_window/layout/WindowSplitter.h"
+#include "core/NamedPictures.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+
+namespace {
+
+const QString kUntouched = QStringLiteral("untouched");
+
+// A passage in which every one of the eleven options changes the result, some of them once
+// the options that cover them are off.
+const QString kScripture = QStringLiteral("GENESIS 1\n"
+                                          "\n"
+                                          "1 In the beginning [a] God (b) created  the HEAVEN.\n"
+                                          "Gen 1:2 And the earth was without form.\n"
+                                          "\n"
+                                          "And darkness was upon the deep. Gen 1:2\n"
+                                          "The Spirit of God\n"
+                                          "moved upon the waters.\n"
+                                          "3 And God said, Let there be light.");
+
+// The option boxes and the option each one switches.
+const QStringList kOptionBoxes = {
+    "VNCheckBox",       "LeadingCheckBox",    "TrailingCheckBox",
+    "ERParensCheckBox", "ERBracketCheckBox",  "BLCheckBox",
+    "MSCheckBox",       "TitleLinesCheckBox", "TitleLinesBlankCheckBox",
+    "JLCheckBox",       "CapsCheckbox"};
+const QStringList kOptionKeys = {"leadingVerseNumbers", "leadingBookVerse",  "trailingBookVerse",
+                                 "parensReferences",    "bracketReferences", "blankLines",
+                                 "multipleSpaces",      "titleLines",        "titleLinesWithBlank",
+                                 "joinLines",           "changecaps"};
+
+QCheckBox* box(LectoriaWindow* w, const QString& name) {
+    return w->findChild<QCheckBox*>(name);
+}
+
+ConversionOptions optionsOf(LectoriaWindow* w) {
+    ConversionOptions options;
+    for (int i = 0; i < kOptionBoxes.size(); ++i)
+        options.set(kOptionKeys[i], box(w, kOptionBoxes[i])->isChecked());
+    return options;
+}
+
+// What the window should show for an input under its boxes as they are now.
+QString expectedOutput(LectoriaWindow* w, const QString& input) {
+    return ConversionPipeline::convertText(input, optionsOf(w));
+}
+
+QString exportText(const QString& scripture, const QString& citation) {
+    const QString c = citation.trimmed();
+    return c.isEmpty() ? scripture : scripture + QStringLiteral("\n(") + c + QLatin1Char(')');
+}
+
+ControlSurface* surfaceOf(LectoriaWindow* w) {
+    return qobject_cast<ControlSurface*>(w->centralWidget());
+}
+
+// Sends a drag over the input area and drops it; returns whether the area accepted the drag.
+// The drag offers a copy and a move, as text editors' drags do; the area must take a copy.
+bool dropOnInput(LectoriaWindow* w, QMimeData* data) {
+    QWidget* target = w->InputField()->viewport();
+    const QPoint pos(30, 30);
+    const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(pos, offered, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(QPointF(pos), offered, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &drop);
+    if (drop.isAccepted() && drop.dropAction() != Qt::CopyAction)
+        qWarning("the drop was not taken as a copy");
+    return drop.isAccepted() && drop.dropAction() == Qt::CopyAction;
+}
+
+QString writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return QString();
+    f.write(bytes);
+    return path;
+}
+
+void focus(QWidget* control) {
+    control->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(control->hasFocus());
+}
+
+} // namespace
+
+class TestConverterWindow : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { support.setUp(); }
+    void cleanup() { support.tearDown(); }
+
+    // Opening and option state
+    void optionsComeFromTheStore_data();
+    void optionsComeFromTheStore();
+    void withoutAStoreTheBoxesStayTicked();
+    void openingConvertsAndCopiesNothing();
+    void dragButtonFollowsTheOutput_data();
+    void dragButtonFollowsTheOutput();
+
+    // Conversion triggers and the clipboard
+    void convertsPastedScriptureWithTheDefaults();
+    void typingConverts_data();
+    void typingConverts();
+    void pastingConverts_data();
+    void pastingConverts();
+    void everyOptionBoxConvertsAgain_data();
+    void everyOptionBoxConvertsAgain();
+    void automaticBoxesRunNothing();
+    void emptyOrBlankInputCopiesNothing();
+    void citationAloneNeitherConvertsNorCopies();
+    void convertButton_data();
+    void convertButton();
+    void returnInTheCitationPressesConvert();
+
+    // Drops and the drag
+    void textDropReplacesTheInput_data();
+    void textDropReplacesTheInput();
+    void textFileDropReadsTheFile();
+    void unreadableFileDropChangesNothing();
+    void otherFilesAreRefused();
+    void dragCarriesExportTextAndScrapPayload_data();
+    void dragCarriesExportTextAndScrapPayload();
+    void dragFromTheButtonDropsOnAnInput();
+
+    // Commands, enabling, contextual menus, saving
+    void clearCommandsByFocus_data();
+    void clearCommandsByFocus();
+    void clearButtonEmptiesAllFields();
+    void editItemsEnabledByFocus_data();
+    void editItemsEnabledByFocus();
+    void addScrapGoesToTheTarget();
+    void addScrapEnabling_data();
+    void addScrapEnabling();
+    void addScrapWithoutTargetOrTextDoesNothing();
+    void contextualMenuOffersFiveEntries_data();
+    void contextualMenuOffersFiveEntries();
+    void contextualMenuItems_data();
+    void contextualMenuItems();
+    void outputAreaIgnoresMousePresses();
+    void saveWritesATextFile_data();
+    void saveWritesATextFile();
+    void saveCancelledOrFailed();
+    void saveOutputHandlerHasNoMenuItem();
+    void closeAsksNothing();
+
+    // Splitter and resize guard
+    void splitterGuard_data();
+    void splitterGuard();
+    void guardAfterShrinkingTheWindow();
+    void splitterDragKeepsItsLeastRooms_data();
+    void splitterDragKeepsItsLeastRooms();
+    void splitterFollowsTheMouse();
+
+private:
+    ConverterTestSupport support;
+};
+
+// ---- Opening and option state
+
+void TestConverterWindow::optionsComeFromTheStore_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("ticked");
+    const QStringList keys = kOptionKeys + QStringList{"autoConvert", "autoPaste"};
+    const QStringList boxes =
+        kOptionBoxes + QStringList{"AutoConvertCheckBox", "AutoPasteCheckBox"};
+    for (int i = 0; i < keys.size(); ++i)
+        QTest::newRow(qPrintable(keys[i] + " false")) << keys[i] << boxes[i] << "false" << false;
+    QTest::newRow("blank before true") << "autoPaste"
+                                       << "AutoPasteCheckBox"
+                                       << " true" << false;
+    QTest::newRow("blank after true") << "joinLines"
+                                      << "JLCheckBox"
+                                      << "true " << false;
+    QTest::newRow("capitals") << "changecaps"
+                              << "CapsCheckbox"
+                              << "TRUE" << false;
+    QTest::newRow("other word") << "blankLines"
+                                << "BLCheckBox"
+                                << "yes" << false;
+    QTest::newRow("missing") << "titleLines"
+                             << "TitleLinesCheckBox" << QString() << false;
+    QTest::newRow("true") << "autoConvert"
+                          << "AutoConvertCheckBox"
+                          << "true" << true;
+}
+
+void TestConverterWindow::optionsComeFromTheStore() {
+    QFETCH(QString, key);
+    QFETCH(QString, box);
+    QFETCH(QString, stored);
+    QFETCH(bool, ticked);
+    support.setPreference(key, stored);
+    LectoriaWindow* w = support.newWindow();
+    for (QCheckBox* b : w->centralWidget()->findChildren<QCheckBox*>())
+        QCOMPARE(b->isChecked(), b->objectName() == box ? ticked : true);
+}
+
+void TestConverterWindow::withoutAStoreTheBoxesStayTicked() {
+    support.tearDown();
+    support.setUp(false);
+    QVERIFY(!support.app->getPrefs());
+    LectoriaWindow* w = support.newWindow();
+    const QList<QCheckBox*> boxes = w->centralWidget()->findChildren<QCheckBox*>();
+    QCOMPARE(boxes.size(), 13);
+    for (QCheckBox* b : boxes)
+        QVERIFY2(b->isChecked(), qPrintable(b->objectName()));
+}
+
+void TestConverterWindow::openingConvertsAndCopiesNothing() {
+    for (const QString& key : kOptionKeys)
+        support.setPreference(key, QStringLiteral("false"));
+    LectoriaWindow* w = support.newWindow();
+    QVERIFY(w->Outputfield()->toPlainText().isEmpty());
+    QCOMPARE(support.clipboardText(), kUntouched);
+    // Options changed in a window stay in that window.
+    w->VNCheckBox()->setChecked(true);
+    QCOMPARE(support.app->getPrefs()->getPreference("leadingVerseNumbers"),
+             QStringLiteral("false"));
+    QVERIFY(!support.newWindow(2)->VNCheckBox()->isChecked());
+}
+
+void TestConverterWindow::dragButtonFollowsTheOutput_data() {
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("citation");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("empty") << ""
+                           << "" << false;
+    QTest::newRow("blanks and line ends") << " \n\t \n"
+                                          << "" << false;
+    QTest::newRow("citation only") << ""
+                                   << "John 3:16" << false;
+    QTest::newRow("text without citation") << "For God so loved."
+                                           << "" << true;
+    QTest::newRow("text and citation") << "For God so loved."
+                                       << "John 3:16" << true;
+}
+
+void TestConverterWindow::dragButtonFollowsTheOutput() {
+    QFETCH(QString, output);
+    QFETCH(QString, citation);
+    QFETCH(bool, enabled);
+    LectoriaWindow* w = support.newWindow();
+    w->Outputfield()->setPlainText(QStringLiteral("something"));
+    QVERIFY(w->DragButton()->isEnabled());
+    w->Outputfield()->setPlainText(output);
+    w->CitationField()->setText(citation);
+    QCOMPARE(w->DragButton()->isEnabled(), enabled);
+    // Clearing disables it at once.
+    w->ClearButton()->click();
+    QVERIFY(!w->DragButton()->isEnabled());
+}
+
+// ---- Conversion triggers and the clipboard
+
+void TestConverterWindow::convertsPastedScriptureWithTheDefaults() {
+    LectoriaWindow* w = support.newWindow();
+    w->InputField()->setPlainText(
+        QStringLiteral("Genesis 1\n\n1 In the beginning God created the heaven and the earth.\n"
+                       "2 And the earth was without form, and void."));
+    QCOMPARE(w->Outputfield()->toPlainText(),
+             QStringLiteral("In the beginning God created the heaven and the earth. And the "
+                            "earth was without form, and void."));
+    QCOMPARE(support.clipboardText(), w->Outputfield()->toPlainText());
+}
+
+void TestConverterWindow::typingConverts_data() {
+    QTest::addColumn<bool>("autoConvert");
+    QTest::addColumn<bool>("autoPaste");
+    QTest::newRow("both on") << true << true;
+    QTest::newRow("auto convert only") << true << false;
+    QTest::newRow("auto paste only") << false << true;
+    QTest::newRow("both off") << false << false;
+}
+
+void TestConverterWindow::typingConverts() {
+    QFETCH(bool, autoConvert);
+    QFETCH(bool, autoPaste);
+    support.setPreference("autoConvert", autoConvert ? "true" : "false");
+    support.setPreference("autoPaste", autoPaste ? "true" : "false");
+    LectoriaWindow* w = support.newWindow();
+    w->CitationField()->setText(QStringLiteral(" Gen 1:3 "));
+    focus(w->InputField());
+    const QString typed = QStringLiteral("3 And God said, Let there be LIGHT.");
+    QTest::keyClicks(w->InputField(), typed);
+    QCOMPARE(w->InputField()->toPlainText(), typed);
+    const QString output = autoConvert ? expectedOutput(w, typed) : QString();
+    QCOMPARE(w->Outputfield()->toPlainText(), output);
+    QVERIFY(!autoConvert || !output.isEmpty());
+    QCOMPARE(support.clipboardText(),
+             autoConvert && autoPaste ? exportText(output, QStringLiteral("Gen 1:3")) : kUntouched);
+}
+
+void TestConverterWindow::pastingConverts_data() {
+    QTest::addColumn<bool>("autoPaste");
+    QTest::newRow("auto paste on") << true;
+    QTest::newRow("auto paste off") << false;
+}
+
+void TestConverterWindow::pastingConverts() {
+    QFETCH(bool, autoPaste);
+    support.setPreference("autoPaste", autoPaste ? "true" : "false");
+    LectoriaWindow* w = support.newWindow();
+    QGuiApplication::clipboard()->setText(kScripture);
+    focus(w->InputField());
+    support.app->dispatch(QStringLiteral("EditPaste"));
+    QCOMPARE(w->InputField()->toPlainText(), kScripture);
+    const QString output = expectedOutput(w, kScripture);
+    QCOMPARE(w->Outputfield()->toPlainText(), output);
+    QCOMPARE(support.clipboardText(), autoPaste ? output : kScripture);
+}
+
+void TestConverterWindow::everyOptionBoxConvertsAgain_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("coveredBy"); // a box that hides this one's effect while ticked
+    QTest::addColumn<bool>("autoConvert");
+    for (const QString& name : kOptionBoxes) {
+        QString coveredBy;
+        if (name == QLatin1String("TitleLinesBlankCheckBox"))
+            coveredBy = QStringLiteral("TitleLinesCheckBox");
+        else if (name == QLatin1String("BLCheckBox"))
+            coveredBy = QStringLiteral("JLCheckBox");
+        QTest::newRow(qPrintable(name + " auto")) << name << coveredBy << true;
+        QTest::newRow(qPrintable(name + " manual")) << name << coveredBy << false;
+    }
+}
+
+void TestConverterWindow::everyOptionBoxConvertsAgain() {
+    QFETCH(QString, box);
+    QFETCH(QString, coveredBy);
+    QFETCH(bool, autoConvert);
+    if (!coveredBy.isEmpty())
+        support.setPreference(kOptionKeys[kOptionBoxes.indexOf(coveredBy)], "false");
+    LectoriaWindow* w = support.newWindow();
+    w->InputField()->setPlainText(kScripture);
+    w->CitationField()->setText(QStringLiteral("Genesis 1"));
+    const QString before = w->Outputfield()->toPlainText();
+    QCOMPARE(before, expectedOutput(w, kScripture));
+    w->AutoConvertCheckBox()->setChecked(autoConvert);
+    QGuiApplication::clipboard()->setText(kUntouched);
+
+    QTest::mouseClick(::box(w, box), Qt::LeftButton);
+    QVERIFY(!::box(w, box)->isChecked());
+    const QString after = expectedOutput(w, kScripture);
+    QVERIFY2(after != before, "the sample passage should show every option");
+    if (autoConvert) {
+        QCOMPARE(w->Outputfield()->toPlainText(), after);
+        QCOMPARE(support.clipboardText(), exportText(after, QStringLiteral("Genesis 1")));
+    } else {
+        QCOMPARE(w->Outputfield()->toPlainText(), before);
+        QCOMPARE(support.clipboardText(), kUntouched);
+    }
+}
+
+void TestConverterWindow::automaticBoxesRunNothing() {
+    support.setPreference("autoConvert", "false");
+    support.setPreference("autoPaste", "false");
+    LectoriaWindow* w = support.newWindow();
+    w->InputField()->setPlainText(kScripture);
+    QVERIFY(w->Outputfield()->toPlainText().isEmpty());
+    // Switching them on takes effect at the next trigger only.
+    QTest::mouseClick(w->AutoConvertCheckBox(), Qt::LeftButton);
+    QTest::mouseClick(w->AutoPasteCheckBox(), Qt::LeftButton);
+    QVERIFY(w->AutoConvertCheckBox()->isChecked() && w->AutoPasteCheckBox()->isChecked());
+    QVERIFY(w->Outputfield()->toPlainText().isEmpty());
+    QCOMPARE(support.clipboardText(), kUntouched);
+    w->InputField()->appendPlainText(QStringLiteral("4 And God saw the light."));
+    QVERIFY(!w->Outputfield()->toPlainText().isEmpty());
+    QCOMPARE(support.clipboardText(), w->Outputfield()->toPlainText());
+}
+
+void TestConverterWindow::emptyOrBlankInputCopiesNothing() {
+    LectoriaWindow* w = support.newWindow();
+    w->InputField()->setPlainText(QStringLiteral("In the beginning."));
+    QCOMPARE(support.clipboardText(), QStringLiteral("In the beginning."));
+    QGuiApplication::clipboard()->setText(kUntouched);
+    // Blanks and line ends only: the copy is asked for, but the result is empty.
+    w->InputField()->setPlainText(QStringLiteral("  \n\t\n  "));
+    QVERIFY(w->Outputfield()->toPlainText().isEmpty());
+    QCOMPARE(support.clipboardText(), kUntouched);
+    w->InputField()->setPlainText(QStringLiteral("In the beginning."));
+    QGuiApplication::clipboard()->setText(kUntouched);
+    // Emptying the input empties the output and does not ask for a copy.
+    w->InputField()->clear();
+    QVERIFY(w->Outputfield()->toPlainText().isEmpty());
+    QCOMPARE(support.clipboardText(), kUntouched);
+}
+
+void TestConverterWindow::citationAloneNeitherConvertsNorCopies() {
+    LectoriaWindow* w = support.newWindow();
+    w->InputField()->setPlainText(QStringLiteral("In the beginning."));
+    QGuiApplication::clipboard()->setText(kUntouched);
+    w->Outputfield()->setPlainText(QStringLiteral("stale"));
+    focus(w->CitationField());
+    QTest::keyClicks(w->CitationField(), QStringLiteral("Gen 1:1"));
+    QCOMPARE(w->Outputfield()->toPlainText(), QStringLiteral("stale"));
+    QCOMPARE(support.clipboardText(), kUntouched);
+}
+
+void TestConverterWindow::convertButton_data() {
+    QTest::addColumn<bool>("autoPaste");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("citation");
+    QTest::newRow("paste, with citation") << true << kScripture << "  Genesis 1:1-3 ";
+    QTest::newRow("paste, blank citation") << true << kScripture << "   ";
+    QTest::newRow("paste, empty result") << true << " \n "
+                                         << "";
+    QTest::newRow("paste, empty result with citation") << true << ""
+                                                       << "Genesis 1";
+    QTest::newRow("no paste") << false << kScripture << "Genesis 1";
+}
+
+void TestConverterWindow::convertButton() {
+    QFETCH(bool, autoPaste);
+    QFETCH(QString, input);
+    QFETCH(QString, citation);
+    // Convert does not look at "Auto convert text".
+    support.setPreference("autoConvert", "false");
+    support.setPreference("autoPaste", autoPaste ? "true" : "false");
+    LectoriaWindow* w = support.newWindow();
+    w->InputField()->setPlainText(input);
+    w->CitationField()->setText(citation);
+    QVERIFY(w->Outputfield()->toPlainText().isEmpty());
+    QTest::mouseClick(w->ConvertButton(), Qt::LeftButton);
+    const QString output = expectedOutput(w, input);
+    QCOMPARE(w->Outputfield()->toPlainText(), output);
+    // Convert copies also an empty result.
+    QCOMPARE(support.clipboardText(), autoPaste ? exportText(output, citation) : kUntouched);
+}
+
+void TestConverterWindow::returnInTheCitationPressesConvert() {
+    support.setPreference("autoConvert", "false");
+    LectoriaWindow* w = support.newWindow();
+    w->InputField()->setPlainText(QStringLiteral("1 In the beginning."));
+    focus(w->CitationField());
+    QTest::keyClicks(w->CitationField(), QStringLiteral("Gen 1:1"));
+    QTest::keyClick(w->CitationField(), Qt::Key_Return);
+    QCOMPARE(w->Outputfield()->toPlainText(), QStringLiteral("In the beginning."));
+    QCOMPARE(support.clipboardText(), QStringLiteral("In the beginning.\n(Gen 1:1)"));
+}
+
+// ---- Drops and the drag
+
+void TestConverterWindow::textDropReplacesTheInput_data() {
+    QTest::addColumn<QString>("dropped");
+    QTest::addColumn<bool>("withFile"); // a readable .txt file rides along with the text
+    QTest::newRow("scripture") << kScripture << false;
+    QTest::newRow("blanks and line ends kept") << "  1 In the beginning.\n\n" << false;
+    QTest::newRow("empty text") << "" << false;
+    QTest::newRow("text beside a file") << "1 In the beginning." << true;
+}
+
+void TestConverterWindow::textDropReplacesTheInput() {
+    QFETCH(QString, dropped);
+    QFETCH(bool, withFile);
+    LectoriaWindow* w = support.newWindow();
+    w->InputField()->setPlainText(QStringLiteral("old text that goes"));
+    QGuiApplication::clipboard()->setText(kUntouched);
+    QMimeData data;
+    data.setText(dropped);
+    if (withFile)
+        data.setUrls({QUrl::fromLocalFile(
+            writeFile(support.dir->filePath("file.txt"), "file content, not taken"))});
+    QVERIFY(dropOnInput(w, &data));
+    QCOMPARE(w->InputField()->toPlainText(), dropped);
+    const QString output = expectedOutput(w, dropped);
+    QCOMPARE(w->Outputfield()->toPlainText(), output);
+    QCOMPARE(support.clipboardText(), output.isEmpty() ? kUntouched : output);
+}
+
+void TestConverterWindow::textFileDropReadsTheFile() {
+    LectoriaWindow* w = support.newWindow();
+    const QByteArray content = "Genesis 1\r\n\r\n1 In the beginning God created.\r\n";
+    const QString path = writeFile(support.dir->filePath("Genesis.TXT"), content);
+    const QString second = writeFile(support.dir->filePath("second.txt"), "not read");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path), QUrl::fromLocalFile(second)});
+    // What a file manager puts beside the addresses: the addresses again, as text.
+    data.setText(QUrl::fromLocalFile(path).toString() + "\r\n" +
+                 QUrl::fromLocalFile(second).toString() + "\r\n");
+    QVERIFY(dropOnInput(w, &data));
+    const QString text = QString::fromUtf8(content);
+    // The area keeps the text; line ends come back as the area's own.
+    QCOMPARE(w->InputField()->toPlainText(), w->InputField()->document()->toPlainText());
+    QVERIFY(w->InputField()->toPlainText().contains(QStringLiteral("1 In the beginning God")));
+    QCOMPARE(w->Outputfield()->toPlainText(), expectedOutput(w, text));
+    QCOMPARE(support.clipboardText(), w->Outputfield()->toPlainText());
+    QVERIFY(support.alerts.isEmpty());
+}
+
+void TestConverterWindow::unreadableFileDropChangesNothing() {
+    LectoriaWindow* w = support.newWindow();
+    w->InputField()->setPlainText(QStringLiteral("1 In the beginning."));
+    const QString output = w->Outputfield()->toPlainText();
+    QGuiApplication::clipboard()->setText(kUntouched);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(support.dir->filePath("gone.txt"))});
+    QVERIFY(dropOnInput(w, &data));
+    QCOMPARE(support.alerts.size(), 1);
+    QCOMPARE(support.alerts[0].message, QStringLiteral("Unable to open file."));
+    QCOMPARE(support.alerts[0].explanation, QString());
+    QCOMPARE(w->InputField()->toPlainText(), QStringLiteral("1 In the beginning."));
+    QCOMPARE(w->Outputfield()->toPlainText(), output);
+    QCOMPARE(support.clipboardText(), kUntouched);
+}
+
+void TestConverterWindow::otherFilesAreRefused() {
+    LectoriaWindow* w = support.newWindow();
+    w->InputField()->setPlainText(QStringLiteral("kept"));
+    for (const char* name : {"notes.lscr", "picture.png", "txt", "folder.txt"}) {
+        const QString path = support.dir->filePath(QString::fromLatin1(name));
+        if (QByteArray(name) == "folder.txt")
+            QVERIFY(QDir(support.dir->path()).mkdir(QStringLiteral("folder.txt")));
+        else
+            writeFile(path, "content");
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        QVERIFY2(!dropOnInput(w, &data), name);
+    }
+    // Neither text nor a file: nothing.
+    QMimeData raw;
+    raw.setData(QStringLiteral("public.data"), QByteArray("a\0b", 3));
+    QVERIFY(!dropOnInput(w, &raw));
+    // The output area takes no drops at all.
+    QVERIFY(!w->Outputfield()->acceptDrops());
+    QCOMPARE(w->InputField()->toPlainText(), QStringLiteral("kept"));
+    QVERIFY(support.alerts.isEmpty());
+}
+
+void TestConverterWindow::dragCarriesExportTextAndScrapPayload_data() {
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("citation");
+    QTest::addColumn<QPoint>("press");
+    QTest::newRow("citation with blanks") << kScripture << "  Genesis 1  " << QPoint(10, 12);
+    QTest::newRow("no citation") << "1 In the beginning."
+                                 << "" << QPoint(16, 16);
+    QTest::newRow("non-ASCII") << QString::fromUtf8("1 Au commencement, Dieu créa.")
+                               << QString::fromUtf8("Genèse 1:1") << QPoint(1, 30);
+}
+
+void TestConverterWindow::dragCarriesExportTextAndScrapPayload() {
+    QFETCH(QString, input);
+    QFETCH(QString, citation);
+    QFETCH(QPoint, press);
+    LectoriaWindow* w = support.newWindow();
+    w->InputField()->setPlainText(input);
+    w->CitationField()->setText(citation);
+    const QString output = w->Outputfield()->toPlainText();
+    QVERIFY(w->DragButton()->isEnabled());
+
+    int drags = 0;
+    QString text;
+    QByteArray payload;
+    QStringList formats;
+    QRect rect;
+    QWidget* source = nullptr;
+    Seams::setDragRunner([&](const Seams::DragRequest& r) {
+        ++drags;
+        text = r.data->text();
+        payload = r.data->data(QStringLiteral("public.data"));
+        formats = r.data->formats();
+        rect = r.rect;
+        source = r.source;
+        return Qt::IgnoreAction;
+    });
+    QTest::mousePress(w->DragButton(), Qt::LeftButton, {}, press);
+    QTest::mouseRelease(w->DragButton(), Qt::LeftButton, {}, press);
+    QCOMPARE(drags, 1);
+    QCOMPARE(source, w->DragButton());
+    QCOMPARE(text, exportText(output, citation));
+    QCOMPARE(payload,
+             citation.trimmed().toUtf8() + QByteArray(1, '\0') + output.trimmed().toUtf8());
+    QVERIFY(formats.contains(QStringLiteral("text/plain")));
+    // The item is placed around the mouse by half the picture, with the button's size.
+    const QSize picture = DragArrow().deviceIndependentSize().toSize();
+    QCOMPARE(rect, QRect(press.x() - int(picture.width() * 0.5),
+                         press.y() - int(picture.height() * 0.5), 32, 32));
+}
+
+void TestConverterWindow::dragFromTheButtonDropsOnAnInput() {
+    LectoriaWindow* from = support.newWindow(1);
+    from->InputField()->setPlainText(QStringLiteral("1 In the beginning."));
+    from->CitationField()->setText(QStringLiteral("Gen 1:1"));
+    LectoriaWindow* to = support.newWindow(2);
+    Seams::setDragRunner([&](const Seams::DragRequest& r) {
+        auto* copy = new QMimeData;
+        for (const QString& f : r.data->formats())
+            copy->setData(f, r.data->data(f));
+        const bool taken = dropOnInput(to, copy);
+        delete copy;
+        return taken ? Qt::CopyAction : Qt::IgnoreAction;
+    });
+    QTest::mousePress(from->DragButton(), Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(to->InputField()->toPlainText(), QStringLiteral("In the beginning.\n(Gen 1:1)"));
+
+    // With a blank output the button is disabled and starts nothing.
+    int drags = 0;
+    Seams::setDragRunner([&](const Seams::DragRequest&) {
+        ++drags;
+        return Qt::IgnoreAction;
+    });
+    from->ClearButton()->click();
+    QTest::mousePress(from->DragButton(), Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(drags, 0);
+}
+
+// ---- Commands, enabling, contextual menus, saving
+
+void TestConverterWindow::clearCommandsByFocus_data() {
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("inputKept");
+    QTest::addColumn<bool>("outputKept");
+    QTest::addColumn<bool>("citationKept");
+    QTest::newRow("clear in input") << "InputField"
+                                    << "EditClearField" << false << true << true;
+    QTest::newRow("clear in output") << "Outputfield"
+                                     << "EditClearField" << true << false << true;
+    QTest::newRow("clear in citation") << "CitationField"
+                                       << "EditClearField" << true << true << true;
+    QTest::newRow("clear all in input") << "InputField"
+                                        << "EditClearAll" << false << false << false;
+    QTest::newRow("clear all in output") << "Outputfield"
+                                         << "EditClearAll" << false << false << false;
+}
+
+void TestConverterWindow::clearCommandsByFocus() {
+    QFETCH(QString, focused);
+    QFETCH(QString, command);
+    QFETCH(bool, inputKept);
+    QFETCH(bool, outputKept);
+    QFETCH(bool, citationKept);
+    support.setPreference("autoConvert", "false");
+    LectoriaWindow* w = support.newWindow();
+    w->InputField()->setPlainText(QStringLiteral("input"));
+    w->Outputfield()->setPlainText(QStringLiteral("output"));
+    w->CitationField()->setText(QStringLiteral("citation"));
+    focus(w->findChild<QWidget*>(focused));
+    support.app->dispatch(command);
+    QCOMPARE(w->InputField()->toPlainText().isEmpty(), !inputKept);
+    QCOMPARE(w->Outputfield()->toPlainText().isEmpty(), !outputKept);
+    QCOMPARE(w->CitationField()->text().isEmpty(), !citationKept);
+    QCOMPARE(support.clipboardText(), kUntouched);
+}
+
+void TestConverterWindow::clearButtonEmptiesAllFields() {
+    LectoriaWindow* w = support.newWindow();
+    w->InputField()->setPlainText(kScripture);
+    w->CitationField()->setText(QStringLiteral("Genesis 1"));
+    focus(w->CitationField());
+    QGuiApplication::clipboard()->setText(kUntouched);
+    QTest::mouseClick(w->ClearButton(), Qt::LeftButton);
+    QVERIFY(w->InputField()->toPlainText().isEmpty());
+    QVERIFY(w->Outputfield()->toPlainText().isEmpty());
+    QVERIFY(w->CitationField()->text().isEmpty());
+    QCOMPARE(support.clipboardText(), kUntouched);
+    // Already empty: stays empty, nothing reported.
+    QTest::mouseClick(w->ClearButton(), Qt::LeftButton);
+    QVERIFY(w->InputField()->toPlainText().isEmpty());
+    QVERIFY(support.alerts.isEmpty());
+}
+
+void TestConverterWindow::editItemsEnabledByFocus_data() {
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<bool>("clearEnabled");
+    QTest::addColumn<bool>("copyEnabled");
+    QTest::newRow("input") << "InputField" << true << true;
+    QTest::newRow("output") << "Outputfield" << true << false;
+    QTest::newRow("citation") << "CitationField" << false << true;
+    QTest::newRow("button") << "ClearButton" << false << false;
+}
+
+void TestConverterWindow::editItemsEnabledByFocus() {
+    QFETCH(QString, focused);
+    QFETCH(bool, clearEnabled);
+    QFETCH(bool, copyEnabled);
+    LectoriaWindow* w = support.newWindow();
+    w->InputField()->setPlainText(QStringLiteral("1 In the beginning."));
+    focus(w->findChild<QWidget*>(focused));
+    support.app->runMenuEnabling();
+    QCOMPARE(w->EditClearField()->isEnabled(), clearEnabled);
+    QCOMPARE(w->EditClearAll()->isEnabled(), clearEnabled);
+    QCOMPARE(w->EditCopy()->isEnabled(), copyEnabled);
+}
+
+void TestConverterWindow::addScrapGoesToTheTarget() {
+    LectoriaWindow* w = support.newWindow();
+    ScrapboardWindow* board = support.newScrapboard();
+    support.app->setTargetScrapWindow(board);
+    w->InputField()->setPlainText(QStringLiteral("1 In the beginning."));
+    w->CitationField()->setText(QStringLiteral("  Gen 1:1  "));
+    w->activateWindow();
+    QTRY_COMPARE(support.app->frontWindow(), static_cast<PlatformWindow*>(w));
+    support.app->dispatch(QStringLiteral("ScrapAddScrap"));
+    QCOMPARE(board->scrapCount(), 1);
+    QVERIFY(board->isDirty());
+    // Nothing in the window changed, so the same pair goes again.
+    QCOMPARE(w->Outputfield()->toPlainText(), QStringLiteral("In the beginning."));
+    support.app->dispatch(QStringLiteral("ScrapAddScrap"));
+    QCOMPARE(board->scrapCount(), 2);
+}
+
+void TestConverterWindow::addScrapEnabling_data() {
+    QTest::addColumn<bool>("target");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<bool>("boardInFront");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("no target") << false << "In the beginning." << false << false;
+    QTest::newRow("target, blank output") << true << " \t\n " << false << false;
+    QTest::newRow("target and text") << true << "In the beginning." << false << true;
+    QTest::newRow("scrapboard in front") << true << "In the beginning." << true << false;
+}
+
+void TestConverterWindow::addScrapEnabling() {
+    QFETCH(bool, target);
+    QFETCH(QString, output);
+    QFETCH(bool, boardInFront);
+    QFETCH(bool, enabled);
+    LectoriaWindow* w = support.newWindow();
+    ScrapboardWindow* board = support.newScrapboard();
+    if (target)
+        support.app->setTargetScrapWindow(board);
+    w->Outputfield()->setPlainText(output);
+    if (boardInFront) {
+        board->show();
+        board->activateWindow();
+        QTRY_COMPARE(support.app->frontWindow(), static_cast<PlatformWindow*>(board));
+    }
+    support.app->runMenuEnabling();
+    QCOMPARE(w->ScrapAddScrap()->isEnabled(), enabled);
+}
+
+void TestConverterWindow::addScrapWithoutTargetOrTextDoesNothing() {
+    LectoriaWindow* w = support.newWindow();
+    // A shortcut may arrive before the enabling pass: the command checks for itself.
+    w->Outputfield()->setPlainText(QStringLiteral("In the beginning."));
+    support.app->dispatch(QStringLiteral("ScrapAddScrap"));
+    ScrapboardWindow* board = support.newScrapboard();
+    support.app->setTargetScrapWindow(board);
+    w->Outputfield()->setPlainText(QStringLiteral("  \n"));
+    w->activateWindow();
+    QTRY_COMPARE(support.app->frontWindow(), static_cast<PlatformWindow*>(w));
+    support.app->dispatch(QStringLiteral("ScrapAddScrap"));
+    QCOMPARE(board->scrapCount(), 0);
+    QVERIFY(!board->isDirty());
+}
+
+void TestConverterWindow::contextualMenuOffersFiveEntries_data() {
+    QTest::addColumn<QString>("area");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty input") << "InputField"
+                                 << "";
+    QTest::newRow("full input") << "InputField"
+                                << "1 In the beginning.";
+    QTest::newRow("empty output") << "Outputfield"
+                                  << "";
+    QTest::newRow("full output") << "Outputfield"
+                                 << "In the beginning.";
+}
+
+void TestConverterWindow::contextualMenuOffersFiveEntries() {
+    QFETCH(QString, area);
+    QFETCH(QString, text);
+    LectoriaWindow* w = support.newWindow();
+    auto* target = w->findChild<TextArea*>(area);
+    target->setPlainText(text);
+    QStringList captions;
+    int shown = 0;
+    Seams::setMenuChooser([&](QMenu* menu) -> QAction* {
+        ++shown;
+        for (QAction* a : menu->actions())
+            captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        return nullptr;
+    });
+    // A right press, as the desktop delivers a contextual click; the output takes every press
+    // itself and still offers its menu.
+    // Sent to the window, so that it travels the way a desktop's click does.
+    QTest::mouseClick(w->windowHandle(), Qt::RightButton, {},
+                      target->viewport()->mapTo(w, QPoint(40, 40)));
+    QCOMPARE(shown, 1);
+    QCOMPARE(captions, (QStringList{"Clear", "Clear All", "-", "Copy", "Save..."}));
+    // From the keyboard too.
+    focus(target);
+    QContextMenuEvent keyboard(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                               target->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(target, &keyboard);
+    QCOMPARE(shown, 2);
+}
+
+void TestConverterWindow::contextualMenuItems_data() {
+    QTest::addColumn<QString>("area");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("input");    // after
+    QTest::addColumn<QString>("output");   // after
+    QTest::addColumn<QString>("citation"); // after
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("saved"); // null: no save
+    const QString in = "1 In the beginning.";
+    const QString out = "In the beginning.";
+    const QString cit = "Gen 1:1";
+    QTest::newRow("input Clear") << "InputField"
+                                 << "Clear"
+                                 << "" << out << cit << kUntouched << QString();
+    QTest::newRow("output Clear") << "Outputfield"
+                                  << "Clear" << in << "" << cit << kUntouched << QString();
+    QTest::newRow("input Clear All") << "InputField"
+                                     << "Clear All"
+                                     << ""
+                                     << ""
+                                     << "" << kUntouched << QString();
+    QTest::newRow("output Clear All") << "Outputfield"
+                                      << "Clear All"
+                                      << ""
+                                      << ""
+                                      << "" << kUntouched << QString();
+    QTest::newRow("input Copy") << "InputField"
+                                << "Copy" << in << out << cit << in << QString();
+    QTest::newRow("output Copy") << "Outputfield"
+                                 << "Copy" << in << out << cit << out << QString();
+    QTest::newRow("input Save") << "InputField"
+                                << "Save..." << in << out << cit << kUntouched << in;
+    QTest::newRow("output Save") << "Outputfield"
+                                 << "Save..." << in << out << cit << kUntouched << out;
+}
+
+void TestConverterWindow::contextualMenuItems() {
+    QFETCH(QString, area);
+    QFETCH(QString, caption);
+    QFETCH(QString, input);
+    QFETCH(QString, output);
+    QFETCH(QString, citation);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, saved);
+    // Converting by hand, so that clearing one area leaves the other as it is.
+    support.setPreference("autoConvert", "false");
+    LectoriaWindow* w = support.newWindow();
+    w->InputField()->setPlainText(QStringLiteral("1 In the beginning."));
+    w->CitationField()->setText(QStringLiteral("Gen 1:1"));
+    w->ConvertButton()->click();
+    QGuiApplication::clipboard()->setText(kUntouched);
+    support.nextFile = support.dir->filePath(QStringLiteral("saved.txt"));
+    Seams::setMenuChooser([&](QMenu* menu) -> QAction* {
+        for (QAction* a : menu->actions())
+            if (a->text() == caption)
+                return a;
+        return nullptr;
+    });
+    auto* target = w->findChild<TextArea*>(area);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20),
+                            target->viewport()->mapToGlobal(QPoint(20, 20)));
+    QCoreApplication::sendEvent(target->viewport(), &event);
+    QCOMPARE(w->InputField()->toPlainText(), input);
+    QCOMPARE(w->Outputfield()->toPlainText(), output);
+    QCOMPARE(w->CitationField()->text(), citation);
+    QCOMPARE(support.clipboardText(), clipboard);
+    QFile file(support.nextFile);
+    QCOMPARE(file.exists(), !saved.isNull());
+    if (!saved.isNull()) {
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(file.readAll()), saved);
+    }
+}
+
+void TestConverterWindow::outputAreaIgnoresMousePresses() {
+    LectoriaWindow* w = support.newWindow();
+    w->InputField()->setPlainText(QStringLiteral("1 In the beginning God created the heaven."));
+    TextArea* output = w->Outputfield();
+    focus(w->InputField());
+    const int position = output->textCursor().position();
+    // Sent to the window, so that they travel the way a desktop's presses do.
+    QWindow* window = w->windowHandle();
+    const auto at = [&](int x, int y) { return output->viewport()->mapTo(w, QPoint(x, y)); };
+    QTest::mouseClick(window, Qt::LeftButton, {}, at(30, 8));
+    QTest::mouseDClick(window, Qt::LeftButton, {}, at(30, 8));
+    QTest::mousePress(window, Qt::LeftButton, {}, at(2, 4));
+    QTest::mouseMove(window, at(200, 8));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at(200, 8));
+    QVERIFY(w->InputField()->hasFocus());
+    QVERIFY(!output->textCursor().hasSelection());
+    QCOMPARE(output->textCursor().position(), position);
+    QCOMPARE(output->toPlainText(), QStringLiteral("In the beginning God created the heaven."));
+    // The keyboard still reaches it.
+    QTest::keyClick(w->InputField(), Qt::Key_Tab);
+    QTRY_VERIFY(output->hasFocus());
+}
+
+void TestConverterWindow::saveWritesATextFile_data() {
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("with extension") << "out.txt"
+                                    << "out.txt";
+    QTest::newRow("extension added") << "out"
+                                     << "out.txt";
+    QTest::newRow("other extension kept") << "out.text"
+                                          << "out.text";
+}
+
+void TestConverterWindow::saveWritesATextFile() {
+    QFETCH(QString, chosen);
+    QFETCH(QString, written);
+    LectoriaWindow* w = support.newWindow();
+    support.nextFile = support.dir->filePath(chosen);
+    w->saveText(QString::fromUtf8("Line one\r\nLigne deux, créée\rthree\n"));
+    QCOMPARE(support.proposedName, QStringLiteral("Untitled.txt"));
+    QCOMPARE(support.dialogFilter, QStringLiteral("Text (*.txt)"));
+    QFile file(support.dir->filePath(written));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    // UTF-8 without a byte-order mark, "\n" line ends.
+    QCOMPARE(file.readAll(), QString::fromUtf8("Line one\nLigne deux, créée\nthree\n").toUtf8());
+    QVERIFY(support.alerts.isEmpty());
+}
+
+void TestConverterWindow::saveCancelledOrFailed() {
+    LectoriaWindow* w = support.newWindow();
+    support.nextFile.clear();
+    w->saveText(QStringLiteral("text"));
+    QVERIFY(support.alerts.isEmpty());
+    QCOMPARE(QDir(support.dir->path()).entryList(QDir::Files | QDir::NoDotAndDotDot).size(), 0);
+
+    support.nextFile = support.dir->filePath(QStringLiteral("no such folder/out.txt"));
+    w->saveText(QStringLiteral("text"));
+    QCOMPARE(support.alerts.size(), 1);
+    QCOMPARE(support.alerts[0].message, QStringLiteral("Unable to save file."));
+    QCOMPARE(support.alerts[0].explanation, QString());
+    // The program carries on.
+    QVERIFY(w->isVisible());
+    QVERIFY(!support.app->isQuitting());
+}
+
+void TestConverterWindow::saveOutputHandlerHasNoMenuItem() {
+    LectoriaWindow* w = support.newWindow();
+    w->InputField()->setPlainText(QStringLiteral("1 In the beginning."));
+    QVERIFY(w->menuHandlers().has(QStringLiteral("FileSaveOutput")));
+    QVERIFY(!sharedLectoriaMenuBar()->findItem(QStringLiteral("FileSaveOutput")));
+    // Reached by name, it saves the output as it stands.
+    support.nextFile = support.dir->filePath(QStringLiteral("output"));
+    QVERIFY(!w->_FileSaveOutput_Action());
+    QFile file(support.nextFile + QStringLiteral(".txt"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("In the beginning."));
+}
+
+void TestConverterWindow::closeAsksNothing() {
+    LectoriaWindow* w = support.newWindow();
+    w->InputField()->setPlainText(kScripture);
+    QPointer<LectoriaWindow> alive(w);
+    support.app->dispatch(QStringLiteral("FileClose"));
+    QTRY_VERIFY(alive.isNull());
+    QVERIFY(support.alerts.isEmpty());
+}
+
+// ---- Splitter and resize guard
+
+void TestConverterWindow::splitterGuard_data() {
+    QTest::addColumn<int>("splitterTop"); // found
+    QTest::addColumn<int>("newTop");
+    QTest::addColumn<QRect>("input");  // afterwards
+    QTest::addColumn<QRect>("output"); // afterwards
+    // Areas start 5 above and 9 below the splitter, the output ending at 493, as designed.
+    QTest::newRow("as designed") << 243 << 243 << QRect(20, 14, 313, 224)
+                                 << QRect(20, 252, 313, 241);
+    QTest::newRow("one below the least room")
+        << 101 << 101 << QRect(20, 14, 313, 82) << QRect(20, 110, 313, 383);
+    QTest::newRow("at the least room")
+        << 100 << 100 << QRect(20, 14, 313, 81) << QRect(20, 109, 313, 384);
+    QTest::newRow("above it") << 90 << 100 << QRect(20, 14, 313, 81) << QRect(20, 109, 313, 384);
+    QTest::newRow("above the window")
+        << -50 << 100 << QRect(20, 14, 313, 81) << QRect(20, 109, 313, 384);
+}
+
+void TestConverterWindow::splitterGuard() {
+    QFETCH(int, splitterTop);
+    QFETCH(int, newTop);
+    QFETCH(QRect, input);
+    QFETCH(QRect, output);
+    LectoriaWindow* w = support.newWindow();
+    ControlSurface* s = surfaceOf(w);
+    s->setFrame(w->FieldSplitter(), QRect(20, splitterTop, 313, 5));
+    s->setFrame(w->InputField(), QRect(20, 14, 313, splitterTop - 5 - 14));
+    s->setFrame(w->Outputfield(), QRect(20, splitterTop + 9, 313, 493 - (splitterTop + 9)));
+    for (int run = 0; run < 2; ++run) {
+        run == 0 ? w->Event_Resizing() : w->Event_Resized();
+        QCOMPARE(w->FieldSplitter()->Top(), newTop);
+        QCOMPARE(s->frame(w->InputField()), input);
+        QCOMPARE(s->frame(w->Outputfield()), output);
+        QCOMPARE(w->InputField()->geometry(), input);
+        QCOMPARE(w->Outputfield()->geometry(), output);
+    }
+}
+
+void TestConverterWindow::guardAfterShrinkingTheWindow() {
+    LectoriaWindow* w = support.newWindow();
+    const QSize extra = w->size() - w->centralWidget()->size();
+    w->resize(QSize(579, 857) + extra);
+    QTRY_COMPARE(w->centralWidget()->height(), 857);
+    QCOMPARE(w->FieldSplitter()->Top(), 543);
+    w->FieldSplitter()->moveTo(100);
+    QCOMPARE(w->InputField()->geometry(), QRect(20, 14, 313, 81));
+    QCOMPARE(w->Outputfield()->geometry(), QRect(20, 109, 313, 684));
+    // Back to the design height: the splitter, locked to the bottom, would land 200 above the
+    // window's top; the guard puts it back at its least room.
+    w->resize(QSize(579, 557) + extra);
+    QTRY_COMPARE(w->centralWidget()->height(), 557);
+    QCOMPARE(w->FieldSplitter()->Top(), 100);
+    QCOMPARE(w->FieldSplitter()->geometry(), QRect(20, 100, 313, 5));
+    QCOMPARE(w->InputField()->geometry(), QRect(20, 14, 313, 81));
+    QCOMPARE(w->Outputfield()->geometry(), QRect(20, 109, 313, 384));
+}
+
+void TestConverterWindow::splitterDragKeepsItsLeastRooms_data() {
+    QTest::addColumn<int>("wanted");
+    QTest::addColumn<int>("top");
+    QTest::newRow("middle") << 300 << 300;
+    QTest::newRow("too high") << 0 << 100;
+    QTest::newRow("highest") << 100 << 100;
+    QTest::newRow("lowest") << 452 << 452; // 557 - 100 - 5
+    QTest::newRow("too low") << 2000 << 452;
+}
+
+void TestConverterWindow::splitterDragKeepsItsLeastRooms() {
+    QFETCH(int, wanted);
+    QFETCH(int, top);
+    LectoriaWindow* w = support.newWindow();
+    w->FieldSplitter()->moveTo(wanted);
+    QCOMPARE(w->FieldSplitter()->Top(), top);
+    // The input ends 5 above the splitter, the output starts 9 below it and still ends at 493.
+    QCOMPARE(w->InputField()->geometry(), QRect(20, 14, 313, top - 5 - 14));
+    QCOMPARE(w->Outputfield()->geometry(), QRect(20, top + 9, 313, 493 - (top + 9)));
+    // Moving the splitter is no resize: the guard stays out of it.
+    QCOMPARE(w->centralWidget()->size(), QSize(579, 557));
+}
+
+void TestConverterWindow::splitterFollowsTheMouse() {
+    LectoriaWindow* w = support.newWindow();
+    WindowSplitter* splitter = w->FieldSplitter();
+    QTest::mousePress(splitter, Qt::LeftButton, {}, QPoint(150, 2));
+    QTest::mouseMove(splitter, QPoint(150, -98));
+    QTest::mouseRelease(splitter, Qt::LeftButton, {}, QPoint(150, -98));
+    QCOMPARE(splitter->Top(), 143);
+    QCOMPARE(w->InputField()->height(), 124);
+    QCOMPARE(w->Outputfield()->geometry(), QRect(20, 152, 313, 341));
+    // The keyboard moves it too, while it has the focus.
+    focus(splitter);
+    QTest::keyClick(splitter, Qt::Key_Down);
+    QCOMPARE(splitter->Top(), 144);
+}
+
+QTEST_MAIN(TestConverterWindow)
+#include "tst_converterwindow.moc"
