@@ -1,6 +1,7 @@
 #include "core/App.h"
 
 #include "converter_window/LectoriaWindow.h"
+#include "conversion/BookCitation.h"
 #include "core/KwDialogs.h"
 #include "core/LectoriaFileTypes.h"
 #include "core/LectoriaMenuBar.h"
@@ -46,6 +47,7 @@ const char* App::bibleSiteAddress() {
 }
 
 void App::Event_Open() {
+    BookCitation::initialize();
     loadPreferences();
 }
 
