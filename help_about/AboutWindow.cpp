@@ -71,6 +71,8 @@ void AboutWindow::_CreateControls0() {
     timer->setObjectName(QStringLiteral("CloseTimer"));
     timer->setInterval(3000);
     timer->setSingleShot(true);
+    // A coarse timer may fire up to 5 % early; the window shows for the full period.
+    timer->setTimerType(Qt::PreciseTimer);
     connect(timer, &QTimer::timeout, this,
             [this, timer] { Guard::run([&] { CloseTimer_Action(timer); }); });
 }

@@ -8,6 +8,11 @@
 
 namespace {
 constexpr int normalStep = 4; // 100 %
+
+// A font given in pixels has no point size of its own; ask what it comes to.
+qreal pointSizeOf(const QFont& font) {
+    return font.pointSizeF() > 0 ? font.pointSizeF() : QFontInfo(font).pointSizeF();
+}
 } // namespace
 
 HelpBrowser::HelpBrowser(QWidget* parent) : QTextBrowser(parent), m_step(normalStep) {
@@ -15,7 +20,7 @@ HelpBrowser::HelpBrowser(QWidget* parent) : QTextBrowser(parent), m_step(normalS
     // Web addresses are routed to the browser in doSetSource, so they never load into the view.
     setOpenExternalLinks(false);
     document()->setDocumentMargin(10);
-    m_normalPointSize = QFontInfo(font()).pointSizeF();
+    m_normalPointSize = pointSizeOf(font());
     applyTextScale();
 }
 
@@ -51,7 +56,7 @@ void HelpBrowser::changeEvent(QEvent* event) {
     QTextBrowser::changeEvent(event);
     // A new widget font resets the document's font: take it as the new normal size and zoom it.
     if (event->type() == QEvent::FontChange) {
-        m_normalPointSize = QFontInfo(font()).pointSizeF();
+        m_normalPointSize = pointSizeOf(font());
         applyTextScale();
     }
 }
@@ -91,7 +96,6 @@ void HelpBrowser::doSetSource(const QUrl& name, QTextDocument::ResourceType type
         return;
     }
     QTextBrowser::doSetSource(name, type);
-    applyTextScale();
 }
 
 QVariant HelpBrowser::loadResource(int type, const QUrl& name) {
