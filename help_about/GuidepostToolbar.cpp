@@ -29,33 +29,34 @@ GuidepostToolbar::GuidepostToolbar(QWidget* parent) : QToolBar(parent) {
     ToolItem6 = appendItem("ToolItem6", PushButton, QStringLiteral("Up"), HelpSizeUpButton());
 }
 
-int GuidepostToolbar::style(const QAction* item) {
-    return item ? item->property(styleProperty).toInt() : -1;
+int GuidepostToolbar::itemStyle(const QAction* item) {
+    const QVariant style = item ? item->property(styleProperty) : QVariant();
+    return style.isValid() ? style.toInt() : -1;
 }
 
-QAction* GuidepostToolbar::appendItem(const char* name, int itemStyle, const QString& caption,
+QAction* GuidepostToolbar::appendItem(const char* name, int kind, const QString& caption,
                                       const QPixmap& icon) {
     QAction* item = nullptr;
-    if (itemStyle == PushButton) {
+    if (kind == PushButton) {
         item = new QAction(this);
     } else {
         // The items without a command are room between the groups: a fixed gap, or a gap that
         // takes the spare width and pushes the text-size buttons to the far end.
         auto* gap = new QWidget(this);
-        if (itemStyle == Space)
+        if (kind == Space)
             gap->setFixedWidth(fixedSpaceWidth);
         else
             gap->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         item = addWidget(gap);
     }
     item->setObjectName(QLatin1String(name));
-    item->setProperty(styleProperty, itemStyle);
+    item->setProperty(styleProperty, kind);
     item->setEnabled(true);
     item->setText(caption);
     item->setToolTip(QString());
     if (!icon.isNull())
         item->setIcon(QIcon(icon));
-    if (itemStyle == PushButton) {
+    if (kind == PushButton) {
         addAction(item);
         // A caption shown under the picture needs no tool tip repeating it.
         if (QWidget* button = widgetForAction(item))

@@ -29,11 +29,12 @@ public:
     QAction* ToolItem5 = nullptr;
     QAction* ToolItem6 = nullptr;
 
-    static int style(const QAction* item);
+    // The style number of an item of this bar; -1 for anything else.
+    static int itemStyle(const QAction* item);
 
 Q_SIGNALS:
     void itemPressed(GuidepostToolbar* toolbar, QAction* item);
 
 private:
-    QAction* appendItem(const char* name, int style, const QString& caption, const QPixmap& icon);
+    QAction* appendItem(const char* name, int kind, const QString& caption, const QPixmap& icon);
 };

@@ -177,7 +177,7 @@ void TestGuidepost::toolbarItems() {
     QAction* item = bar.actions().at(position);
     QCOMPARE(item, field(&bar, name));
     QCOMPARE(item->objectName(), name);
-    QCOMPARE(GuidepostToolbar::style(item), style);
+    QCOMPARE(GuidepostToolbar::itemStyle(item), style);
     QCOMPARE(item->text(), caption);
     QVERIFY(item->isEnabled());
     QCOMPARE(!item->icon().isNull(), hasIcon);
@@ -272,6 +272,7 @@ void TestGuidepost::captionAloneDecides() {
     press(window, QStringLiteral("link:Third page"));
     QAction stranger(caption);
     stranger.setObjectName(name);
+    QCOMPARE(GuidepostToolbar::itemStyle(&stranger), -1);
     window->HelpViewerToolbarInstance_Action(window->HelpViewerToolbarInstance(), &stranger);
     QCOMPARE(shownPage(window->HelpViewer()), page);
 }
