@@ -2,12 +2,43 @@
 
 #include "platform/PlatformWindow.h"
 
-// The About window: one instance, hidden rather than closed while the application runs.
+#include <QPixmap>
+
+class QLabel;
+class QTimer;
+
+// The About window: the version over the splash picture, in a window the size of the picture.
+// One instance serves the run; closing it hides it while the application runs.
 class AboutWindow : public PlatformWindow {
     Q_OBJECT
 public:
     explicit AboutWindow(QWidget* parent = nullptr);
+    // With autoClose, the window closes itself once, 3000 ms after it was built.
+    explicit AboutWindow(bool autoClose, QWidget* parent = nullptr);
+
+    QWidget* DisplayCanvas() const;
+    QLabel* VersionNumber() const;
+    QTimer* CloseTimer() const;
+
+    // The picture drawn behind the controls; null when the splash picture is missing.
+    const QPixmap& backdrop() const { return m_backdrop; }
+
+    // The version text as the application reports it.
+    static QString versionText();
+
+    static QSize designContentSize() { return QSize(602, 344); }
 
 protected:
     bool cancelClose(bool appQuitting) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void Layout();
+    void CreateControls();
+    void _CreateControls0();
+    void VersionNumber_Open(QLabel* label);
+    void CloseTimer_Action(QTimer* timer);
+    void Event_Open();
+
+    QPixmap m_backdrop;
 };

@@ -2,51 +2,40 @@
 
 #include "platform/ResourcesFolder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QPointer>
-#include <QTextBrowser>
-#include <QUrl>
-
-GuidepostWindow::GuidepostWindow(QWidget* parent)
-    : PlatformWindow(parent), m_viewer(new QTextBrowser(this)) {
-    setAttribute(Qt::WA_DeleteOnClose, false);
-    setWindowTitle(QStringLiteral("Lectoria Help"));
-    m_viewer->setObjectName(QStringLiteral("HelpViewer"));
-    setCentralWidget(m_viewer);
-    resize(640, 560);
-}
-
-void GuidepostWindow::setHomePage(const QString& path) {
-    m_viewer->setSource(QUrl::fromLocalFile(path));
-}
-
-bool GuidepostWindow::cancelClose(bool appQuitting) {
-    if (appQuitting)
-        return false;
-    hide();
-    return true;
-}
 
 namespace Guidepost {
 
 namespace {
-QPointer<GuidepostWindow> g_window;
-}
+QPointer<GuidepostWindow> g_helpWindow;
+} // namespace
 
 GuidepostWindow* helpWindow() {
-    return g_window;
+    return g_helpWindow;
+}
+
+QString startPagePath(const QString& language) {
+    QString resources = ResourcesFolder::path();
+    // Without a resources folder the window still opens, and its message names the place where
+    // the pages were looked for.
+    if (resources.isEmpty())
+        resources = QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                                    QStringLiteral("/../Resources"));
+    return QDir(resources).filePath(QStringLiteral("Help/%1/index.html").arg(language));
 }
 
 void openGuidepost(const QString& language) {
-    if (!g_window) {
-        g_window = new GuidepostWindow();
-        const QString home = QDir(ResourcesFolder::path())
-                                 .filePath(QStringLiteral("Help/%1/index.html").arg(language));
-        g_window->setHomePage(home);
+    if (!g_helpWindow) {
+        auto* window = new GuidepostWindow();
+        g_helpWindow = window;
+        window->homeURL = QUrl::fromLocalFile(startPagePath(language));
+        window->gotoHome();
     }
-    g_window->show();
-    g_window->raise();
-    g_window->activateWindow();
+    g_helpWindow->show();
+    g_helpWindow->raise();
+    g_helpWindow->activateWindow();
 }
 
 } // namespace Guidepost
