@@ -256,13 +256,14 @@ void ScriptureListbox::headerClicked(int column) {
 
 void ScriptureListbox::startDrag(Qt::DropActions) {
     Guard::run([&] {
+        if (selCount() == 0)
+            return;
+        // The picture is the selected rows as they look on screen.
         QRect area;
         for (int row = 0; row < rowCount(); ++row)
             if (isRowSelected(row))
                 area |= visualRect(model()->index(row, 0)) | visualRect(model()->index(row, 1));
         area &= viewport()->rect();
-        if (selCount() == 0)
-            return;
         auto* drag = new QDrag(this);
         drag->setMimeData(rowsMimeData());
         if (!area.isEmpty()) {
