@@ -7,6 +7,7 @@
 #include "core/LectoriaMenuBar.h"
 #include "platform/ControlHooks.h"
 #include "platform/Guard.h"
+#include "platform/PlatformApplication.h"
 #include "platform/Seams.h"
 #include "scrapboard/ScriptureListbox.h"
 
@@ -287,6 +288,7 @@ void ScrapboardWindow::addItem(const QString& citation, const QString& text) {
     ScriptureListbox* list = Scriptures();
     list->addRow(citation);
     list->setCell(list->lastIndex(), 1, text);
+    menusChanged();
 }
 
 void ScrapboardWindow::update() {
@@ -298,6 +300,7 @@ void ScrapboardWindow::update() {
         list->setCell(list->lastIndex(), 1, scrap->text);
     }
     loadPreview();
+    menusChanged();
 }
 
 void ScrapboardWindow::syncDocument() {
@@ -349,6 +352,7 @@ bool ScrapboardWindow::Scriptures_HeaderPressed(ScriptureListbox*, int column) {
 
 void ScrapboardWindow::Scriptures_Change(ScriptureListbox*) {
     loadPreview();
+    menusChanged();
 }
 
 void ScrapboardWindow::Scriptures_CopyEvent(ScriptureListbox*) {
@@ -379,6 +383,7 @@ void ScrapboardWindow::deleteAction() {
     syncDocument();
     makeDirty(true);
     loadPreview();
+    menusChanged();
 }
 
 void ScrapboardWindow::deleteAllAction() {
@@ -396,6 +401,7 @@ void ScrapboardWindow::deleteAllAction() {
     syncDocument();
     makeDirty(true);
     loadPreview();
+    menusChanged();
 }
 
 void ScrapboardWindow::finishCellEditing() {
@@ -595,6 +601,7 @@ void ScrapboardWindow::makeDirty(bool flag) {
     dirty = flag;
     updateTitlebar();
     applyChangedMarker();
+    menusChanged();
 }
 
 void ScrapboardWindow::makeTarget(bool flag) {
@@ -620,6 +627,13 @@ void ScrapboardWindow::applyChangedMarker() {
     if (QWindow* handle = windowHandle())
         handle->setTitle(dirty ? QStringLiteral("*") + windowTitle() : windowTitle());
 #endif
+}
+
+// Save, Delete and Clear All follow the board's state; a shortcut must find them up to date
+// even when no menu was opened since the state changed.
+void ScrapboardWindow::menusChanged() {
+    if (auto* app = PlatformApplication::instance())
+        app->requestMenuUpdate();
 }
 
 void ScrapboardWindow::showEvent(QShowEvent* event) {

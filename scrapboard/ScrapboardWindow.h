@@ -103,6 +103,7 @@ private:
 
     void placeControls();
     void applyChangedMarker();
+    void menusChanged();
     void finishCellEditing();
 
     ScriptureListDocument doc;

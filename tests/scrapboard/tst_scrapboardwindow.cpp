@@ -28,6 +28,7 @@ private Q_SLOTS:
     void makeTargetMovesTheMark();
     void enablingFollowsState_data();
     void enablingFollowsState();
+    void shortcutsFindTheItemsUpToDate();
     void closeQuestion_data();
     void closeQuestion();
     void closingTheTargetClearsItOnly();
@@ -266,6 +267,23 @@ void TestScrapboardWindow::enablingFollowsState() {
     QVERIFY(f.item("FileSaveAs")->isEnabled());
     QVERIFY(f.item("FileRevert")->isEnabled());
     QVERIFY(f.item("ScrapMakeTarget")->isEnabled());
+}
+
+// No menu is opened between a change and its shortcut: the items follow on their own.
+void TestScrapboardWindow::shortcutsFindTheItemsUpToDate() {
+    ScrapboardWindow* board = f.newBoard();
+    QCoreApplication::processEvents();
+    QVERIFY(!f.item("FileSave")->isEnabled());
+    board->addScrap(QStringLiteral("A"), QStringLiteral("a"));
+    QTRY_VERIFY(f.item("FileSave")->isEnabled());
+    QVERIFY(f.item("EditClearAll")->isEnabled());
+    QVERIFY(!f.item("EditClear")->isEnabled());
+    board->Scriptures()->setRowSelected(0, true);
+    QTRY_VERIFY(f.item("EditClear")->isEnabled());
+    f.answers << true;
+    f.app->dispatch(QStringLiteral("EditClearAll"));
+    QTRY_VERIFY(!f.item("EditClearAll")->isEnabled());
+    QVERIFY(!f.item("EditClear")->isEnabled());
 }
 
 void TestScrapboardWindow::closeQuestion_data() {
