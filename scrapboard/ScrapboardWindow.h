@@ -1,39 +1,116 @@
 #pragma once
 
 #include "platform/PlatformWindow.h"
-
 #include "scrapboard/ScriptureListDocument.h"
 
-// A document window that collects scraps (citation and passage).
+class QComboBox;
+class QLabel;
+class QMimeData;
+class QPlainTextEdit;
+class QSplitter;
+class ScriptureListbox;
+
+// A document window that collects scraps (citation and passage) in a two-column list, previews
+// them with the citation placed and styled as chosen, and reads and writes scraps documents.
+// The list's rows are the working copy the user sees; the document follows them after a drop, a
+// changed citation and a deletion, and the rows are refilled from it on opening and on Revert.
 class ScrapboardWindow : public PlatformWindow {
     Q_OBJECT
 public:
+    // A new untitled scrapboard, "Untitled <number>".
     explicit ScrapboardWindow(qint64 number, QWidget* parent = nullptr);
-    // Opens a scraps document; throws when the file cannot be read.
+    // Opens a scraps document; throws when the file cannot be read, so no window is ever bound
+    // to a file it never read.
     explicit ScrapboardWindow(const QString& path, QWidget* parent = nullptr);
 
     bool keepsApplicationRunning() const override { return true; }
 
-    void makeTarget(bool flag);
-    bool isTarget() const { return m_target; }
-    bool isDirty() const { return m_dirty; }
-    void addScrap(const QString& citation, const QString& text);
-    int scrapCount() const { return int(m_document.getScrapCount()); }
-    const ScriptureListDocument& document() const { return m_document; }
+    // The controls, looked up by name on every call; each throws when its control is missing.
+    ScriptureListbox* Scriptures() const;
+    QPlainTextEdit* PreviewField() const;
+    QSplitter* PaneSplitter() const;
+    QComboBox* StylePopup() const;
+    QLabel* StyleLabel() const;
+    QLabel* LocationLabel() const;
+    QComboBox* LocationPopup() const;
 
+    // Control events.
+    void Scriptures_Change(ScriptureListbox* list);
+    void Scriptures_DropObject(ScriptureListbox* list, const QMimeData* data, qint64 action);
+    void Scriptures_CopyEvent(ScriptureListbox* list);
+    void Scriptures_CellLostFocus(ScriptureListbox* list, int row, int column);
+    void Scriptures_CellGotFocus(ScriptureListbox* list, int row, int column);
+    bool Scriptures_HeaderPressed(ScriptureListbox* list, int column);
+    void Scriptures_Open(ScriptureListbox* list);
+    bool PreviewField_MouseDown(QPlainTextEdit* area, int x, int y);
+    void PaneSplitter_Open(QSplitter* splitter);
+    void StylePopup_Change(QComboBox* popup);
+    void LocationPopup_Change(QComboBox* popup);
+
+    // Menu commands; each returns false, so the command goes on to the application.
+    bool _FileSave_Action();
+    bool _FileSaveAs_Action();
+    bool _EditClear_Action();
+    bool _FileRevert_Action();
     bool _ScrapMakeTarget_Action();
+    bool _EditClearAll_Action();
+
+    // Refills the rows from the document and rebuilds the preview. (Hides QWidget::update, which
+    // nothing calls through this class.)
+    void update();
+    bool isDirty() const { return dirty; }
+    void makeDirty(bool flag);
+    // Appends the scrap to the document and the list, marks the window changed, rebuilds the
+    // preview. Neither text is trimmed or examined.
+    void addScrap(const QString& citation, const QString& text);
+    // Writes the document to its file; false, after telling the user, when it could not.
+    bool saveAction();
+    void saveAsAction();
+    void makeTarget(bool flag);
+
+    bool isTarget() const { return targetState; }
+    int scrapCount() const { return int(doc.getScrapCount()); }
+    const ScriptureListDocument& document() const { return doc; }
+
     void enableMenuItems() override;
+
+    // The size of the content area a scrapboard opens with, which is also its smallest.
+    static QSize designSize() { return {533, 530}; }
 
 protected:
     bool cancelClose(bool appQuitting) override;
     void windowClosed() override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void setUp();
-    void refreshTitle();
+    void construct();
+    void Layout();
+    void CreateControls();
+    void _CreateControls0();
+    void AddMenuHandlers();
+    void Event_Open();
 
-    QString windowTitle_;
-    ScriptureListDocument m_document;
-    bool m_dirty = false;
-    bool m_target = false;
+    QString formatScripture(int row) const;
+    void addItem(const QString& citation, const QString& text);
+    void deleteAction();
+    void syncDocument();
+    void copyAction();
+    void loadPreview();
+    QString formatCitation(bool before, const QString& citation) const;
+    void deleteAllAction();
+    void updateTitlebar();
+
+    void placeControls();
+    void applyChangedMarker();
+    void menusChanged();
+    void finishCellEditing();
+
+    ScriptureListDocument doc;
+    bool dirty = false;
+    QString windowTitle_; // the title without " (Target)"
+    QString cellContent;  // the citation cell's text when its editing began
+    bool targetState = false;
+    qint64 citationStyle = 0; // StylePopup: 0 "(xxx)", 1 "xxx:", 2 "None"
+    qint64 citationType = 0;  // LocationPopup: 0 "After", 1 "Before", 2 "None"
 };

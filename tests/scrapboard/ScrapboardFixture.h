@@ -1,0 +1,198 @@
+#pragma once
+
+#include "core/App.h"
+#include "core/LectoriaMenuBar.h"
+#include "core/Startup.h"
+#include "platform/Seams.h"
+#include "scrapboard/ScrapboardWindow.h"
+#include "scrapboard/ScriptureListDocument.h"
+#include "scrapboard/ScriptureListbox.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QFile>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+using Pairs = QList<QPair<QString, QString>>;
+
+// A fresh application object per test, with its settings in a temporary folder, alerts and file
+// dialogs answered by the test, and nothing that exits the test program.
+struct ScrapboardFixture {
+    struct SaveDialog {
+        QString caption;
+        QString filter;
+        QString proposedName;
+    };
+
+    std::unique_ptr<QTemporaryDir> dir;
+    App* app = nullptr;
+    QList<Seams::Alert> alerts;
+    QList<bool> answers; // next answers to choice alerts; Cancel when none is left
+    QStringList fileAnswers;
+    QList<SaveDialog> dialogs;
+    QList<int> exitCodes;
+
+    void start() {
+        dir = std::make_unique<QTemporaryDir>();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir->path());
+        alerts.clear();
+        answers.clear();
+        fileAnswers.clear();
+        dialogs.clear();
+        exitCodes.clear();
+        Seams::setAlertAnswerer([this](const Seams::Alert& a) {
+            alerts.append(a);
+            return answers.isEmpty() ? false : answers.takeFirst();
+        });
+        Seams::setFileAnswerer(
+            [this](const QString& caption, const QString& filter, const QString& proposed) {
+                dialogs.append({caption, filter, proposed});
+                return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+            });
+        Startup::_InitFileTypes();
+        app = Startup::_NewAppInstance();
+        app->setExitHook([this](int code) { exitCodes.append(code); });
+        Startup::_ApplicationAddMenuHandlers(app);
+        app->Event_Open();
+    }
+
+    void stop() {
+        if (app) {
+            for (QWidget* w : app->windows().all())
+                delete w;
+            delete app;
+            app = nullptr;
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        resetSharedLectoriaMenuBar();
+        Seams::setAlertAnswerer({});
+        Seams::setFileAnswerer({});
+        dir.reset();
+    }
+
+    QString path(const QString& name) const { return dir->filePath(name); }
+
+    QStringList alertMessages() const {
+        QStringList m;
+        for (const auto& a : alerts)
+            m << a.message;
+        return m;
+    }
+
+    QAction* item(const char* name) const {
+        return sharedLectoriaMenuBar()->findItem(QLatin1String(name));
+    }
+
+    // A shown scrapboard in front, so menu commands reach it.
+    ScrapboardWindow* newBoard(qint64 number = 1) {
+        auto* board = new ScrapboardWindow(number);
+        board->show();
+        return board;
+    }
+
+    ScrapboardWindow* boardWith(const Pairs& scraps) {
+        ScrapboardWindow* board = newBoard();
+        for (const auto& [citation, text] : scraps)
+            board->addScrap(citation, text);
+        return board;
+    }
+
+    static Pairs rows(ScrapboardWindow* board) {
+        Pairs pairs;
+        ScriptureListbox* list = board->Scriptures();
+        for (int row = 0; row < list->rowCount(); ++row)
+            pairs.append({list->cell(row, 0), list->cell(row, 1)});
+        return pairs;
+    }
+
+    static Pairs contents(const ScriptureListDocument& doc) {
+        Pairs pairs;
+        for (qint64 i = 0; i < doc.getScrapCount(); ++i)
+            pairs.append({doc.getScrap(i)->citation, doc.getScrap(i)->text});
+        return pairs;
+    }
+
+    static Pairs documentOf(ScrapboardWindow* board) { return contents(board->document()); }
+
+    static QList<int> selectedRows(ScriptureListbox* list) {
+        QList<int> rows;
+        for (int row = 0; row < list->rowCount(); ++row)
+            if (list->isRowSelected(row))
+                rows.append(row);
+        return rows;
+    }
+
+    static void select(ScriptureListbox* list, const QList<int>& rows) {
+        list->clearSelection();
+        for (int row : rows)
+            list->setRowSelected(row, true);
+    }
+
+    static QString previewOf(ScrapboardWindow* board) {
+        return board->PreviewField()->toPlainText();
+    }
+
+    // A scraps file written the way the document writes it.
+    void writeScraps(const QString& file, const Pairs& scraps) {
+        ScriptureListDocument doc;
+        for (const auto& [citation, text] : scraps)
+            doc.addScrap(citation, text);
+        doc.setFolderItem(file);
+        doc.saveScraps();
+    }
+
+    static Pairs readScraps(const QString& file) { return contents(ScriptureListDocument(file)); }
+
+    // Delivers a drag that enters the list, moves to pos and is dropped there, as the desktop's
+    // drag loop would. Returns whether the drop was accepted.
+    static bool drop(ScriptureListbox* list, QMimeData* data, QPoint pos = {},
+                     Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction) {
+        QWidget* target = list->viewport();
+        if (pos.isNull())
+            pos = QPoint(10, 5);
+        QDragEnterEvent enter(pos, actions, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDragMoveEvent move(pos, actions, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &move);
+        QDropEvent dropped(pos, actions, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &dropped);
+        return dropped.isAccepted();
+    }
+
+    // The converter window's scrap drag: text for other programs, and the scrap payload.
+    static QMimeData* scrapPayload(const QByteArray& payload) {
+        auto* data = new QMimeData;
+        data->setText(QStringLiteral("exported text"));
+        data->setData(QStringLiteral("public.data"), payload);
+        return data;
+    }
+
+    // Opens the cell's editor as a double click or F2 would, then ends editing with the text.
+    static void editCell(ScriptureListbox* list, int row, const QString& newText,
+                         bool cancel = false) {
+        list->setCurrentCell(row, 0);
+        list->editItem(list->item(row, 0));
+        QLineEdit* editor = openEditor(list);
+        QVERIFY(editor);
+        if (!cancel)
+            editor->setText(newText);
+        QTest::keyClick(editor, cancel ? Qt::Key_Escape : Qt::Key_Return);
+        // Return commits once the key has been handled.
+        QTRY_VERIFY(!openEditor(list));
+    }
+
+    static QLineEdit* openEditor(ScriptureListbox* list) {
+        for (auto* e : list->viewport()->findChildren<QLineEdit*>())
+            if (e->isVisibleTo(list->viewport()))
+                return e;
+        return nullptr;
+    }
+};

@@ -1,0 +1,114 @@
+#include "ScrapboardFixture.h"
+
+#include <QComboBox>
+
+// The preview under the list: every scrap, or only the selected ones, with the citation placed
+// and styled as the two pop-up menus say.
+class TestScrapboardPreview : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { f.start(); }
+    void cleanup() { f.stop(); }
+
+    void oneScrapInEveryPlaceAndStyle_data();
+    void oneScrapInEveryPlaceAndStyle();
+    void showsTheSelectedRowsInListOrder_data();
+    void showsTheSelectedRowsInListOrder();
+    void popupChangesRebuildAtOnce();
+    void emptyListGivesEmptyPreview();
+    void previewReadsTheRowsNotTheDocument();
+
+private:
+    ScrapboardFixture f;
+};
+
+void TestScrapboardPreview::oneScrapInEveryPlaceAndStyle_data() {
+    QTest::addColumn<QString>("citation");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("place");
+    QTest::addColumn<int>("style");
+    QTest::addColumn<QString>("shown");
+    const QString c = QStringLiteral("John 3:16");
+    const QString t = QStringLiteral("For God so loved");
+    QTest::newRow("after, (xxx)") << c << t << 0 << 0 << "For God so loved (John 3:16)";
+    QTest::newRow("after, xxx:") << c << t << 0 << 1 << "For God so loved : John 3:16";
+    QTest::newRow("after, none") << c << t << 0 << 2 << "For God so loved John 3:16";
+    QTest::newRow("before, (xxx)") << c << t << 1 << 0 << "(John 3:16) For God so loved";
+    QTest::newRow("before, xxx:") << c << t << 1 << 1 << "John 3:16: For God so loved";
+    QTest::newRow("before, none") << c << t << 1 << 2 << "John 3:16 For God so loved";
+    QTest::newRow("nowhere, (xxx)") << c << t << 2 << 0 << "For God so loved";
+    QTest::newRow("nowhere, xxx:") << c << t << 2 << 1 << "For God so loved";
+    QTest::newRow("nowhere, none") << c << t << 2 << 2 << "For God so loved";
+    // An empty citation leaves the text alone wherever it would go.
+    for (int place = 0; place < 3; ++place)
+        for (int style = 0; style < 3; ++style)
+            QTest::addRow("no citation, %d/%d", place, style) << "" << t << place << style << t;
+    // Blanks are a citation like any other.
+    QTest::newRow("blank citation") << "  " << t << 0 << 0 << "For God so loved (  )";
+    // Without a text the separating blank stays.
+    QTest::newRow("no text, after") << c << "" << 0 << 0 << " (John 3:16)";
+    QTest::newRow("no text, before") << c << "" << 1 << 1 << "John 3:16: ";
+}
+
+void TestScrapboardPreview::oneScrapInEveryPlaceAndStyle() {
+    QFETCH(QString, citation);
+    QFETCH(QString, text);
+    QFETCH(int, place);
+    QFETCH(int, style);
+    QFETCH(QString, shown);
+    ScrapboardWindow* board = f.boardWith({{citation, text}});
+    board->LocationPopup()->setCurrentIndex(place);
+    board->StylePopup()->setCurrentIndex(style);
+    QCOMPARE(ScrapboardFixture::previewOf(board), shown + QStringLiteral("\n\n"));
+}
+
+void TestScrapboardPreview::showsTheSelectedRowsInListOrder_data() {
+    QTest::addColumn<QList<int>>("selectInOrder");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("nothing selected: every row") << QList<int>{} << "a (A)\n\nb (B)\n\nc (C)\n\n";
+    QTest::newRow("one row") << QList<int>{1} << "b (B)\n\n";
+    QTest::newRow("chosen backwards, shown in list order")
+        << QList<int>{2, 0} << "a (A)\n\nc (C)\n\n";
+}
+
+void TestScrapboardPreview::showsTheSelectedRowsInListOrder() {
+    QFETCH(QList<int>, selectInOrder);
+    QFETCH(QString, shown);
+    ScrapboardWindow* board = f.boardWith({{"A", "a"}, {"B", "b"}, {"C", "c"}});
+    for (int row : selectInOrder)
+        board->Scriptures()->setRowSelected(row, true);
+    QCOMPARE(ScrapboardFixture::previewOf(board), shown);
+}
+
+void TestScrapboardPreview::popupChangesRebuildAtOnce() {
+    ScrapboardWindow* board = f.boardWith({{"A", "a"}, {"B", "b"}});
+    board->Scriptures()->setRowSelected(1, true);
+    QCOMPARE(ScrapboardFixture::previewOf(board), QStringLiteral("b (B)\n\n"));
+    board->LocationPopup()->setCurrentIndex(1);
+    QCOMPARE(ScrapboardFixture::previewOf(board), QStringLiteral("(B) b\n\n"));
+    board->StylePopup()->setCurrentIndex(1);
+    QCOMPARE(ScrapboardFixture::previewOf(board), QStringLiteral("B: b\n\n"));
+    // The choices belong to this board alone.
+    ScrapboardWindow* other = f.boardWith({{"A", "a"}});
+    QCOMPARE(ScrapboardFixture::previewOf(other), QStringLiteral("a (A)\n\n"));
+    QCOMPARE(other->StylePopup()->currentIndex(), 0);
+}
+
+void TestScrapboardPreview::emptyListGivesEmptyPreview() {
+    ScrapboardWindow* board = f.newBoard();
+    board->update();
+    QCOMPARE(ScrapboardFixture::previewOf(board), QString());
+}
+
+// An edited citation shows from the next rebuild; the document plays no part.
+void TestScrapboardPreview::previewReadsTheRowsNotTheDocument() {
+    ScrapboardWindow* board = f.boardWith({{"A", "a"}, {"B", "b"}});
+    board->Scriptures()->setCell(0, 0, QStringLiteral("Z"));
+    QCOMPARE(ScrapboardFixture::previewOf(board), QStringLiteral("a (A)\n\nb (B)\n\n"));
+    board->StylePopup()->setCurrentIndex(2);
+    QCOMPARE(ScrapboardFixture::previewOf(board), QStringLiteral("a Z\n\nb B\n\n"));
+    QCOMPARE(ScrapboardFixture::documentOf(board).first().first, QStringLiteral("A"));
+}
+
+QTEST_MAIN(TestScrapboardPreview)
+#include "tst_scrapboardpreview.moc"

@@ -1,0 +1,362 @@
+#include "ScrapboardFixture.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QSplitter>
+#include <QWindow>
+
+// The scrapboard's frame: its controls and layout, its changed state, title and target, which
+// commands it enables, and what happens when it is asked to close.
+class TestScrapboardWindow : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { f.start(); }
+    void cleanup() { f.stop(); }
+
+    void opensWithItsControls();
+    void opensAtItsSmallestSize();
+    void growingMovesTheControlsByTheirLocks();
+    void splitterKeepsBothAreas_data();
+    void splitterKeepsBothAreas();
+    void previewIgnoresClicks();
+    void controlAccessorsCheckTheKind();
+    void dirtyAndTargetMarks_data();
+    void dirtyAndTargetMarks();
+    void unchangedFlagsChangeNothing();
+    void emptyTitle();
+    void makeTargetMovesTheMark();
+    void enablingFollowsState_data();
+    void enablingFollowsState();
+    void shortcutsFindTheItemsUpToDate();
+    void closeQuestion_data();
+    void closeQuestion();
+    void closingTheTargetClearsItOnly();
+    void closingCommitsACitationBeingEdited();
+
+private:
+    ScrapboardFixture f;
+};
+
+void TestScrapboardWindow::opensWithItsControls() {
+    ScrapboardWindow* board = f.newBoard(7);
+    QCOMPARE(board->windowTitle(), QStringLiteral("Untitled 7"));
+    QVERIFY(!board->isDirty());
+    QVERIFY(!board->isTarget());
+    QCOMPARE(board->StylePopup()->currentText(), QStringLiteral("(xxx)"));
+    QCOMPARE(board->LocationPopup()->currentText(), QStringLiteral("After"));
+    QStringList styles, places;
+    for (int i = 0; i < 3; ++i) {
+        styles << board->StylePopup()->itemText(i);
+        places << board->LocationPopup()->itemText(i);
+    }
+    QCOMPARE(styles, (QStringList{"(xxx)", "xxx:", "None"}));
+    QCOMPARE(places, (QStringList{"After", "Before", "None"}));
+    QCOMPARE(board->StyleLabel()->text(), QStringLiteral("Style:"));
+    QCOMPARE(board->LocationLabel()->text(), QStringLiteral("Location:"));
+    QVERIFY(board->PreviewField()->isReadOnly());
+    QCOMPARE(board->PreviewField()->toPlainText(), QString());
+    QVERIFY(board->Scriptures()->isColumnEditable(0));
+    QVERIFY(!board->Scriptures()->isColumnEditable(1));
+    QCOMPARE(board->Scriptures()->rowCount(), 0);
+
+    const Qt::WindowFlags flags = board->windowFlags();
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+    QVERIFY(flags & Qt::WindowMaximizeButtonHint);
+    QVERIFY(!(flags & Qt::WindowFullscreenButtonHint));
+
+    // Tab goes list, preview, style, location.
+    QList<QWidget*> chain;
+    QWidget* w = board->Scriptures();
+    for (int i = 0; i < 4; ++i, w = w->nextInFocusChain()) {
+        while (w->focusPolicy() == Qt::NoFocus || !w->isVisible())
+            w = w->nextInFocusChain();
+        chain << w;
+    }
+    QCOMPARE(chain, (QList<QWidget*>{board->Scriptures(), board->PreviewField(),
+                                     board->StylePopup(), board->LocationPopup()}));
+}
+
+void TestScrapboardWindow::opensAtItsSmallestSize() {
+    ScrapboardWindow* board = f.newBoard();
+    QTRY_COMPARE(board->centralWidget()->size(), ScrapboardWindow::designSize());
+    QCOMPARE(board->centralWidget()->minimumSize(), ScrapboardWindow::designSize());
+    QCOMPARE(board->maximumSize(), QSize(32000, 32000));
+    const QSize opened = board->size();
+    board->resize(300, 200);
+    QCOMPARE(board->size(), opened);
+    QCOMPARE(board->Scriptures()->geometry().topLeft(), QPoint(0, 0)); // inside the splitter
+    QCOMPARE(board->PaneSplitter()->geometry(), QRect(20, 14, 493, 467));
+    QCOMPARE(board->Scriptures()->height(), 285);
+    QCOMPARE(board->PreviewField()->mapTo(board->centralWidget(), QPoint(0, 0)), QPoint(20, 318));
+    QCOMPARE(board->PreviewField()->size(), QSize(493, 163));
+    QCOMPARE(board->LocationLabel()->geometry().left(), 20);
+    QCOMPARE(board->LocationPopup()->geometry().left(), 83);
+    QCOMPARE(board->StyleLabel()->geometry().left(), 209);
+    QCOMPARE(board->StylePopup()->geometry().left(), 252);
+    QCOMPARE(board->StylePopup()->width(), 114);
+}
+
+void TestScrapboardWindow::growingMovesTheControlsByTheirLocks() {
+    ScrapboardWindow* board = f.newBoard();
+    QTRY_COMPARE(board->centralWidget()->size(), ScrapboardWindow::designSize());
+    const QRect popup = board->StylePopup()->geometry();
+    const QRect label = board->LocationLabel()->geometry();
+    board->resize(board->size() + QSize(100, 60));
+    QTRY_COMPARE(board->centralWidget()->size(), QSize(633, 590));
+    QCOMPARE(board->PaneSplitter()->geometry(), QRect(20, 14, 593, 527));
+    QCOMPARE(board->Scriptures()->size(), QSize(593, 345)); // the list takes the extra height
+    QCOMPARE(board->PreviewField()->size(), QSize(593, 163));
+    QCOMPARE(board->PreviewField()->mapTo(board->centralWidget(), QPoint(0, 0)), QPoint(20, 378));
+    QCOMPARE(board->StylePopup()->geometry(), popup.translated(0, 60));
+    QCOMPARE(board->LocationLabel()->geometry(), label.translated(0, 60));
+}
+
+void TestScrapboardWindow::splitterKeepsBothAreas_data() {
+    QTest::addColumn<int>("moveTo");
+    QTest::addColumn<int>("listHeight");
+    QTest::addColumn<int>("previewHeight");
+    QTest::newRow("within the limits") << 200 << 200 << 248;
+    QTest::newRow("up against the list's least area") << 40 << 150 << 298;
+    QTest::newRow("down against the preview's least area") << 440 << 298 << 150;
+}
+
+void TestScrapboardWindow::splitterKeepsBothAreas() {
+    QFETCH(int, moveTo);
+    QFETCH(int, listHeight);
+    QFETCH(int, previewHeight);
+    ScrapboardWindow* board = f.newBoard();
+    QTRY_COMPARE(board->centralWidget()->size(), ScrapboardWindow::designSize());
+    QSplitter* splitter = board->PaneSplitter();
+    QSplitterHandle* bar = splitter->handle(1);
+    const QPoint grip(bar->width() / 2, bar->height() / 2);
+    QTest::mousePress(bar, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(bar, bar->mapFromParent(QPoint(grip.x(), moveTo + grip.y())));
+    QTest::mouseRelease(bar, Qt::LeftButton, {},
+                        bar->mapFromParent(QPoint(grip.x(), moveTo + grip.y())));
+    QCOMPARE(board->Scriptures()->height(), listHeight);
+    QCOMPARE(board->PreviewField()->height(), previewHeight);
+}
+
+void TestScrapboardWindow::previewIgnoresClicks() {
+    ScrapboardWindow* board =
+        f.boardWith({{QStringLiteral("Ps 23:1"), QStringLiteral("The LORD is my shepherd")}});
+    QPlainTextEdit* preview = board->PreviewField();
+    const QString before = preview->toPlainText();
+    QTest::mouseClick(preview->viewport(), Qt::LeftButton, {}, QPoint(60, 8));
+    QTest::mouseDClick(preview->viewport(), Qt::LeftButton, {}, QPoint(60, 8));
+    QVERIFY(!preview->textCursor().hasSelection());
+    QCOMPARE(preview->textCursor().position(), 0);
+    QCOMPARE(preview->toPlainText(), before);
+    QTest::keyClicks(preview, QStringLiteral("typed"));
+    QCOMPARE(preview->toPlainText(), before);
+}
+
+void TestScrapboardWindow::controlAccessorsCheckTheKind() {
+    ScrapboardWindow* board = f.newBoard();
+    // A control of another kind under the name is no list.
+    board->Scriptures()->setObjectName(QStringLiteral("Elsewhere"));
+    board->StyleLabel()->setObjectName(QStringLiteral("Scriptures"));
+    QVERIFY_THROWS_EXCEPTION(std::exception, board->Scriptures());
+}
+
+// What the title shows and what the changed-state marker says, for each pair of states.
+void TestScrapboardWindow::dirtyAndTargetMarks_data() {
+    QTest::addColumn<bool>("dirty");
+    QTest::addColumn<bool>("target");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("clean") << false << false << "Untitled 1";
+    QTest::newRow("changed") << true << false << "Untitled 1";
+    QTest::newRow("target") << false << true << "Untitled 1 (Target)";
+    QTest::newRow("changed target") << true << true << "Untitled 1 (Target)";
+}
+
+void TestScrapboardWindow::dirtyAndTargetMarks() {
+    QFETCH(bool, dirty);
+    QFETCH(bool, target);
+    QFETCH(QString, title);
+    ScrapboardWindow* board = f.newBoard();
+    if (dirty)
+        board->addScrap(QStringLiteral("Gen 1:1"), QStringLiteral("In the beginning"));
+    if (target)
+        f.app->dispatch(QStringLiteral("ScrapMakeTarget"));
+    QCOMPARE(board->windowTitle(), title);
+    QCOMPARE(board->isWindowModified(), dirty);
+    QCOMPARE(board->isDirty(), dirty);
+    QCOMPARE(board->isTarget(), target);
+#ifndef Q_OS_MACOS
+    // Off macOS the title bar itself carries the marker; the title stays plain.
+    QCOMPARE(board->windowHandle()->title(), dirty ? QStringLiteral("*") + title : title);
+#endif
+    board->makeDirty(false);
+    QCOMPARE(board->windowTitle(), title);
+    QVERIFY(!board->isWindowModified());
+}
+
+void TestScrapboardWindow::unchangedFlagsChangeNothing() {
+    ScrapboardWindow* board = f.newBoard();
+    board->makeDirty(true);
+    f.app->setTargetScrapWindow(board);
+    board->setWindowTitle(QStringLiteral("set by hand"));
+    board->makeDirty(true);
+    board->makeTarget(true);
+    QCOMPARE(board->windowTitle(), QStringLiteral("set by hand"));
+    board->makeTarget(false);
+    QCOMPARE(board->windowTitle(), QStringLiteral("Untitled 1"));
+    QVERIFY(board->isWindowModified());
+}
+
+void TestScrapboardWindow::emptyTitle() {
+    const QString file = f.path(QStringLiteral(".lscr"));
+    f.writeScraps(file, {});
+    auto* board = new ScrapboardWindow(file);
+    board->show();
+    QCOMPARE(board->windowTitle(), QString());
+    f.app->setTargetScrapWindow(board);
+    QCOMPARE(board->windowTitle(), QStringLiteral(" (Target)"));
+}
+
+void TestScrapboardWindow::makeTargetMovesTheMark() {
+    ScrapboardWindow* a = f.newBoard(1);
+    ScrapboardWindow* b = f.newBoard(2);
+    a->activateWindow();
+    QVERIFY(!a->_ScrapMakeTarget_Action());
+    QCOMPARE(f.app->getTargetScrapWindow(), a);
+    QVERIFY(!b->_ScrapMakeTarget_Action());
+    QCOMPARE(f.app->getTargetScrapWindow(), b);
+    QCOMPARE(a->windowTitle(), QStringLiteral("Untitled 1"));
+    QCOMPARE(b->windowTitle(), QStringLiteral("Untitled 2 (Target)"));
+    QVERIFY(!b->_ScrapMakeTarget_Action()); // already the target
+    QCOMPARE(b->windowTitle(), QStringLiteral("Untitled 2 (Target)"));
+}
+
+void TestScrapboardWindow::enablingFollowsState_data() {
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QList<int>>("selected");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<bool>("clear");
+    QTest::addColumn<bool>("clearAll");
+    QTest::newRow("new board") << 0 << QList<int>{} << false << false << false << false;
+    QTest::newRow("rows, none selected") << 2 << QList<int>{} << false << true << false << true;
+    QTest::newRow("a row selected") << 2 << QList<int>{1} << false << true << true << true;
+    QTest::newRow("saved, a row selected") << 2 << QList<int>{0} << true << false << true << true;
+}
+
+void TestScrapboardWindow::enablingFollowsState() {
+    QFETCH(int, rows);
+    QFETCH(QList<int>, selected);
+    QFETCH(bool, saved);
+    QFETCH(bool, save);
+    QFETCH(bool, clear);
+    QFETCH(bool, clearAll);
+    ScrapboardWindow* board = f.newBoard();
+    for (int i = 0; i < rows; ++i)
+        board->addScrap(QStringLiteral("c%1").arg(i), QStringLiteral("t%1").arg(i));
+    ScrapboardFixture::select(board->Scriptures(), selected);
+    if (saved) {
+        f.fileAnswers << f.path(QStringLiteral("saved.lscr"));
+        f.app->dispatch(QStringLiteral("FileSave"));
+    }
+    f.app->runMenuEnabling();
+    QCOMPARE(f.item("FileSave")->isEnabled(), save);
+    QCOMPARE(f.item("EditClear")->isEnabled(), clear);
+    QCOMPARE(f.item("EditClearAll")->isEnabled(), clearAll);
+    // The automatic items answer whenever a scrapboard is in front.
+    QVERIFY(f.item("FileSaveAs")->isEnabled());
+    QVERIFY(f.item("FileRevert")->isEnabled());
+    QVERIFY(f.item("ScrapMakeTarget")->isEnabled());
+}
+
+// No menu is opened between a change and its shortcut: the items follow on their own.
+void TestScrapboardWindow::shortcutsFindTheItemsUpToDate() {
+    ScrapboardWindow* board = f.newBoard();
+    QCoreApplication::processEvents();
+    QVERIFY(!f.item("FileSave")->isEnabled());
+    board->addScrap(QStringLiteral("A"), QStringLiteral("a"));
+    QTRY_VERIFY(f.item("FileSave")->isEnabled());
+    QVERIFY(f.item("EditClearAll")->isEnabled());
+    QVERIFY(!f.item("EditClear")->isEnabled());
+    board->Scriptures()->setRowSelected(0, true);
+    QTRY_VERIFY(f.item("EditClear")->isEnabled());
+    f.answers << true;
+    f.app->dispatch(QStringLiteral("EditClearAll"));
+    QTRY_VERIFY(!f.item("EditClearAll")->isEnabled());
+    QVERIFY(!f.item("EditClear")->isEnabled());
+}
+
+void TestScrapboardWindow::closeQuestion_data() {
+    QTest::addColumn<bool>("dirty");
+    QTest::addColumn<bool>("quitting");
+    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("clean board closes") << false << false << QList<bool>{} << 0 << true;
+    QTest::newRow("changed board, Cancel") << true << false << QList<bool>{false} << 1 << false;
+    QTest::newRow("changed board, Close") << true << false << QList<bool>{true} << 1 << true;
+    QTest::newRow("quitting asks only the application")
+        << true << true << QList<bool>{true} << 1 << true;
+}
+
+void TestScrapboardWindow::closeQuestion() {
+    QFETCH(bool, dirty);
+    QFETCH(bool, quitting);
+    QFETCH(QList<bool>, answers);
+    QFETCH(int, questions);
+    QFETCH(bool, closes);
+    ScrapboardWindow* board = f.newBoard();
+    if (dirty)
+        board->addScrap(QStringLiteral("Gen 1:1"), QStringLiteral("In the beginning"));
+    f.answers = answers;
+    if (quitting)
+        f.app->dispatch(QStringLiteral("FileQuit"));
+    else
+        board->close();
+    QCOMPARE(f.alerts.size(), questions);
+    if (questions) {
+        const Seams::Alert& a = f.alerts.first();
+        QCOMPARE(a.message, QStringLiteral("There are unsaved changes."));
+        QCOMPARE(a.explanation, quitting ? QStringLiteral("Are you sure you want to quit?")
+                                         : QStringLiteral("Are you sure you want to close the "
+                                                          "window?"));
+        QCOMPARE(a.verb, quitting ? QStringLiteral("Quit") : QStringLiteral("Close"));
+    }
+    QCOMPARE(board->isVisible(), !closes);
+    if (!closes)
+        QVERIFY(board->isDirty());
+}
+
+void TestScrapboardWindow::closingTheTargetClearsItOnly() {
+    ScrapboardWindow* target = f.newBoard(1);
+    ScrapboardWindow* other = f.newBoard(2);
+    f.app->setTargetScrapWindow(target);
+    other->close();
+    QCOMPARE(f.app->getTargetScrapWindow(), target);
+    QPointer<ScrapboardWindow> watch(target);
+    target->close();
+    QVERIFY(!f.app->getTargetScrapWindow());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!watch); // closed boards go away
+}
+
+// A citation still open for editing counts as a change when its window closes.
+void TestScrapboardWindow::closingCommitsACitationBeingEdited() {
+    ScrapboardWindow* board = f.boardWith({{QStringLiteral("Jn 1:1"), QStringLiteral("In the")}});
+    f.fileAnswers << f.path(QStringLiteral("edit.lscr"));
+    f.app->dispatch(QStringLiteral("FileSaveAs"));
+    QVERIFY(!board->isDirty());
+    ScriptureListbox* list = board->Scriptures();
+    list->setCurrentCell(0, 0);
+    list->editItem(list->item(0, 0));
+    QLineEdit* editor = ScrapboardFixture::openEditor(list);
+    QVERIFY(editor);
+    editor->setText(QStringLiteral("John 1:1"));
+    board->close(); // answered Cancel
+    QCOMPARE(f.alertMessages(), QStringList{QStringLiteral("There are unsaved changes.")});
+    QVERIFY(board->isVisible());
+    QCOMPARE(ScrapboardFixture::documentOf(board).first().first, QStringLiteral("John 1:1"));
+}
+
+QTEST_MAIN(TestScrapboardWindow)
+#include "tst_scrapboardwindow.moc"

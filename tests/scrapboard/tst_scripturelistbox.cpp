@@ -1,0 +1,273 @@
+#include "ScrapboardFixture.h"
+
+#include <QClipboard>
+#include <QHeaderView>
+#include <QSignalSpy>
+
+// The list control on its own, with no window around it.
+class TestScriptureListbox : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void openingMakesOnlyTheCitationsEditable();
+    void openRunsOnceAndWorksWithoutHandlers();
+    void copyIsTakenByTheList();
+    void copyKeyLeavesTheClipboardAlone();
+    void editingReportsBeginAndEnd_data();
+    void editingReportsBeginAndEnd();
+    void headingSortsUnlessConsumed();
+    void moveSelectedRows_data();
+    void moveSelectedRows();
+    void droppedRowsMoveToWhereTheyFall_data();
+    void droppedRowsMoveToWhereTheyFall();
+    void dropsAreAcceptedOnlyAsRegistered_data();
+    void dropsAreAcceptedOnlyAsRegistered();
+
+private:
+    ScriptureListbox* list = nullptr;
+    void fill(int rows);
+    QStringList citations() const;
+};
+
+void TestScriptureListbox::init() {
+    list = new ScriptureListbox;
+    list->resize(400, 300);
+}
+
+void TestScriptureListbox::cleanup() {
+    delete list;
+    list = nullptr;
+}
+
+void TestScriptureListbox::fill(int rows) {
+    for (int i = 0; i < rows; ++i) {
+        list->addRow(QStringLiteral("c%1").arg(i));
+        list->setCell(list->lastIndex(), 1, QStringLiteral("t%1").arg(i));
+    }
+}
+
+QStringList TestScriptureListbox::citations() const {
+    QStringList c;
+    for (int row = 0; row < list->rowCount(); ++row)
+        c << list->cell(row, 0);
+    return c;
+}
+
+void TestScriptureListbox::openingMakesOnlyTheCitationsEditable() {
+    fill(1);
+    QVERIFY(!(list->item(0, 0)->flags() & Qt::ItemIsEditable));
+    list->Event_Open();
+    fill(1); // rows added after opening follow the column's setting too
+    for (int row = 0; row < 2; ++row) {
+        QVERIFY(list->item(row, 0)->flags() & Qt::ItemIsEditable);
+        QVERIFY(!(list->item(row, 1)->flags() & Qt::ItemIsEditable));
+    }
+    QCOMPARE(list->horizontalHeaderItem(0)->text(), QStringLiteral("Citation"));
+    QCOMPARE(list->horizontalHeaderItem(1)->text(), QStringLiteral("Scripture"));
+    QCOMPARE(list->columnWidth(0), 100);
+    QCOMPARE(list->selectionMode(), QAbstractItemView::ExtendedSelection);
+    QCOMPARE(list->selectionBehavior(), QAbstractItemView::SelectRows);
+    QVERIFY(!list->horizontalHeader()->isSortIndicatorShown());
+}
+
+void TestScriptureListbox::openRunsOnceAndWorksWithoutHandlers() {
+    QSignalSpy opened(list, &ScriptureListbox::Open);
+    list->Event_Open();
+    list->Event_Open();
+    QCOMPARE(opened.size(), 1);
+}
+
+void TestScriptureListbox::copyIsTakenByTheList() {
+    QSignalSpy copies(list, &ScriptureListbox::CopyEvent);
+    QVERIFY(list->_EditCopy_Action());
+    QCOMPARE(copies.size(), 1);
+}
+
+void TestScriptureListbox::copyKeyLeavesTheClipboardAlone() {
+    fill(2);
+    list->show();
+    list->setCurrentCell(0, 0);
+    QGuiApplication::clipboard()->setText(QStringLiteral("untouched"));
+    QSignalSpy copies(list, &ScriptureListbox::CopyEvent);
+    QTest::keySequence(list, QKeySequence::Copy);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("untouched"));
+    QCOMPARE(copies.size(), 1);
+}
+
+// The events around editing one citation: begun once, ended once with the cell final.
+void TestScriptureListbox::editingReportsBeginAndEnd_data() {
+    QTest::addColumn<int>("endKey");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("finalCell");
+    QTest::newRow("return commits") << int(Qt::Key_Return) << "John 1:1"
+                                    << "John 1:1";
+    QTest::newRow("escape keeps the text") << int(Qt::Key_Escape) << "John 1:1"
+                                           << "c0";
+}
+
+void TestScriptureListbox::editingReportsBeginAndEnd() {
+    QFETCH(int, endKey);
+    QFETCH(QString, typed);
+    QFETCH(QString, finalCell);
+    fill(2);
+    list->Event_Open();
+    list->show();
+    QStringList events;
+    connect(list, &ScriptureListbox::CellGotFocus, this, [&](int row, int column) {
+        events << QStringLiteral("got %1,%2 %3").arg(row).arg(column).arg(list->cell(row, column));
+    });
+    connect(list, &ScriptureListbox::CellLostFocus, this, [&](int row, int column) {
+        events << QStringLiteral("lost %1,%2 %3").arg(row).arg(column).arg(list->cell(row, column));
+    });
+    list->setCurrentCell(0, 1);
+    QTest::keyClick(list, Qt::Key_F2); // the scripture column does not edit
+    QVERIFY(events.isEmpty());
+    list->setCurrentCell(0, 0);
+    QTest::keyClick(list, Qt::Key_F2);
+    QLineEdit* editor = ScrapboardFixture::openEditor(list);
+    QVERIFY(editor);
+    editor->setText(typed);
+    QTest::keyClick(editor, Qt::Key(endKey));
+    QTRY_COMPARE(events.size(), 2); // Return commits once the key has been handled
+    QCOMPARE(events,
+             (QStringList{QStringLiteral("got 0,0 c0"), QStringLiteral("lost 0,0 ") + finalCell}));
+    QCOMPARE(list->cell(0, 0), finalCell);
+}
+
+void TestScriptureListbox::headingSortsUnlessConsumed() {
+    for (const char* c : {"b", "c", "a"})
+        list->setCell(list->addRow(QString::fromLatin1(c)), 1, QString::fromLatin1(c));
+    bool consume = true;
+    QList<int> pressed;
+    connect(list, &ScriptureListbox::HeaderPressed, this, [&](int column, bool* consumed) {
+        pressed << column;
+        *consumed = consume;
+    });
+    const int x0 = list->horizontalHeader()->sectionViewportPosition(0) + 5;
+    QTest::mouseClick(list->horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(x0, 5));
+    QCOMPARE(citations(), (QStringList{"b", "c", "a"}));
+    consume = false;
+    QTest::mouseClick(list->horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(x0, 5));
+    QCOMPARE(citations(), (QStringList{"a", "b", "c"}));
+    QTest::mouseClick(list->horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(x0, 5));
+    QCOMPARE(citations(), (QStringList{"c", "b", "a"})); // a second press turns the order round
+    QCOMPARE(list->cell(0, 1), QStringLiteral("c"));     // whole rows move
+    QCOMPARE(pressed, (QList<int>{0, 0, 0}));
+}
+
+void TestScriptureListbox::moveSelectedRows_data() {
+    QTest::addColumn<QList<int>>("selected");
+    QTest::addColumn<int>("target");
+    QTest::addColumn<QStringList>("order");
+    QTest::addColumn<QList<int>>("selectedAfter");
+    QTest::newRow("one row down") << QList<int>{0} << 3 << QStringList{"c1", "c2", "c0", "c3", "c4"}
+                                  << QList<int>{2};
+    QTest::newRow("one row to the top")
+        << QList<int>{3} << 0 << QStringList{"c3", "c0", "c1", "c2", "c4"} << QList<int>{0};
+    QTest::newRow("to the end") << QList<int>{1} << 5 << QStringList{"c0", "c2", "c3", "c4", "c1"}
+                                << QList<int>{4};
+    QTest::newRow("scattered rows gather")
+        << QList<int>{0, 2, 4} << 2 << QStringList{"c1", "c0", "c2", "c4", "c3"}
+        << QList<int>{1, 2, 3};
+    QTest::newRow("onto itself") << QList<int>{2} << 2 << QStringList{"c0", "c1", "c2", "c3", "c4"}
+                                 << QList<int>{2};
+    QTest::newRow("nothing selected")
+        << QList<int>{} << 0 << QStringList{"c0", "c1", "c2", "c3", "c4"} << QList<int>{};
+}
+
+void TestScriptureListbox::moveSelectedRows() {
+    QFETCH(QList<int>, selected);
+    QFETCH(int, target);
+    QFETCH(QStringList, order);
+    QFETCH(QList<int>, selectedAfter);
+    fill(5);
+    ScrapboardFixture::select(list, selected);
+    QSignalSpy changes(list, &ScriptureListbox::Change);
+    list->moveSelectedRows(target);
+    QCOMPARE(citations(), order);
+    QCOMPARE(ScrapboardFixture::selectedRows(list), selectedAfter);
+    for (int row = 0; row < list->rowCount(); ++row) // texts travel with their citations
+        QCOMPARE(list->cell(row, 1).mid(1), list->cell(row, 0).mid(1));
+    QCOMPARE(changes.size(), selected.isEmpty() ? 0 : 1);
+}
+
+// Where a dragged row lands: above the row under the pointer's upper half, below its lower half.
+void TestScriptureListbox::droppedRowsMoveToWhereTheyFall_data() {
+    QTest::addColumn<int>("dragged");
+    QTest::addColumn<int>("overRow");
+    QTest::addColumn<bool>("lowerHalf");
+    QTest::addColumn<QStringList>("order");
+    QTest::newRow("upper half of a lower row")
+        << 0 << 2 << false << QStringList{"c1", "c0", "c2", "c3"};
+    QTest::newRow("lower half of a lower row")
+        << 0 << 2 << true << QStringList{"c1", "c2", "c0", "c3"};
+    QTest::newRow("upper half of the first row")
+        << 3 << 0 << false << QStringList{"c3", "c0", "c1", "c2"};
+    QTest::newRow("below the last row") << 1 << -1 << false << QStringList{"c0", "c2", "c3", "c1"};
+}
+
+void TestScriptureListbox::droppedRowsMoveToWhereTheyFall() {
+    QFETCH(int, dragged);
+    QFETCH(int, overRow);
+    QFETCH(bool, lowerHalf);
+    QFETCH(QStringList, order);
+    fill(4);
+    list->show();
+    ScrapboardFixture::select(list, {dragged});
+    QPoint at(30, list->viewport()->height() - 3);
+    if (overRow >= 0) {
+        const QRect r = list->visualRect(list->model()->index(overRow, 0));
+        at = QPoint(r.center().x(), lowerHalf ? r.bottom() - 2 : r.top() + 2);
+    }
+    QVERIFY(ScrapboardFixture::drop(list, list->rowsMimeData(), at));
+    QCOMPARE(citations(), order);
+}
+
+void TestScriptureListbox::dropsAreAcceptedOnlyAsRegistered_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("registered");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<int>("reported");
+    QTest::newRow("payload, type registered") << "payload" << true << true << 1;
+    QTest::newRow("payload, nothing registered") << "payload" << false << false << 0;
+    QTest::newRow("plain text") << "text" << true << false << 0;
+    QTest::newRow("a file") << "file" << true << false << 0;
+    QTest::newRow("rows of another list") << "foreign rows" << true << false << 0;
+}
+
+void TestScriptureListbox::dropsAreAcceptedOnlyAsRegistered() {
+    QFETCH(QString, kind);
+    QFETCH(bool, registered);
+    QFETCH(bool, accepted);
+    QFETCH(int, reported);
+    fill(2);
+    list->show();
+    if (registered)
+        list->acceptRawDataDrop(QStringLiteral("public.data"));
+    ScriptureListbox other;
+    auto* data = new QMimeData;
+    if (kind == QLatin1String("payload"))
+        data->setData(QStringLiteral("public.data"), QByteArray("a\0b", 3));
+    else if (kind == QLatin1String("text"))
+        data->setText(QStringLiteral("some text"));
+    else if (kind == QLatin1String("file"))
+        data->setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/notes.lscr"))});
+    else
+        data = other.rowsMimeData();
+    std::unique_ptr<QMimeData> owner(data);
+    QByteArrayList drops;
+    connect(list, &ScriptureListbox::DropObject, this, [&](const QMimeData* dropped, qint64) {
+        drops << dropped->data(QStringLiteral("public.data"));
+    });
+    ScrapboardFixture::select(list, {0});
+    QCOMPARE(ScrapboardFixture::drop(list, data), accepted);
+    QCOMPARE(drops.size(), reported);
+    if (reported)
+        QCOMPARE(drops.first(), QByteArray("a\0b", 3));
+    QCOMPARE(citations(), (QStringList{"c0", "c1"}));
+}
+
+QTEST_MAIN(TestScriptureListbox)
+#include "tst_scripturelistbox.moc"
