@@ -37,7 +37,11 @@ PlatformApplication::PlatformApplication() {
     m_exit = [](int code) { QCoreApplication::exit(code); };
     if (qApp) {
         qApp->installEventFilter(this);
-        connect(qApp, &QApplication::focusChanged, this, [this] { requestMenuUpdate(); });
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (now && !qobject_cast<QMenuBar*>(now) && !qobject_cast<QMenu*>(now))
+                m_lastControl = now;
+            requestMenuUpdate();
+        });
         if (auto* gui = qobject_cast<QApplication*>(qApp))
             gui->setQuitOnLastWindowClosed(false);
     }
@@ -77,6 +81,16 @@ QList<QMenu*> PlatformApplication::sharedMenus() const {
     return m_menuBar ? m_menuBar->menus() : QList<QMenu*>();
 }
 
+QWidget* PlatformApplication::focusedControl() const {
+    QWidget* focus = QApplication::focusWidget();
+    // Opening a menu from the keyboard moves the focus to the menu bar; the command is still
+    // meant for the control that had it.
+    if (qobject_cast<QMenuBar*>(focus) || qobject_cast<QMenu*>(focus))
+        return m_lastControl && m_lastControl->window() == focus->window() ? m_lastControl.data()
+                                                                           : nullptr;
+    return focus;
+}
+
 PlatformWindow* PlatformApplication::frontWindow() const {
     if (auto* active = qobject_cast<PlatformWindow*>(QApplication::activeWindow()))
         if (active->isVisible())
@@ -99,7 +113,7 @@ bool PlatformApplication::standardCommand(const QString& name, bool run) const {
             front->close();
         return front != nullptr;
     }
-    QWidget* focus = QApplication::focusWidget();
+    QWidget* focus = focusedControl();
     if (!isTextWidget(focus))
         return false;
     const bool writable = !isReadOnlyText(focus);
@@ -122,7 +136,7 @@ bool PlatformApplication::standardCommand(const QString& name, bool run) const {
 }
 
 bool PlatformApplication::canHandle(const QString& name) const {
-    if (const ControlHooks* hooks = ControlHooks::find(QApplication::focusWidget()))
+    if (const ControlHooks* hooks = ControlHooks::find(focusedControl()))
         if (hooks->menuHandlers().has(name))
             return true;
     if (PlatformWindow* front = frontWindow(); front && front->menuHandlers().has(name))
@@ -135,7 +149,7 @@ bool PlatformApplication::canHandle(const QString& name) const {
 void PlatformApplication::dispatch(const QString& name) {
     Guard::run([&] {
         bool someoneHas = false;
-        if (ControlHooks* hooks = ControlHooks::find(QApplication::focusWidget());
+        if (ControlHooks* hooks = ControlHooks::find(focusedControl());
             hooks && hooks->menuHandlers().has(name)) {
             someoneHas = true;
             if (hooks->menuHandlers().run(name))
@@ -172,7 +186,7 @@ void PlatformApplication::runMenuEnabling() {
         enableMenuItems();
         if (PlatformWindow* front = frontWindow())
             front->enableMenuItems();
-        if (ControlHooks* hooks = ControlHooks::find(QApplication::focusWidget()))
+        if (ControlHooks* hooks = ControlHooks::find(focusedControl()))
             if (hooks->enableMenuItems)
                 hooks->enableMenuItems();
     });

@@ -38,6 +38,10 @@ public:
     // Whether choosing the item would reach any handler or standard behaviour now.
     bool canHandle(const QString& itemName) const;
 
+    // The control a menu command is meant for: the focus widget, or the one that had the focus
+    // before the menu bar took it.
+    QWidget* focusedControl() const;
+
     // The frontmost visible window of ours, or null.
     PlatformWindow* frontWindow() const;
 
@@ -74,6 +78,7 @@ private:
     HandlerTable m_handlers;
     WindowList m_windows;
     QPointer<SharedMenuBar> m_menuBar;
+    QPointer<QWidget> m_lastControl;
     QMenuBar* m_globalBar = nullptr;
     bool m_quitting = false;
     bool m_inFatal = false;
