@@ -38,7 +38,7 @@ bool isSpaceRunChar(QChar c) {
 // Each pass that searches only from candidate positions, beside the same pattern searched
 // plainly: they must always agree.
 struct PassPair {
-    const PatternPass& fast;
+    const PatternPass* fast;
     PatternPass plain;
 };
 
@@ -51,7 +51,7 @@ const QList<PassPair>& passPairs() {
              {&verseRange(), &innerNumber(), &quotedMarker(MarkerBrackets::Parentheses),
               &quotedMarker(MarkerBrackets::SquareBrackets), &marker(MarkerBrackets::Parentheses),
               &marker(MarkerBrackets::SquareBrackets), &multipleSpaces(), &hyphenSpaces()})
-            list.append({*pass, pass->withoutFinder()});
+            list.append({pass, pass->withoutFinder()});
         return list;
     }();
     return pairs;
@@ -103,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     for (const PassPair& pair : passPairs())
-        require(pair.fast.replaced(text) == pair.plain.replaced(text),
+        require(pair.fast->replaced(text) == pair.plain.replaced(text),
                 "candidate search differs from a plain search");
     return 0;
 }
