@@ -17,8 +17,8 @@ using namespace ConversionPipeline;
 namespace {
 
 // "all" or "none", then "+key" / "-key" to turn single options on or off.
-ConversionOptions optionsFrom(const QString& spec) {
-    const QStringList words = spec.split(u' ', Qt::SkipEmptyParts);
+ConversionOptions optionsFrom(const QString& description) {
+    const QStringList words = description.split(u' ', Qt::SkipEmptyParts);
     ConversionOptions options;
     const bool base = words.value(0) == u"all";
     for (const QString& key : ConversionOptions::keys())
