@@ -50,7 +50,6 @@ public:
     static bool isWellFormed(QStringView text);
 
     const QRegularExpression& expression() const { return m_expression; }
-    Matches matches() const { return m_matches; }
 
 private:
     struct Piece {

@@ -15,15 +15,16 @@ namespace PatternSteps {
 
 enum class MarkerBrackets { Parentheses, SquareBrackets };
 
-// A book chapter:verse reference at the very start of each line, e.g. "Gen. 1:1 ".
 using Subject = PatternPass::Subject;
 
+// A book chapter:verse reference at the very start of each line, e.g. "Gen. 1:1 ".
 QStringList removeLeadingBookVerseNumbers(QStringList lines, Subject subject = Subject::Unchecked);
 // The same shape of reference at the very end of each line, with the white space before it.
 QStringList removeTrailingBookVerseNumbers(QStringList lines, Subject subject = Subject::Unchecked);
 // Verse ranges, a number at the start of each line, and numbers after white space or "[".
 QStringList removeVerseNumbers(QStringList lines, Subject subject = Subject::Unchecked);
-// Markers such as "(A)" and "[a]": each, with the white space after it, becomes one blank.
+// Markers such as "(A)" and "[a]": each, with the white space after it, becomes one blank; right
+// after a straight quote that opens a quotation, the marker and that white space just go.
 QStringList removeParensReferences(QStringList lines, Subject subject = Subject::Unchecked);
 QStringList removeBracketReferences(QStringList lines, Subject subject = Subject::Unchecked);
 QStringList removeReferences(QStringList lines, MarkerBrackets brackets,

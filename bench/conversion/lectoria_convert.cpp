@@ -6,6 +6,7 @@
 #include "conversion/ConversionPipeline.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 #include <cstdio>
@@ -23,15 +24,6 @@ int usage() {
     return 2;
 }
 
-QByteArray readAll(std::FILE* in) {
-    QByteArray bytes;
-    char buffer[1 << 16];
-    size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, in)) > 0)
-        bytes.append(buffer, qsizetype(count));
-    return bytes;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -43,8 +35,14 @@ int main(int argc, char** argv) {
             return usage();
     }
 
-    QString input = QString::fromUtf8(readAll(stdin));
-    if (std::ferror(stdin)) {
+    // QFile sizes its buffer from the file when standard input is one, instead of growing it.
+    QFile in;
+    if (!in.open(stdin, QIODevice::ReadOnly)) {
+        std::fputs("lectoria-convert: cannot read standard input\n", stderr);
+        return 1;
+    }
+    QString input = QString::fromUtf8(in.readAll());
+    if (in.error() != QFileDevice::NoError) {
         std::fputs("lectoria-convert: cannot read standard input\n", stderr);
         return 1;
     }
