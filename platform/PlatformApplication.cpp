@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QFileOpenEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -253,6 +254,17 @@ void PlatformApplication::windowWillClose(PlatformWindow* window) {
 #endif
 }
 
+bool PlatformApplication::isDisabledItemKey(const QKeyEvent* key) const {
+    if (!m_menuBar || key->modifiers() == Qt::NoModifier)
+        return false;
+    const QKeySequence pressed(key->keyCombination());
+    for (QAction* item : m_menuBar->allItems())
+        if (!item->isEnabled() && !item->shortcut().isEmpty() &&
+            item->shortcut().matches(pressed) == QKeySequence::ExactMatch)
+            return true;
+    return false;
+}
+
 bool PlatformApplication::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::FileOpen:
@@ -266,6 +278,13 @@ bool PlatformApplication::eventFilter(QObject* watched, QEvent* event) {
         // A shortcut is resolved against enabled items only, so bring them up to date first.
         if (m_updatePending)
             runMenuEnabling();
+        break;
+    case QEvent::KeyPress:
+        // A text widget answers Ctrl+C and the like by itself; where our menu shows the item
+        // disabled, its key must do nothing either.
+        if (watched == QApplication::focusWidget() &&
+            isDisabledItemKey(static_cast<QKeyEvent*>(event)))
+            return true;
         break;
     default:
         break;

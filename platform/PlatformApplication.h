@@ -12,6 +12,7 @@
 class PlatformWindow;
 #include "platform/SharedMenuBar.h"
 class QMenuBar;
+class QKeyEvent;
 
 // Stands in for the application object of a desktop framework: menu commands routed by item
 // name, the menu-enabling pass, the window list, the quitting flag and the last-resort handler.
@@ -74,6 +75,7 @@ protected:
 
 private:
     bool standardCommand(const QString& itemName, bool run) const;
+    bool isDisabledItemKey(const QKeyEvent* key) const;
 
     HandlerTable m_handlers;
     WindowList m_windows;

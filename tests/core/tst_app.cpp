@@ -7,6 +7,7 @@
 #include "platform/ControlHooks.h"
 #include "scrapboard/ScrapboardWindow.h"
 
+#include <QClipboard>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -34,6 +35,8 @@ private Q_SLOTS:
     void aboutIsOneWindow();
     void helpWindowHidesOnClose();
     void helpCommandOpensWebSite();
+    void disabledItemKeyDoesNothing_data();
+    void disabledItemKeyDoesNothing();
     void escapedErrorIsFatal();
     void lastMainWindowClosingQuits();
 
@@ -301,6 +304,34 @@ void TestApp::helpWindowHidesOnClose() {
 void TestApp::helpCommandOpensWebSite() {
     f.app->dispatch(QStringLiteral("HelpGoToBibleGateway"));
     QCOMPARE(f.openedUrls, QList<QUrl>{QUrl(QStringLiteral("https://www.biblegateway.com/"))});
+}
+
+// A text field copies on Ctrl+C by itself; a window that shows Copy disabled stops that key.
+void TestApp::disabledItemKeyDoesNothing_data() {
+    QTest::addColumn<bool>("copyEnabled");
+    QTest::newRow("Copy enabled") << true;
+    QTest::newRow("Copy disabled") << false;
+}
+
+void TestApp::disabledItemKeyDoesNothing() {
+    QFETCH(bool, copyEnabled);
+    auto* w = new ScrapboardWindow(1);
+    auto* edit = new QLineEdit(QStringLiteral("Grace and peace"), w);
+    w->setCentralWidget(edit);
+    AppFixture::activate(w);
+    edit->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), edit);
+    ControlHooks::of(edit)->enableMenuItems = [&] { f.item("EditCopy")->setEnabled(copyEnabled); };
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    edit->selectAll();
+    f.app->requestMenuUpdate();
+    QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(),
+             copyEnabled ? QStringLiteral("Grace and peace") : QStringLiteral("before"));
+    // Keys of no item still reach the field.
+    QTest::keyClick(edit, Qt::Key_End);
+    QTest::keyClick(edit, Qt::Key_A);
+    QCOMPARE(edit->text(), QStringLiteral("Grace and peacea"));
 }
 
 void TestApp::escapedErrorIsFatal() {
