@@ -36,13 +36,13 @@ void PreferencesWindow::CreateControls() {
 }
 
 void PreferencesWindow::_CreateControls0() {
-    struct Spec {
+    struct ControlDesign {
         char kind; // l label, b button, c check box
         const char* name;
         const char* caption;
         int left, top, width, height;
     };
-    static const Spec specs[] = {
+    static const ControlDesign designs[] = {
         {'l', "DefaultLabel", "Default values for a new window.", 20, 14, 426, 20},
         {'b', "CloseItButton", "Close", 366, 425, 80, 20},
         {'c', "AutoPasteCheckBox", "Auto paste to clipboard", 61, 403, 173, 20},
@@ -63,7 +63,7 @@ void PreferencesWindow::_CreateControls0() {
         {'l', "ActionsLabel1", "Actions:", 44, 46, 100, 20},
     };
     QWidget* previous = nullptr;
-    for (const Spec& s : specs) {
+    for (const ControlDesign& s : designs) {
         QWidget* w = nullptr;
         const QString caption = QString::fromUtf8(s.caption);
         if (s.kind == 'l') {

@@ -9,7 +9,7 @@ namespace {
 
 class Random {
 public:
-    explicit Random(quint64 seed) : m_state(seed * 0x9E3779B97F4A7C15ull + 1) {}
+    explicit Random(quint64 start) : m_state(start * 0x9E3779B97F4A7C15ull + 1) {}
 
     // xorshift64*: small, fast and the same everywhere.
     quint64 next() {
@@ -137,10 +137,10 @@ void verse(Writer& w, Random& random, int number, int& crossReference, int& foot
 
 } // namespace
 
-QByteArray generate(qsizetype bytes, quint64 seed) {
+QByteArray generate(qsizetype bytes, quint64 variant) {
     QByteArray out;
     out.reserve(bytes + 4096);
-    Random random(seed);
+    Random random(variant);
     Writer w(out, random);
     int chapter = 0;
     while (out.size() < bytes) {

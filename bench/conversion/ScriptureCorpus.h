@@ -7,11 +7,11 @@
 // paragraph lines, cross-reference markers in parentheses and footnote markers in square
 // brackets (some right after an opening quote), book chapter:verse references at the start and
 // end of lines, words in capitals, spaced hyphens, doubled blanks, a few typographic quotes, and
-// a mix of LF and CR LF line ends. The same seed always gives the same bytes.
+// a mix of LF and CR LF line ends. The same variant always gives the same bytes.
 namespace ScriptureCorpus {
 
 // UTF-8 text of at least the given size, ending at a line end.
-QByteArray generate(qsizetype bytes, quint64 seed = 1);
+QByteArray generate(qsizetype bytes, quint64 variant = 1);
 
 // The same bytes with every CR and LF turned into a blank: one single line.
 QByteArray asSingleLine(QByteArray text);

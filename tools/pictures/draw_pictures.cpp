@@ -91,10 +91,10 @@ QPainterPath mirrored(const QPainterPath& path) {
 void drawWriting(QPainter& p, const PageEdges& e, bool right, int detail) {
     const int lines = detail >= 2 ? 13 : 6;
     const qreal width = detail >= 2 ? 1.6 : 3.2;
-    quint32 seed = right ? 977 : 313;
-    const auto next = [&seed]() {
-        seed = seed * 1103515245u + 12345u;
-        return ((seed >> 8) & 0xffff) / 65535.0;
+    quint32 state = right ? 977 : 313;
+    const auto next = [&state]() {
+        state = state * 1103515245u + 12345u;
+        return ((state >> 8) & 0xffff) / 65535.0;
     };
     const QTransform flip = right ? QTransform(-1, 0, 0, 1, 300, 0) : QTransform();
     for (int i = 0; i < lines; ++i) {
