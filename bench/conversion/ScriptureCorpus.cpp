@@ -30,7 +30,7 @@ constexpr std::array<std::string_view, 64> words = {
     "they",    "them",     "for",      "was",   "with",       "all",   "which",     "said",
     "land",    "people",   "before",   "upon",  "house",      "king",  "came",      "servant",
     "spoke",   "children", "heaven",   "earth", "light",      "water", "darkness",  "face",
-    "brought", "forth",    "seed",     "fruit", "tree",       "day",   "night",     "made",
+    "brought", "forth",    "grass",    "fruit", "tree",       "day",   "night",     "made",
     "blessed", "called",   "gathered", "great", "mountain",   "city",  "gate",      "word",
     "spirit",  "moved",    "covenant", "bread", "wilderness", "sons",  "daughters", "went",
     "stood",   "answered", "behold",   "mercy", "peace",      "law",   "prophet",   "altar",

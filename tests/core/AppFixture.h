@@ -14,12 +14,19 @@
 // A fresh application object per test, with the settings in a temporary folder, alerts and
 // file dialogs answered by the test, and nothing that exits the test program.
 struct AppFixture {
+    struct FileDialog {
+        QString caption;
+        QString filter;
+        QString proposedName;
+    };
+
     std::unique_ptr<QTemporaryDir> dir;
     App* app = nullptr;
     QList<Seams::Alert> alerts;
     QList<bool> answers; // next answers to choice alerts; false (Cancel) when empty
     QStringList fileAnswers;
     QStringList fileFilters;
+    QList<FileDialog> dialogs;
     QList<int> exitCodes;
     QList<QUrl> openedUrls;
 
@@ -30,16 +37,19 @@ struct AppFixture {
         answers.clear();
         fileAnswers.clear();
         fileFilters.clear();
+        dialogs.clear();
         exitCodes.clear();
         openedUrls.clear();
         Seams::setAlertAnswerer([this](const Seams::Alert& a) {
             alerts.append(a);
             return answers.isEmpty() ? false : answers.takeFirst();
         });
-        Seams::setFileAnswerer([this](const QString&, const QString& filter, const QString&) {
-            fileFilters.append(filter);
-            return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
-        });
+        Seams::setFileAnswerer(
+            [this](const QString& caption, const QString& filter, const QString& proposed) {
+                fileFilters.append(filter);
+                dialogs.append({caption, filter, proposed});
+                return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+            });
         Seams::setUrlOpener([this](const QUrl& url) { openedUrls.append(url); });
         Startup::_InitFileTypes();
         app = Startup::_NewAppInstance();

@@ -1,9 +1,6 @@
 #pragma once
 
-#include "core/App.h"
-#include "core/LectoriaMenuBar.h"
-#include "core/Startup.h"
-#include "platform/Seams.h"
+#include "../core/AppFixture.h"
 #include "scrapboard/ScrapboardWindow.h"
 #include "scrapboard/ScriptureListDocument.h"
 #include "scrapboard/ScriptureListbox.h"
@@ -21,73 +18,9 @@
 
 using Pairs = QList<QPair<QString, QString>>;
 
-// A fresh application object per test, with its settings in a temporary folder, alerts and file
-// dialogs answered by the test, and nothing that exits the test program.
-struct ScrapboardFixture {
-    struct SaveDialog {
-        QString caption;
-        QString filter;
-        QString proposedName;
-    };
-
-    std::unique_ptr<QTemporaryDir> dir;
-    App* app = nullptr;
-    QList<Seams::Alert> alerts;
-    QList<bool> answers; // next answers to choice alerts; Cancel when none is left
-    QStringList fileAnswers;
-    QList<SaveDialog> dialogs;
-    QList<int> exitCodes;
-
-    void start() {
-        dir = std::make_unique<QTemporaryDir>();
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir->path());
-        alerts.clear();
-        answers.clear();
-        fileAnswers.clear();
-        dialogs.clear();
-        exitCodes.clear();
-        Seams::setAlertAnswerer([this](const Seams::Alert& a) {
-            alerts.append(a);
-            return answers.isEmpty() ? false : answers.takeFirst();
-        });
-        Seams::setFileAnswerer(
-            [this](const QString& caption, const QString& filter, const QString& proposed) {
-                dialogs.append({caption, filter, proposed});
-                return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
-            });
-        Startup::_InitFileTypes();
-        app = Startup::_NewAppInstance();
-        app->setExitHook([this](int code) { exitCodes.append(code); });
-        Startup::_ApplicationAddMenuHandlers(app);
-        app->Event_Open();
-    }
-
-    void stop() {
-        if (app) {
-            for (QWidget* w : app->windows().all())
-                delete w;
-            delete app;
-            app = nullptr;
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        resetSharedLectoriaMenuBar();
-        Seams::setAlertAnswerer({});
-        Seams::setFileAnswerer({});
-        dir.reset();
-    }
-
+// The application fixture, with helpers that make and fill scrapboards.
+struct ScrapboardFixture : AppFixture {
     QString path(const QString& name) const { return dir->filePath(name); }
-
-    QStringList alertMessages() const {
-        QStringList m;
-        for (const auto& a : alerts)
-            m << a.message;
-        return m;
-    }
-
-    QAction* item(const char* name) const {
-        return sharedLectoriaMenuBar()->findItem(QLatin1String(name));
-    }
 
     // A shown scrapboard in front, so menu commands reach it.
     ScrapboardWindow* newBoard(qint64 number = 1) {
