@@ -34,34 +34,48 @@ std::optional<QByteArray> decodeBase64(QByteArrayView in) {
     if (rest == 1 || fill > (4 - rest) % 4)
         return std::nullopt;
 
-    QByteArray out;
-    out.reserve(length / 4 * 3 + 2);
-    quint32 bits = 0;
-    int count = 0;
-    for (qsizetype i = 0; i < length; ++i) {
-        const int value = base64Values[static_cast<unsigned char>(in[i])];
-        if (value < 0)
+    // Written through a pointer into a buffer of the final size: a scrap may be hundreds of
+    // megabytes, and appending byte by byte costs a check per byte.
+    QByteArray out(length / 4 * 3 + (rest ? rest - 1 : 0), Qt::Uninitialized);
+    char* to = out.data();
+    const auto* from = reinterpret_cast<const unsigned char*>(in.data());
+    const unsigned char* const wholeEnd = from + (length - rest);
+    while (from != wholeEnd) {
+        const int a = base64Values[from[0]];
+        const int b = base64Values[from[1]];
+        const int c = base64Values[from[2]];
+        const int d = base64Values[from[3]];
+        if ((a | b | c | d) < 0)
             return std::nullopt;
-        bits = (bits << 6) | quint32(value);
-        if (++count == 4) {
-            out.append(char(bits >> 16));
-            out.append(char(bits >> 8));
-            out.append(char(bits));
-            bits = 0;
-            count = 0;
-        }
+        const quint32 bits = quint32(a) << 18 | quint32(b) << 12 | quint32(c) << 6 | quint32(d);
+        to[0] = char(bits >> 16);
+        to[1] = char(bits >> 8);
+        to[2] = char(bits);
+        from += 4;
+        to += 3;
     }
-    if (count == 2) {
-        if (bits & 0xF)
+    if (rest == 2) {
+        const int a = base64Values[from[0]];
+        const int b = base64Values[from[1]];
+        if ((a | b) < 0 || (b & 0xF))
             return std::nullopt;
-        out.append(char(bits >> 4));
-    } else if (count == 3) {
-        if (bits & 0x3)
+        to[0] = char(a << 2 | b >> 4);
+    } else if (rest == 3) {
+        const int a = base64Values[from[0]];
+        const int b = base64Values[from[1]];
+        const int c = base64Values[from[2]];
+        if ((a | b | c) < 0 || (c & 0x3))
             return std::nullopt;
-        out.append(char(bits >> 10));
-        out.append(char(bits >> 2));
+        const quint32 bits = quint32(a) << 12 | quint32(b) << 6 | quint32(c);
+        to[0] = char(bits >> 10);
+        to[1] = char(bits >> 2);
     }
     return out;
+}
+
+bool isAsciiSpace(char c) {
+    // What QString::trimmed removes, as far as ASCII goes.
+    return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
 // UTF-8 bytes to text, keeping a leading U+FEFF: QString::fromUtf8 would drop it as a
@@ -90,15 +104,19 @@ QString Scrap::encode() const {
 
 void Scrap::decode(const QString& line) {
     const QString trimmed = line.trimmed();
-    QByteArray ascii;
-    ascii.reserve(trimmed.size());
-    for (const QChar c : trimmed) {
+    for (const QChar c : trimmed)
         if (c.unicode() >= 0x80)
             return;
-        ascii.append(char(c.unicode()));
-    }
+    decodeBytes(trimmed.toLatin1());
+}
 
-    const std::optional<QByteArray> inner = decodeBase64(ascii);
+void Scrap::decodeBytes(QByteArrayView line) {
+    while (!line.isEmpty() && isAsciiSpace(line.front()))
+        line = line.sliced(1);
+    while (!line.isEmpty() && isAsciiSpace(line.back()))
+        line.chop(1);
+
+    std::optional<QByteArray> inner = decodeBase64(line);
     if (!inner)
         return;
     const qsizetype split = inner->indexOf(nul);
@@ -107,11 +125,14 @@ void Scrap::decode(const QString& line) {
 
     // Both halves must decode before either field changes, so a bad line never leaves a
     // half-updated scrap.
-    const std::optional<QByteArray> newCitation = decodeBase64(QByteArrayView(*inner).first(split));
-    const std::optional<QByteArray> newText =
-        decodeBase64(QByteArrayView(*inner).sliced(split + 1));
+    std::optional<QByteArray> newCitation = decodeBase64(QByteArrayView(*inner).first(split));
+    std::optional<QByteArray> newText = decodeBase64(QByteArrayView(*inner).sliced(split + 1));
     if (!newCitation || !newText)
         return;
+    // Each buffer goes as soon as it has served, so a huge scrap needs little more than its
+    // line and its text at any one time.
+    inner.reset();
     citation = fromUtf8KeepingBom(*newCitation);
+    newCitation.reset();
     text = fromUtf8KeepingBom(*newText);
 }

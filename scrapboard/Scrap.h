@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
 // One passage of scripture and its citation. In a scraps file a scrap is one line:
@@ -20,4 +21,8 @@ public:
     // Sets both fields from a scrap line, or leaves both as they were when the line is not
     // well formed: not strict Base64 (outside or inside), or not exactly one NUL inside.
     void decode(const QString& line);
+    // The same for a line given as the bytes of a scraps file, as the document reads it; a
+    // line with any byte beyond ASCII (other than ASCII white space around it) is not of the
+    // form.
+    void decodeBytes(QByteArrayView line);
 };
