@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QStringDecoder>
 #include <array>
+#include <span>
 
 namespace {
 
@@ -24,24 +25,21 @@ constexpr auto base64Values = makeBase64Values();
 // four (a fill left out, wholly or partly, is accepted), no stray character left over, and no
 // bits set in the unused part of the last character. Anything else is not a scrap line: a
 // lenient decoder would turn damaged lines into garbage text instead of refusing them.
-bool decodeBase64(QByteArrayView in, QByteArray& out) {
+// Decodes in place: the bytes are written from the start of the text, always behind the
+// characters still to be read, four characters at a time rather than one. Returns the decoded
+// size, or -1 when the text is not strict Base64.
+qsizetype decodeBase64(std::span<char> text) {
     qsizetype fill = 0;
-    while (fill < in.size() && in[in.size() - 1 - fill] == '=')
+    const auto size = qsizetype(text.size());
+    while (fill < size && text[size - 1 - fill] == '=')
         ++fill;
-    const qsizetype length = in.size() - fill;
+    const qsizetype length = size - fill;
     const qsizetype rest = length % 4;
     if (rest == 1 || fill > (4 - rest) % 4)
-        return false;
+        return -1;
 
-    // Written through a pointer into a buffer of the final size: a scrap may be hundreds of
-    // megabytes, and appending byte by byte costs a check per byte.
-    const qsizetype size = length / 4 * 3 + (rest ? rest - 1 : 0);
-    if (out.capacity() < size)
-        out = QByteArray(size, Qt::Uninitialized);
-    else
-        out.resize(size);
-    char* to = out.data();
-    const auto* from = reinterpret_cast<const unsigned char*>(in.data());
+    char* to = text.data();
+    const auto* from = reinterpret_cast<const unsigned char*>(text.data());
     const unsigned char* const wholeEnd = from + (length - rest);
     while (from != wholeEnd) {
         const int a = base64Values[from[0]];
@@ -49,50 +47,31 @@ bool decodeBase64(QByteArrayView in, QByteArray& out) {
         const int c = base64Values[from[2]];
         const int d = base64Values[from[3]];
         if ((a | b | c | d) < 0)
-            return false;
+            return -1;
         const quint32 bits = quint32(a) << 18 | quint32(b) << 12 | quint32(c) << 6 | quint32(d);
+        from += 4; // read before written over
         to[0] = char(bits >> 16);
         to[1] = char(bits >> 8);
         to[2] = char(bits);
-        from += 4;
         to += 3;
     }
     if (rest == 2) {
         const int a = base64Values[from[0]];
         const int b = base64Values[from[1]];
         if ((a | b) < 0 || (b & 0xF))
-            return false;
-        to[0] = char(a << 2 | b >> 4);
+            return -1;
+        *to++ = char(a << 2 | b >> 4);
     } else if (rest == 3) {
         const int a = base64Values[from[0]];
         const int b = base64Values[from[1]];
         const int c = base64Values[from[2]];
         if ((a | b | c) < 0 || (c & 0x3))
-            return false;
+            return -1;
         const quint32 bits = quint32(a) << 12 | quint32(b) << 6 | quint32(c);
-        to[0] = char(bits >> 10);
-        to[1] = char(bits >> 2);
+        *to++ = char(bits >> 10);
+        *to++ = char(bits >> 2);
     }
-    return true;
-}
-
-// Buffers for the decoded layers, kept from one scrap line to the next: loading a board decodes
-// thousands of lines, and three allocations fewer per line is a good part of the time. A buffer
-// that grew for a huge scrap is let go, so it does not stay taken for the rest of the run.
-struct Scratch {
-    QByteArray inner;
-    QByteArray citation;
-    QByteArray text;
-
-    static void release(QByteArray& buffer) {
-        if (buffer.capacity() > (1 << 20))
-            buffer = QByteArray();
-    }
-};
-
-Scratch& scratch() {
-    thread_local Scratch buffers;
-    return buffers;
+    return to - text.data();
 }
 
 bool isAsciiSpace(char c) {
@@ -129,36 +108,35 @@ void Scrap::decode(const QString& line) {
     for (const QChar c : trimmed)
         if (c.unicode() >= 0x80)
             return;
-    decodeBytes(trimmed.toLatin1());
+    QByteArray bytes = trimmed.toLatin1();
+    decodeInPlace(std::span<char>(bytes.data(), size_t(bytes.size())));
 }
 
-void Scrap::decodeBytes(QByteArrayView line) {
-    while (!line.isEmpty() && isAsciiSpace(line.front()))
-        line = line.sliced(1);
-    while (!line.isEmpty() && isAsciiSpace(line.back()))
-        line.chop(1);
+void Scrap::decodeInPlace(std::span<char> line) {
+    while (!line.empty() && isAsciiSpace(line.front()))
+        line = line.subspan(1);
+    while (!line.empty() && isAsciiSpace(line.back()))
+        line = line.first(line.size() - 1);
 
-    Scratch& buffers = scratch();
-    const bool wellFormed = [&] {
-        if (!decodeBase64(line, buffers.inner))
-            return false;
-        const QByteArrayView inner(buffers.inner);
-        const qsizetype split = inner.indexOf(nul);
-        if (split < 0 || inner.sliced(split + 1).indexOf(nul) >= 0)
-            return false;
-        // Both halves must decode before either field changes, so a bad line never leaves a
-        // half-updated scrap.
-        return decodeBase64(inner.first(split), buffers.citation) &&
-               decodeBase64(inner.sliced(split + 1), buffers.text);
-    }();
-    // Each buffer goes as soon as it has served, so a huge scrap needs little more than its
-    // line and its text at any one time.
-    Scratch::release(buffers.inner);
-    if (wellFormed) {
-        citation = fromUtf8KeepingBom(buffers.citation);
-        Scratch::release(buffers.citation);
-        text = fromUtf8KeepingBom(buffers.text);
-    }
-    Scratch::release(buffers.citation);
-    Scratch::release(buffers.text);
+    // Every layer is decoded where it stands, so a scrap of hundreds of megabytes needs no
+    // memory beyond its line and its two texts.
+    const qsizetype innerSize = decodeBase64(line);
+    if (innerSize < 0)
+        return;
+    const std::span<char> inner = line.first(size_t(innerSize));
+    const QByteArrayView innerBytes(inner.data(), innerSize);
+    const qsizetype split = innerBytes.indexOf(nul);
+    if (split < 0 || innerBytes.sliced(split + 1).indexOf(nul) >= 0)
+        return;
+
+    // Both halves must decode before either field changes, so a bad line never leaves a
+    // half-updated scrap.
+    const std::span<char> citationPart = inner.first(size_t(split));
+    const std::span<char> textPart = inner.subspan(size_t(split) + 1);
+    const qsizetype citationSize = decodeBase64(citationPart);
+    const qsizetype textSize = citationSize < 0 ? -1 : decodeBase64(textPart);
+    if (textSize < 0)
+        return;
+    citation = fromUtf8KeepingBom(QByteArrayView(citationPart.data(), citationSize));
+    text = fromUtf8KeepingBom(QByteArrayView(textPart.data(), textSize));
 }

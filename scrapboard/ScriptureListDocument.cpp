@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <cerrno>
+#include <span>
 #include <stdexcept>
 
 namespace {
@@ -34,19 +35,23 @@ class LineParser {
 public:
     QList<std::shared_ptr<const Scrap>> scraps;
 
-    void addLine(QByteArrayView line) {
+    // The line's bytes are decoded where they stand: the caller has no more use for them.
+    void addLine(std::span<char> bytes) {
+        QByteArrayView line(bytes.data(), qsizetype(bytes.size()));
         if (first) {
             // An editor may put a UTF-8 byte-order mark before the first line; it is not part
             // of the line. Any later one is.
             first = false;
-            if (line.startsWith(QByteArrayView("\xEF\xBB\xBF")))
+            if (line.startsWith(QByteArrayView("\xEF\xBB\xBF"))) {
                 line = line.sliced(3);
+                bytes = bytes.subspan(3);
+            }
         }
         if (isAscii(line)) {
             if (isBlank(line))
                 return;
             auto scrap = std::make_shared<Scrap>(QString(), QString());
-            scrap->decodeBytes(line);
+            scrap->decodeInPlace(bytes);
             scraps.append(std::move(scrap));
             return;
         }
@@ -111,16 +116,16 @@ void ScriptureListDocument::loadScraps() {
             throw ScrapsFileError(fi, file.errorString());
         if (count == 0)
             break;
-        const QByteArrayView bytes(piece.constData(), count);
+        char* const bytes = piece.data();
         qsizetype start = 0;
         for (qsizetype i = 0; i < count; ++i) {
             if (!isLineEnd(bytes[i]))
                 continue;
             if (pending.isEmpty()) {
-                parser.addLine(bytes.sliced(start, i - start));
+                parser.addLine(std::span<char>(bytes + start, size_t(i - start)));
             } else {
-                pending.append(bytes.sliced(start, i - start));
-                parser.addLine(pending);
+                pending.append(bytes + start, i - start);
+                parser.addLine(std::span<char>(pending.data(), size_t(pending.size())));
                 pending = QByteArray();
             }
             start = i + 1;
@@ -135,12 +140,12 @@ void ScriptureListDocument::loadScraps() {
                 pending.reserve(qsizetype(
                     qMin<qint64>(qMax<qint64>(2 * pending.capacity(), needed), lineLimit)));
             }
-            pending.append(bytes.sliced(start));
+            pending.append(bytes + start, count - start);
         }
         offset += count;
     }
     if (!pending.isEmpty())
-        parser.addLine(pending);
+        parser.addLine(std::span<char>(pending.data(), size_t(pending.size())));
     // Only a fully read and parsed file replaces the list: a failure never leaves it half loaded.
     scraps.swap(parser.scraps);
 }

@@ -63,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Scrap fromText(mark, mark);
         fromText.decode(QString::fromLatin1(line));
         Scrap fromBytes(mark, mark);
-        fromBytes.decodeBytes(line);
+        QByteArray buffer = line;
+        fromBytes.decodeInPlace(std::span<char>(buffer.data(), size_t(buffer.size())));
         check(fromText.citation == fromBytes.citation && fromText.text == fromBytes.text);
     }
 
