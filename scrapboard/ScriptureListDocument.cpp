@@ -106,7 +106,8 @@ void ScriptureListDocument::loadScraps() {
         throw ScrapsFileError(fi, file.errorString());
 
     LineParser parser;
-    QByteArray piece(pieceSize, Qt::Uninitialized);
+    QByteArray piece(qMin<qint64>(pieceSize, qMax<qint64>(file.size() + 1, 4096)),
+                     Qt::Uninitialized);
     QByteArray pending;     // the start of a line that goes on in the next piece
     qint64 pendingFrom = 0; // where in the file that line starts
     qint64 offset = 0;      // where in the file the piece starts
