@@ -19,7 +19,7 @@ struct ConversionOptions {
     bool joinLines = true;           // "Join lines": joined with a blank, else one line each
     bool changecaps = true;          // "Change words in all CAPS"
 
-    // The eleven preference keys, in the order the preference store lists them.
+    // The eleven preference keys that steer the conversion, in the order of the option table.
     static const QStringList& keys();
 
     // Sets the option stored under a preference key (exact spelling); false when no option has

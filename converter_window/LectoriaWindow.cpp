@@ -3,6 +3,7 @@
 #include "conversion/ConversionOptions.h"
 #include "conversion/ConversionPipeline.h"
 #include "conversion/ExportText.h"
+#include "conversion/OptionTable.h"
 #include "converter_window/ScriptureDrag.h"
 #include "converter_window/layout/BevelButton.h"
 #include "converter_window/layout/ControlSurface.h"
@@ -29,9 +30,18 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <cerrno>
+#include <stdexcept>
 
 namespace {
 const QString kTextType = QStringLiteral("Text");
+
+// The check box that shows an option, found by the name the option table gives it.
+QCheckBox* optionBox(const QWidget* window, const QString& name) {
+    auto* box = window->findChild<QCheckBox*>(name);
+    if (!box)
+        throw std::logic_error("no option box named " + name.toStdString());
+    return box;
+}
 } // namespace
 
 LectoriaWindow::LectoriaWindow(qint64 number, QWidget* parent) : PlatformWindow(parent) {
@@ -72,23 +82,9 @@ void LectoriaWindow::Event_Open() {
     App* app = theApp();
     AppPreferences* prefs = app ? app->getPrefs() : nullptr;
     if (prefs) {
-        const QList<QPair<QString, QCheckBox*>> boxes = {
-            {QStringLiteral("leadingVerseNumbers"), VNCheckBox()},
-            {QStringLiteral("leadingBookVerse"), LeadingCheckBox()},
-            {QStringLiteral("trailingBookVerse"), TrailingCheckBox()},
-            {QStringLiteral("parensReferences"), ERParensCheckBox()},
-            {QStringLiteral("bracketReferences"), ERBracketCheckBox()},
-            {QStringLiteral("blankLines"), BLCheckBox()},
-            {QStringLiteral("multipleSpaces"), MSCheckBox()},
-            {QStringLiteral("titleLines"), TitleLinesCheckBox()},
-            {QStringLiteral("titleLinesWithBlank"), TitleLinesBlankCheckBox()},
-            {QStringLiteral("joinLines"), JLCheckBox()},
-            {QStringLiteral("changecaps"), CapsCheckbox()},
-            {QStringLiteral("autoConvert"), AutoConvertCheckBox()},
-            {QStringLiteral("autoPaste"), AutoPasteCheckBox()},
-        };
-        for (const auto& [key, box] : boxes)
-            box->setChecked(prefs->getPreference(key) == QLatin1String("true"));
+        for (const OptionRow& row : OptionTable::rows())
+            optionBox(this, row.converterBoxName)
+                ->setChecked(prefs->getPreference(row.key) == QLatin1String("true"));
     }
     updateButtonStates();
 }
@@ -110,17 +106,9 @@ void LectoriaWindow::CitationField_TextChange(QLineEdit*) {
 QString LectoriaWindow::convertText(const QString& input) const {
     // The boxes are read at every conversion: they are the window's only copy of its options.
     ConversionOptions options;
-    options.leadingVerseNumbers = VNCheckBox()->isChecked();
-    options.leadingBookVerse = LeadingCheckBox()->isChecked();
-    options.trailingBookVerse = TrailingCheckBox()->isChecked();
-    options.parensReferences = ERParensCheckBox()->isChecked();
-    options.bracketReferences = ERBracketCheckBox()->isChecked();
-    options.blankLines = BLCheckBox()->isChecked();
-    options.multipleSpaces = MSCheckBox()->isChecked();
-    options.titleLines = TitleLinesCheckBox()->isChecked();
-    options.titleLinesWithBlank = TitleLinesBlankCheckBox()->isChecked();
-    options.joinLines = JLCheckBox()->isChecked();
-    options.changecaps = CapsCheckbox()->isChecked();
+    for (const OptionRow& row : OptionTable::rows())
+        if (row.conversionField)
+            options.*row.conversionField = optionBox(this, row.converterBoxName)->isChecked();
     return ConversionPipeline::convertText(input, options);
 }
 

@@ -1,6 +1,7 @@
 #include "core/App.h"
 
 #include "conversion/BookCitation.h"
+#include "conversion/OptionTable.h"
 #include "converter_window/LectoriaWindow.h"
 #include "core/KwDialogs.h"
 #include "core/LectoriaFileTypes.h"
@@ -27,23 +28,6 @@ App::~App() {
     delete aw.data();
 }
 
-const QStringList& App::optionKeys() {
-    static const QStringList keys = {QStringLiteral("leadingVerseNumbers"),
-                                     QStringLiteral("leadingBookVerse"),
-                                     QStringLiteral("trailingBookVerse"),
-                                     QStringLiteral("parensReferences"),
-                                     QStringLiteral("bracketReferences"),
-                                     QStringLiteral("blankLines"),
-                                     QStringLiteral("multipleSpaces"),
-                                     QStringLiteral("titleLines"),
-                                     QStringLiteral("titleLinesWithBlank"),
-                                     QStringLiteral("joinLines"),
-                                     QStringLiteral("changecaps"),
-                                     QStringLiteral("autoConvert"),
-                                     QStringLiteral("autoPaste")};
-    return keys;
-}
-
 const char* App::bibleSiteAddress() {
     return "https://www.biblegateway.com/";
 }
@@ -68,20 +52,29 @@ void App::openDocument(const QString& path) {
 void App::loadPreferences() {
     try {
         prefs = std::make_unique<MacPreferences>(QStringLiteral("Lectoria2"));
-        if (prefs->openFailed()) {
-            // Work from the defaults in memory without touching the unreadable store.
-            bool scratch = false;
-            for (const QString& key : optionKeys())
-                prefs->addBooleanPreference(key, scratch, true, false);
-            KwDialogs::showError(QStringLiteral("Unable to open the Lectoria preferences."),
-                                 QString());
-            return;
-        }
-        bool scratch = false;
-        for (const QString& key : optionKeys())
-            prefs->addBooleanPreference(key, scratch, true, true);
     } catch (const std::exception&) {
         KwDialogs::showError(QStringLiteral("Unable to open the Lectoria preferences."), QString());
+        return;
+    }
+    // Every option gets its default in memory first, so a store that can't be read or written
+    // changes nothing about what the user gets; what was missing is then saved in one go.
+    bool scratch = false;
+    for (const OptionRow& row : OptionTable::rows())
+        prefs->addBooleanPreference(row.key, scratch, row.defaultValue, false);
+    if (prefs->openFailed()) {
+        // The store is kept in memory and never written this run.
+        KwDialogs::showError(QStringLiteral("Unable to open the Lectoria preferences."), QString());
+        return;
+    }
+    if (!prefs->isDirty())
+        return;
+    try {
+        prefs->savePreferences();
+    } catch (const std::exception&) {
+        // One report is enough: the store is not touched again this run.
+        prefs->keepInMemory();
+        KwDialogs::showError(QStringLiteral("Unable to save the Lectoria preferences."),
+                             prefs->storeLocation());
     }
 }
 

@@ -45,8 +45,6 @@ public:
     bool hasDirtyWindows() const;
     AboutWindow* aboutWindow() const { return aw; }
 
-    // The thirteen option keys, in the order they are registered.
-    static const QStringList& optionKeys();
     static const char* bibleSiteAddress();
 
 protected:

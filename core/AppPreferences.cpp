@@ -12,13 +12,15 @@ AppPreferences::AppPreferences(const QString&, const QString&, const QString& ke
 AppPreferences::~AppPreferences() = default;
 
 void AppPreferences::initialize(const QString& first, const QString& second, const QString& key) {
-    // A store that cannot be opened or loaded still works in memory; the owner learns of it
+    // A store that cannot be opened or read cleanly still works in memory, and is never
+    // written: a save could replace the user's settings with defaults. The owner learns of it
     // through openFailed().
     try {
         onOpen(first, second, key);
         loadPreferences();
     } catch (...) {
         m_openFailed = true;
+        m_keptInMemory = true;
     }
 }
 
@@ -41,7 +43,22 @@ void AppPreferences::setPreference(const QString& name, const QString& value, bo
         savePreferences();
 }
 
+void AppPreferences::setPreferences(const QList<QPair<QString, QString>>& values) {
+    const Table before = preferences;
+    dirty = true;
+    for (const auto& [name, value] : values)
+        preferences.insert(prepareName(name), value);
+    try {
+        savePreferences();
+    } catch (...) {
+        preferences = before;
+        throw;
+    }
+}
+
 void AppPreferences::savePreferences() {
+    if (m_keptInMemory)
+        return;
     onSavePrefs(preferences, encryptionKey);
     dirty = false;
 }

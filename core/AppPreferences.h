@@ -3,7 +3,9 @@
 #include "core/KwColor.h"
 #include "core/Rc4Cipher.h"
 
+#include <QList>
 #include <QMap>
+#include <QPair>
 #include <QString>
 #include <memory>
 #include <stdexcept>
@@ -42,8 +44,21 @@ public:
     virtual void savePreferences();
     virtual void setPreference(const QString& name, const QString& value, bool save);
 
-    // True when the constructor could not open or load the store.
+    // Stores several values and saves once. When the save fails, the table is as it was before
+    // the call (the store stays dirty) and the failure goes to the caller.
+    void setPreferences(const QList<QPair<QString, QString>>& values);
+
+    // True when the constructor could not open the store or read it cleanly. Such a store is
+    // kept in memory from the start.
     bool openFailed() const { return m_openFailed; }
+
+    // From now on the table lives in memory only: saves write nothing, fail in nothing and leave
+    // the store dirty. For a store that must not be touched again during the run.
+    void keepInMemory() { m_keptInMemory = true; }
+    bool isKeptInMemory() const { return m_keptInMemory; }
+
+    // Where the store keeps its data, for messages; empty when it has no such place.
+    virtual QString storeLocation() const { return QString(); }
 
 protected:
     // Runs the open hook, then loads. A subclass calls it at the end of its own constructor,
@@ -64,4 +79,5 @@ private:
     Table preferences;
     QString encryptionKey;
     bool m_openFailed = false;
+    bool m_keptInMemory = false;
 };

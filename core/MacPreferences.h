@@ -13,6 +13,8 @@ public:
     explicit MacPreferences(const QString& tag);
     ~MacPreferences() override;
 
+    QString storeLocation() const override;
+
 protected:
     void onOpen(const QString& first, const QString& second, const QString& key) override;
     void onLoadPrefs(Table& table, const QString& key) override;
@@ -21,7 +23,4 @@ protected:
 private:
     std::unique_ptr<QSettings> userPrefs;
     QString tag;
-    // Set when an existing store could not be read: saving then would overwrite the user's
-    // settings with defaults, so it is refused for the rest of the run.
-    bool m_unreadable = false;
 };

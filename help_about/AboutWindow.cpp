@@ -2,7 +2,9 @@
 
 #include "core/NamedPictures.h"
 #include "platform/Guard.h"
+#include "platform/PlatformApplication.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPainter>
@@ -35,6 +37,18 @@ void AboutWindow::Layout() {
                    Qt::WindowCloseButtonHint);
     // Not resizable: the window keeps the size it is given.
     setFixedSize(designContentSize());
+    installSharedShortcuts();
+}
+
+void AboutWindow::installSharedShortcuts() {
+    // The window carries no menu bar, so that it keeps its picture's size; the application's
+    // menu items still answer their keys while it is in front.
+    auto* app = PlatformApplication::instance();
+    if (!app || !app->sharedMenuBar())
+        return;
+    for (QAction* item : app->sharedMenuBar()->allItems())
+        if (!item->isSeparator() && !item->shortcut().isEmpty())
+            addAction(item);
 }
 
 void AboutWindow::CreateControls() {

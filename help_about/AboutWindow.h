@@ -34,6 +34,7 @@ protected:
 
 private:
     void Layout();
+    void installSharedShortcuts();
     void CreateControls();
     void _CreateControls0();
     void VersionNumber_Open(QLabel* label);

@@ -5,9 +5,12 @@
 #include <QDir>
 #include <QEvent>
 #include <QFontInfo>
+#include <algorithm>
 
 namespace {
 constexpr int normalStep = 4; // 100 %
+// Smaller text stops here: below it the pages are no longer readable.
+constexpr qreal smallestReadablePointSize = 8.0;
 
 // A font given in pixels has no point size of its own; ask what it comes to.
 qreal pointSizeOf(const QFont& font) {
@@ -37,8 +40,21 @@ bool HelpBrowser::zoomTextIn() {
     return true;
 }
 
+int HelpBrowser::smallestStep() const {
+    // The normal size always stays reachable, even where it is itself below the limit.
+    int step = normalStep;
+    while (step > 0 &&
+           m_normalPointSize * textScaleSteps().at(step - 1) / 100.0 >= smallestReadablePointSize)
+        --step;
+    return step;
+}
+
+qreal HelpBrowser::smallestPointSize() {
+    return smallestReadablePointSize;
+}
+
 bool HelpBrowser::zoomTextOut() {
-    if (m_step == 0)
+    if (m_step <= smallestStep())
         return false;
     --m_step;
     applyTextScale();
@@ -57,6 +73,7 @@ void HelpBrowser::changeEvent(QEvent* event) {
     // A new widget font resets the document's font: take it as the new normal size and zoom it.
     if (event->type() == QEvent::FontChange) {
         m_normalPointSize = pointSizeOf(font());
+        m_step = std::max(m_step, smallestStep());
         applyTextScale();
     }
 }

@@ -12,11 +12,14 @@ public:
     explicit HelpBrowser(QWidget* parent = nullptr);
 
     // Text size in percent of the normal size. It moves through fixed steps and stays at the
-    // ends; the size lasts as long as the view, across pages and history.
+    // largest step, and at the smallest step whose text is still readable; the size lasts as
+    // long as the view, across pages and history.
     int textScale() const { return textScaleSteps().at(m_step); }
     bool zoomTextIn();
     bool zoomTextOut();
     static const QList<int>& textScaleSteps();
+    // No step makes the text smaller than this, in points, unless the normal size already is.
+    static qreal smallestPointSize();
 
     // The view's own Edit commands, each answering whether it did anything. The pages are
     // read-only, so only Copy (of a selection) and Select All have work to do.
@@ -37,6 +40,7 @@ protected:
 
 private:
     void applyTextScale();
+    int smallestStep() const;
     static QString unreadablePage(const QUrl& name);
 
     int m_step;

@@ -1,20 +1,22 @@
 #include "preferences_window/PreferencesWindow.h"
 
+#include "conversion/OptionTable.h"
 #include "core/App.h"
 #include "core/KwDialogs.h"
 #include "core/KwString.h"
+#include "platform/Guard.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
+#include <stdexcept>
 
 namespace {
-template <typename T> T* control(const QWidget* window, const char* name) {
-    return window->findChild<T*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+template <typename T> T* control(const QWidget* window, const QString& name) {
+    return window->findChild<T*>(name, Qt::FindDirectChildrenOnly);
 }
-
-const QString kPrefsMessage = QStringLiteral("Unable to open the Lectoria preferences.");
 } // namespace
 
 PreferencesWindow::PreferencesWindow(QWidget* parent) : QDialog(parent) {
@@ -35,59 +37,64 @@ void PreferencesWindow::CreateControls() {
     _CreateControls0();
 }
 
+const QList<PreferencesWindow::ControlDesign>& PreferencesWindow::design() {
+    // In the order of creation, which is also the tab order. A check box takes its caption
+    // from the option table, under its own name.
+    // clang-format off
+    static const QList<ControlDesign> controls = {
+        {Label, "DefaultLabel", "Default values for a new window.", {20, 14, 426, 20}},
+        {Button, "CloseItButton", "Close", {366, 425, 80, 20}},
+        {CheckBox, "AutoPasteCheckBox", "", {61, 403, 173, 20}},
+        {CheckBox, "AutoConvertCheckbox", "", {61, 371, 138, 20}},
+        {CheckBox, "CapsCheckbox", "", {61, 307, 191, 20}},
+        {CheckBox, "JLCheckBox", "", {61, 275, 80, 20}},
+        {Label, "FormattingLabel", "Formatting:", {44, 243, 100, 20}},
+        {Label, "ActionsLabel", "Actions:", {44, 339, 100, 20}},
+        {CheckBox, "ERBracketCheckBox", "", {61, 205, 191, 20}},
+        {CheckBox, "ERParensCheckBox", "", {61, 173, 191, 20}},
+        {CheckBox, "TrailingCheckBox", "", {61, 141, 147, 20}},
+        {CheckBox, "LeadingCheckBox", "", {61, 109, 147, 20}},
+        {CheckBox, "VNCheckBox", "", {61, 78, 173, 20}},
+        {CheckBox, "TitleLinesBlankCheckBox", "", {264, 173, 187, 20}},
+        {CheckBox, "TitleLinesCheckBox", "", {264, 141, 100, 20}},
+        {CheckBox, "MSCheckBox", "", {264, 109, 124, 20}},
+        {CheckBox, "BLCheckBox", "", {264, 78, 93, 20}},
+        {Label, "ActionsLabel1", "Actions:", {44, 46, 100, 20}},
+    };
+    // clang-format on
+    return controls;
+}
+
 void PreferencesWindow::_CreateControls0() {
-    struct ControlDesign {
-        char kind; // l label, b button, c check box
-        const char* name;
-        const char* caption;
-        int left, top, width, height;
-    };
-    static const ControlDesign designs[] = {
-        {'l', "DefaultLabel", "Default values for a new window.", 20, 14, 426, 20},
-        {'b', "CloseItButton", "Close", 366, 425, 80, 20},
-        {'c', "AutoPasteCheckBox", "Auto paste to clipboard", 61, 403, 173, 20},
-        {'c', "AutoConvertCheckbox", "Auto convert text", 61, 371, 138, 20},
-        {'c', "CapsCheckbox", "Changes words in all CAPS", 61, 307, 191, 20},
-        {'c', "JLCheckBox", "Join lines", 61, 275, 80, 20},
-        {'l', "FormattingLabel", "Formatting:", 44, 243, 100, 20},
-        {'l', "ActionsLabel", "Actions:", 44, 339, 100, 20},
-        {'c', "ERBracketCheckBox", "[xx] references", 61, 205, 191, 20},
-        {'c', "ERParensCheckBox", "(xx) references", 61, 173, 191, 20},
-        {'c', "TrailingCheckBox", "Trailing book verse", 61, 141, 147, 20},
-        {'c', "LeadingCheckBox", "Leading book verse", 61, 109, 147, 20},
-        {'c', "VNCheckBox", "Verse numbers", 61, 78, 173, 20},
-        {'c', "TitleLinesBlankCheckBox", "Title lines with blank line", 264, 173, 187, 20},
-        {'c', "TitleLinesCheckBox", "Title lines", 264, 141, 100, 20},
-        {'c', "MSCheckBox", "Multiple spaces", 264, 109, 124, 20},
-        {'c', "BLCheckBox", "Blank lines", 264, 78, 93, 20},
-        {'l', "ActionsLabel1", "Actions:", 44, 46, 100, 20},
-    };
     QWidget* previous = nullptr;
-    for (const ControlDesign& s : designs) {
+    for (const ControlDesign& d : design()) {
         QWidget* w = nullptr;
-        const QString caption = QString::fromUtf8(s.caption);
-        if (s.kind == 'l') {
-            auto* label = new QLabel(caption, this);
-            label->setWordWrap(QLatin1String(s.name) == QLatin1String("DefaultLabel"));
+        if (d.kind == Label) {
+            auto* label = new QLabel(d.caption, this);
+            label->setWordWrap(d.name == QLatin1String("DefaultLabel"));
             w = label;
-        } else if (s.kind == 'b') {
-            auto* button = new QPushButton(caption, this);
+        } else if (d.kind == Button) {
+            auto* button = new QPushButton(d.caption, this);
             button->setDefault(true);
             button->setAutoDefault(true);
-            connect(button, &QPushButton::clicked, this, [this] { CloseItButton_Action(); });
+            connect(button, &QPushButton::clicked, this,
+                    [this] { Guard::run([this] { CloseItButton_Action(); }); });
             w = button;
         } else {
-            auto* box = new QCheckBox(caption, this);
+            const OptionRow* row = OptionTable::byPreferencesBox(d.name);
+            if (!row)
+                throw std::logic_error("no option shown by " + d.name.toStdString());
+            auto* box = new QCheckBox(row->preferencesCaption, this);
             box->setChecked(true);
             w = box;
         }
-        w->setObjectName(QLatin1String(s.name));
+        w->setObjectName(d.name);
+        w->setGeometry(d.frame);
         // The close button sits at a fixed distance from the bottom-right corner; its height
-        // grows to the style's button height around the same centre.
-        w->setGeometry(s.left, s.top, s.width, s.height);
-        if (s.kind == 'b') {
-            const int h = std::max(s.height, w->sizeHint().height());
-            w->setGeometry(s.left, s.top + s.height - h, s.width, h);
+        // grows upwards to the style's button height.
+        if (d.kind == Button) {
+            const int h = std::max(d.frame.height(), w->sizeHint().height());
+            w->setGeometry(d.frame.left(), d.frame.bottom() + 1 - h, d.frame.width(), h);
         }
         if (previous && w->focusPolicy() != Qt::NoFocus)
             setTabOrder(previous, w);
@@ -96,18 +103,11 @@ void PreferencesWindow::_CreateControls0() {
     }
 }
 
-QList<QPair<QCheckBox*, QString>> PreferencesWindow::optionBoxes() const {
-    const QStringList& keys = App::optionKeys();
-    const QList<QCheckBox*> boxes = {
-        VNCheckBox(),       LeadingCheckBox(),    TrailingCheckBox(),
-        ERParensCheckBox(), ERBracketCheckBox(),  BLCheckBox(),
-        MSCheckBox(),       TitleLinesCheckBox(), TitleLinesBlankCheckBox(),
-        JLCheckBox(),       CapsCheckbox(),       AutoConvertCheckbox(),
-        AutoPasteCheckBox()};
-    QList<QPair<QCheckBox*, QString>> pairs;
-    for (int k = 0; k < boxes.size(); ++k)
-        pairs.append({boxes[k], keys[k]});
-    return pairs;
+QCheckBox* PreferencesWindow::optionBox(const OptionRow& row) const {
+    QCheckBox* box = control<QCheckBox>(this, row.preferencesBoxName);
+    if (!box)
+        throw std::logic_error("no option box named " + row.preferencesBoxName.toStdString());
+    return box;
 }
 
 void PreferencesWindow::Event_Open() {
@@ -115,15 +115,15 @@ void PreferencesWindow::Event_Open() {
     AppPreferences* prefs = app ? app->getPrefs() : nullptr;
     if (!prefs)
         return;
-    for (const auto& [box, key] : optionBoxes())
-        box->setChecked(prefs->getPreference(key) == QLatin1String("true"));
+    for (const OptionRow& row : OptionTable::rows())
+        optionBox(row)->setChecked(prefs->getPreference(row.key) == QLatin1String("true"));
     m_loaded = true;
 }
 
 int PreferencesWindow::exec() {
     // Without a preference store there is nothing to edit: say so instead of failing.
     if (!m_loaded) {
-        KwDialogs::showError(kPrefsMessage, QString());
+        KwDialogs::showError(QStringLiteral("Unable to open the Lectoria preferences."), QString());
         return QDialog::Rejected;
     }
     return QDialog::exec();
@@ -132,14 +132,21 @@ int PreferencesWindow::exec() {
 void PreferencesWindow::CloseItButton_Action() {
     App* app = theApp();
     AppPreferences* prefs = app ? app->getPrefs() : nullptr;
+    if (!prefs) {
+        KwDialogs::showError(QStringLiteral("Unable to open the Lectoria preferences."), QString());
+        return;
+    }
+    QList<QPair<QString, QString>> values;
+    for (const OptionRow& row : OptionTable::rows())
+        values.append({row.key, KwString::Str(optionBox(row)->isChecked())});
+    // All thirteen are saved together: a failed save changes nothing, in the store or in
+    // memory, so closing the dialog with its close box afterwards really stores nothing.
     try {
-        if (!prefs)
-            throw PreferencesError("no preference store");
-        for (const auto& [box, key] : optionBoxes())
-            prefs->setPreference(key, KwString::Str(box->isChecked()), true);
+        prefs->setPreferences(values);
     } catch (const std::exception&) {
         // The dialog stays open so the user's choices are not lost.
-        KwDialogs::showError(kPrefsMessage, QString());
+        KwDialogs::showError(QStringLiteral("Unable to save the Lectoria preferences."),
+                             prefs->storeLocation());
         return;
     }
     accept();
@@ -149,7 +156,7 @@ void PreferencesWindow::keyPressEvent(QKeyEvent* event) {
     // The Close button has the cancel role too: Escape stores like a click. The close box
     // only closes.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        CloseItButton_Action();
+        Guard::run([this] { CloseItButton_Action(); });
         return;
     }
     QDialog::keyPressEvent(event);
@@ -157,7 +164,7 @@ void PreferencesWindow::keyPressEvent(QKeyEvent* event) {
 
 #define LECTORIA_ACCESSOR(Type, Name)                                                              \
     Type* PreferencesWindow::Name() const {                                                        \
-        return control<Type>(this, #Name);                                                         \
+        return control<Type>(this, QStringLiteral(#Name));                                         \
     }
 LECTORIA_ACCESSOR(QLabel, DefaultLabel)
 LECTORIA_ACCESSOR(QPushButton, CloseItButton)

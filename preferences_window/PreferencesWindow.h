@@ -1,6 +1,11 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
+#include <QRect>
+#include <QString>
+
+struct OptionRow;
 
 class QCheckBox;
 class QLabel;
@@ -31,8 +36,18 @@ public:
     QCheckBox* BLCheckBox() const;
     QLabel* ActionsLabel1() const;
 
-    // Each option box with its preference key, in the order both are visited.
-    QList<QPair<QCheckBox*, QString>> optionBoxes() const;
+    // The dialog's box of an option, found by the name the option table gives it.
+    QCheckBox* optionBox(const OptionRow& row) const;
+
+    // The eighteen controls, in the order they are created.
+    enum Kind { Label, Button, CheckBox };
+    struct ControlDesign {
+        Kind kind;
+        QString name;
+        QString caption; // a check box's comes from the option table
+        QRect frame;
+    };
+    static const QList<ControlDesign>& design();
 
     // Whether the dialog could load the options; without a store it is not shown.
     bool loaded() const { return m_loaded; }

@@ -1,5 +1,9 @@
 #include "converter_window/layout/ConverterWindowDesign.h"
 
+#include "conversion/OptionTable.h"
+
+#include <stdexcept>
+
 namespace ConverterWindowDesign {
 
 namespace {
@@ -7,6 +11,14 @@ constexpr Qt::Edges L = Qt::LeftEdge;
 constexpr Qt::Edges T = Qt::TopEdge;
 constexpr Qt::Edges R = Qt::RightEdge;
 constexpr Qt::Edges B = Qt::BottomEdge;
+
+// An option box's caption comes from the option table, like its key.
+QString optionCaption(const char* boxName) {
+    const OptionRow* row = OptionTable::byConverterBox(QString::fromLatin1(boxName));
+    if (!row)
+        throw std::logic_error(std::string("no option shown by ") + boxName);
+    return row->caption;
+}
 } // namespace
 
 const QList<Control>& controls() {
@@ -14,27 +26,27 @@ const QList<Control>& controls() {
     static const QList<Control> table = {
         {"InputField", Kind::TextArea, "", {20, 14, 313, 224}, L | T | R | B, 0, "Input scripture"},
         {"Outputfield", Kind::ReadOnlyTextArea, "", {20, 252, 313, 241}, L | R | B, 1, "Reformatted scripture"},
-        {"VNCheckBox", Kind::CheckBox, "Verse numbers", {366, 33, 173, 20}, T | R, 3, ""},
-        {"ERParensCheckBox", Kind::CheckBox, "(xx) references", {366, 126, 191, 20}, T | R, 4, ""},
+        {"VNCheckBox", Kind::CheckBox, optionCaption("VNCheckBox"), {366, 33, 173, 20}, T | R, 3, ""},
+        {"ERParensCheckBox", Kind::CheckBox, optionCaption("ERParensCheckBox"), {366, 126, 191, 20}, T | R, 4, ""},
         {"RemoveLabel", Kind::Label, "Remove:", {345, 9, 57, 20}, T | R, 5, ""},
         {"ConvertButton", Kind::DefaultPushButton, "Convert", {477, 517, 80, 20}, T | R, 6, ""},
-        {"AutoPasteCheckBox", Kind::CheckBox, "Auto paste to clipboard", {366, 477, 173, 20}, T | R, 7, ""},
-        {"BLCheckBox", Kind::CheckBox, "Blank lines", {366, 189, 93, 20}, T | R, 8, ""},
-        {"JLCheckBox", Kind::CheckBox, "Join lines", {366, 348, 80, 20}, T | R, 9, ""},
-        {"ERBracketCheckBox", Kind::CheckBox, "[xx] references", {366, 157, 191, 20}, T | R, 10, ""},
+        {"AutoPasteCheckBox", Kind::CheckBox, optionCaption("AutoPasteCheckBox"), {366, 477, 173, 20}, T | R, 7, ""},
+        {"BLCheckBox", Kind::CheckBox, optionCaption("BLCheckBox"), {366, 189, 93, 20}, T | R, 8, ""},
+        {"JLCheckBox", Kind::CheckBox, optionCaption("JLCheckBox"), {366, 348, 80, 20}, T | R, 9, ""},
+        {"ERBracketCheckBox", Kind::CheckBox, optionCaption("ERBracketCheckBox"), {366, 157, 191, 20}, T | R, 10, ""},
         {"ActionsLabel", Kind::Label, "Actions:", {345, 413, 57, 20}, T | R, 11, ""},
-        {"AutoConvertCheckBox", Kind::CheckBox, "Auto convert text", {366, 445, 138, 20}, T | R, 12, ""},
+        {"AutoConvertCheckBox", Kind::CheckBox, optionCaption("AutoConvertCheckBox"), {366, 445, 138, 20}, T | R, 12, ""},
         {"FormattingLabel", Kind::Label, "Formatting:", {345, 316, 80, 20}, T | R, 13, ""},
-        {"MSCheckBox", Kind::CheckBox, "Multiple spaces", {366, 220, 124, 20}, T | R, 14, ""},
-        {"TitleLinesCheckBox", Kind::CheckBox, "Title lines", {366, 252, 93, 20}, T | R, 15, ""},
+        {"MSCheckBox", Kind::CheckBox, optionCaption("MSCheckBox"), {366, 220, 124, 20}, T | R, 14, ""},
+        {"TitleLinesCheckBox", Kind::CheckBox, optionCaption("TitleLinesCheckBox"), {366, 252, 93, 20}, T | R, 15, ""},
         {"ClearButton", Kind::PushButton, "Clear", {379, 517, 80, 20}, T | R, 16, ""},
-        {"TitleLinesBlankCheckBox", Kind::CheckBox, "Title lines with blank line", {366, 284, 191, 20}, T | R, 17, ""},
-        {"LeadingCheckBox", Kind::CheckBox, "Leading book verse", {366, 64, 165, 20}, T | R, 18, ""},
-        {"TrailingCheckBox", Kind::CheckBox, "Trailing book verse", {366, 95, 147, 20}, T | R, 19, ""},
+        {"TitleLinesBlankCheckBox", Kind::CheckBox, optionCaption("TitleLinesBlankCheckBox"), {366, 284, 191, 20}, T | R, 17, ""},
+        {"LeadingCheckBox", Kind::CheckBox, optionCaption("LeadingCheckBox"), {366, 64, 165, 20}, T | R, 18, ""},
+        {"TrailingCheckBox", Kind::CheckBox, optionCaption("TrailingCheckBox"), {366, 95, 147, 20}, T | R, 19, ""},
         {"CitationField", Kind::TextField, "", {123, 516, 210, 22}, L | R | B, 20, ""},
         {"CitationLabel", Kind::Label, "Citation:", {64, 517, 55, 20}, L | B, 21, ""},
         {"FieldSplitter", Kind::Splitter, "", {20, 243, 313, 5}, L | R | B, 2, ""},
-        {"CapsCheckbox", Kind::CheckBox, "Change words in all CAPS", {366, 381, 185, 20}, T | R, 22, ""},
+        {"CapsCheckbox", Kind::CheckBox, optionCaption("CapsCheckbox"), {366, 381, 185, 20}, T | R, 22, ""},
         {"DragButton", Kind::BevelButton, "", {20, 505, 32, 32}, L | B, 23, "Drag and Drop Scripture and Citation"},
     };
     // clang-format on

@@ -1,6 +1,8 @@
+#include "conversion/OptionTable.h"
 #include "core/App.h"
 #include "core/AppPreferences.h"
 #include "core/KwDialogs.h"
+#include "core/KwString.h"
 #include "core/LectoriaMenuBar.h"
 #include "core/MacPreferences.h"
 #include "platform/Seams.h"
@@ -45,6 +47,8 @@ private Q_SLOTS:
     void missingNameReadsEmptyAndCreatesNothing();
     void setWithoutSaveMarksDirty();
     void failedSaveKeepsValueAndDirty();
+    void severalValuesAreSavedTogetherOrNotAtAll();
+    void storeKeptInMemoryWritesNothing();
     void addKeepsStoredValue();
     void addStoresDefault_data();
     void addStoresDefault();
@@ -56,6 +60,7 @@ private Q_SLOTS:
     void cipherIsItsOwnInverse();
 
     void firstStartWritesThirteenTrueKeys();
+    void storedValuesSurviveStartUp_data();
     void storedValuesSurviveStartUp();
     void missingKeyIsAddedAlone();
     void extraPairsAreKeptOnSave();
@@ -137,6 +142,39 @@ void TestPreferences::failedSaveKeepsValueAndDirty() {
     QVERIFY_THROWS_EXCEPTION(PreferencesError,
                              p.addBooleanPreference(QStringLiteral("b"), value, false, true));
     QCOMPARE(value, true); // left as it was
+}
+
+void TestPreferences::severalValuesAreSavedTogetherOrNotAtAll() {
+    MemoryPreferences p({{QStringLiteral("a"), QStringLiteral("1")}});
+    const QList<QPair<QString, QString>> values = {{QStringLiteral("a"), QStringLiteral("2")},
+                                                   {QStringLiteral(" b "), QStringLiteral("3")}};
+    p.failSave = true;
+    QVERIFY_THROWS_EXCEPTION(PreferencesError, p.setPreferences(values));
+    // Nothing changed in memory: the old value, and no new name.
+    QCOMPARE(p.getPreference(QStringLiteral("a")), QStringLiteral("1"));
+    QVERIFY(!p.preferenceExists(QStringLiteral("b")));
+    QVERIFY(p.isDirty());
+    p.failSave = false;
+    p.setPreferences(values);
+    QCOMPARE(p.saves, 1);
+    QCOMPARE(p.stored, (AppPreferences::Table{{QStringLiteral("a"), QStringLiteral("2")},
+                                              {QStringLiteral("b"), QStringLiteral("3")}}));
+    QVERIFY(!p.isDirty());
+}
+
+void TestPreferences::storeKeptInMemoryWritesNothing() {
+    MemoryPreferences p;
+    p.keepInMemory();
+    p.failSave = true; // would throw if it were asked
+    p.setPreference(QStringLiteral("k"), QStringLiteral("v"), true);
+    p.setPreferences({{QStringLiteral("k"), QStringLiteral("w")}});
+    bool value = false;
+    p.addBooleanPreference(QStringLiteral("b"), value, true, true);
+    QCOMPARE(p.saves, 0);
+    QVERIFY(p.stored.isEmpty());
+    QCOMPARE(p.getPreference(QStringLiteral("k")), QStringLiteral("w"));
+    QCOMPARE(value, true);
+    QVERIFY(p.isDirty());
 }
 
 void TestPreferences::addKeepsStoredValue() {
@@ -232,31 +270,46 @@ void TestPreferences::firstStartWritesThirteenTrueKeys() {
     QSettings s(configFile(), QSettings::IniFormat);
     s.beginGroup(QStringLiteral("Lectoria2"));
     QCOMPARE(s.childKeys().size(), 13);
-    for (const QString& key : App::optionKeys())
-        QCOMPARE(s.value(key).toString(), QStringLiteral("true"));
+    for (const OptionRow& row : OptionTable::rows()) {
+        QVERIFY(row.defaultValue);
+        QCOMPARE(s.value(row.key).toString(), QStringLiteral("true"));
+    }
     QVERIFY(!app->getPrefs()->isDirty());
 }
 
+// Each option stored "false" by itself: start-up keeps it, and writes nothing.
+void TestPreferences::storedValuesSurviveStartUp_data() {
+    QTest::addColumn<QString>("key");
+    for (const QString& key : OptionTable::keys())
+        QTest::newRow(qPrintable(key)) << key;
+}
+
 void TestPreferences::storedValuesSurviveStartUp() {
+    QFETCH(QString, key);
     {
         QSettings s(configFile(), QSettings::IniFormat);
         s.beginGroup(QStringLiteral("Lectoria2"));
-        for (const QString& key : App::optionKeys())
-            s.setValue(key, key == QLatin1String("autoPaste") ? "false" : "true");
+        for (const QString& each : OptionTable::keys())
+            s.setValue(each, each == key ? "false" : "true");
     }
-    const QDateTime before = QFileInfo(configFile()).lastModified();
-    QTest::qWait(20);
+    QFile file(configFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
     startApp();
-    QCOMPARE(app->getPrefs()->getPreference(QStringLiteral("autoPaste")), QStringLiteral("false"));
-    // Nothing was written: every key was there.
-    QCOMPARE(QFileInfo(configFile()).lastModified(), before);
+    QVERIFY(alerts.isEmpty());
+    for (const QString& each : OptionTable::keys())
+        QCOMPARE(app->getPrefs()->getPreference(each),
+                 each == key ? QStringLiteral("false") : QStringLiteral("true"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
 }
 
 void TestPreferences::missingKeyIsAddedAlone() {
     {
         QSettings s(configFile(), QSettings::IniFormat);
         s.beginGroup(QStringLiteral("Lectoria2"));
-        for (const QString& key : App::optionKeys())
+        for (const QString& key : OptionTable::keys())
             if (key != QLatin1String("joinLines"))
                 s.setValue(key, "false");
     }
@@ -285,12 +338,15 @@ void TestPreferences::unreadableStoreIsReportedAndNotOverwritten() {
     startApp();
     QCOMPARE(alerts, QStringList{QStringLiteral("Unable to open the Lectoria preferences.")});
     // The run goes on with the defaults in memory...
-    QCOMPARE(app->getPrefs()->getPreference(QStringLiteral("autoConvert")), QStringLiteral("true"));
-    // ...and never writes over the store.
-    QVERIFY_THROWS_EXCEPTION(PreferencesError,
-                             app->getPrefs()->setPreference(QStringLiteral("autoConvert"),
-                                                            QStringLiteral("false"), true));
+    for (const QString& key : OptionTable::keys())
+        QCOMPARE(app->getPrefs()->getPreference(key), QStringLiteral("true"));
+    // ...and never writes over the store, nor reports it again.
+    app->getPrefs()->setPreference(QStringLiteral("autoConvert"), QStringLiteral("false"), true);
+    QCOMPARE(app->getPrefs()->getPreference(QStringLiteral("autoConvert")),
+             QStringLiteral("false"));
+    QVERIFY(app->getPrefs()->isDirty());
     QVERIFY(QFileInfo(configFile()).isDir());
+    QCOMPARE(alerts.size(), 1);
 }
 
 void TestPreferences::unwritableStoreIsReportedOnce() {
@@ -299,12 +355,14 @@ void TestPreferences::unwritableStoreIsReportedOnce() {
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     startApp();
-    QCOMPARE(alerts, QStringList{QStringLiteral("Unable to open the Lectoria preferences.")});
+    QCOMPARE(alerts, QStringList{QStringLiteral("Unable to save the Lectoria preferences.")});
     AppPreferences* prefs = app->getPrefs();
     QVERIFY(prefs);
-    QCOMPARE(prefs->getPreference(App::optionKeys().first()), QStringLiteral("true"));
-    QCOMPARE(prefs->getPreference(App::optionKeys().last()), QString());
-    QVERIFY(prefs->isDirty());
+    // Every option has its default all the same, and the store is left alone from now on.
+    for (const OptionRow& row : OptionTable::rows())
+        QCOMPARE(prefs->getPreference(row.key), KwString::Str(row.defaultValue));
+    QVERIFY(prefs->isKeptInMemory());
+    QVERIFY(QFileInfo(dir->filePath(QStringLiteral("Lectoria"))).isFile());
 }
 
 QTEST_MAIN(TestPreferences)

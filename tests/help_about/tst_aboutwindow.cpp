@@ -2,6 +2,7 @@
 
 #include "core/NamedPictures.h"
 #include "help_about/AboutWindow.h"
+#include "help_about/Guidepost.h"
 #include "platform/ResourcesFolder.h"
 
 #include <QElapsedTimer>
@@ -26,6 +27,8 @@ private Q_SLOTS:
     void versionIsDrawnOverThePicture();
     void aboutCommandShowsOneWindow();
     void quittingClosesTheWindow();
+    void menuKeysWorkWithAboutInFront_data();
+    void menuKeysWorkWithAboutInFront();
     void closeTimer_data();
     void closeTimer();
 
@@ -224,6 +227,45 @@ void TestAboutWindow::quittingClosesTheWindow() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!window || !window->isVisible());
     QVERIFY(f.alerts.isEmpty());
+}
+
+// The window shows no menu bar, yet the application's keys work while it is in front.
+void TestAboutWindow::menuKeysWorkWithAboutInFront_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Ctrl+H: help") << int(Qt::Key_H);
+    QTest::newRow("Ctrl+Q: quit") << int(Qt::Key_Q);
+    QTest::newRow("Ctrl+N: new scrapboard") << int(Qt::Key_N);
+    QTest::newRow("Ctrl+W: close") << int(Qt::Key_W);
+}
+
+void TestAboutWindow::menuKeysWorkWithAboutInFront() {
+    QFETCH(int, key);
+    f.app->runMenuEnabling();
+    QAction* about = f.item("HelpAboutLectoria");
+    QVERIFY(about->isEnabled());
+    about->trigger();
+    AboutWindow* window = f.app->aboutWindow();
+    QVERIFY(window);
+    AppFixture::activate(window);
+    QVERIFY(!window->menuWidget());
+    QCOMPARE(window->size(), QSize(602, 344));
+
+    QTest::keyClick(window, Qt::Key(key), Qt::ControlModifier);
+    switch (key) {
+    case Qt::Key_H:
+        QVERIFY(Guidepost::helpWindow() && Guidepost::helpWindow()->isVisible());
+        break;
+    case Qt::Key_Q:
+        QCOMPARE(f.exitCodes, QList<int>{0});
+        break;
+    case Qt::Key_N:
+        QCOMPARE(f.windowsOf<ScrapboardWindow>().size(), 1);
+        break;
+    case Qt::Key_W:
+        QVERIFY(!window->isVisible());
+        QCOMPARE(f.app->aboutWindow(), window);
+        break;
+    }
 }
 
 void TestAboutWindow::closeTimer_data() {

@@ -324,31 +324,51 @@ void TestGuidepost::history() {
 }
 
 void TestGuidepost::textSize_data() {
+    QTest::addColumn<qreal>("fontSize"); // the view's normal size in points; 0: the default
     QTest::addColumn<QStringList>("presses");
-    QTest::addColumn<int>("scale");
-    QTest::newRow("none") << QStringList{} << 100;
-    QTest::newRow("up") << QStringList{"Up"} << 110;
-    QTest::newRow("down") << QStringList{"Down"} << 90;
-    QTest::newRow("up, up, down") << QStringList{"Up", "Up", "Down"} << 110;
+    QTest::addColumn<int>("scale"); // -1: the smallest readable size
+    QTest::newRow("none") << 0.0 << QStringList{} << 100;
+    QTest::newRow("up") << 0.0 << QStringList{"Up"} << 110;
+    QTest::newRow("down") << 10.0 << QStringList{"Down"} << 90;
+    QTest::newRow("up, up, down") << 0.0 << QStringList{"Up", "Up", "Down"} << 110;
     QStringList many;
     for (int i = 0; i < 20; ++i)
         many << QStringLiteral("Up");
-    QTest::newRow("up to the largest") << many << 300;
+    QTest::newRow("up to the largest") << 0.0 << many << 300;
     many.replaceInStrings(QStringLiteral("Up"), QStringLiteral("Down"));
-    QTest::newRow("down to the smallest") << many << 50;
+    QTest::newRow("down to the smallest") << 0.0 << many << -1;
+    QTest::newRow("down from 9 pt") << 9.0 << many << 90;
+    QTest::newRow("down from 13 pt") << 13.0 << many << 67;
+    QTest::newRow("down from 20 pt") << 20.0 << many << 50;
+    QTest::newRow("down from 7 pt: already small") << 7.0 << many << 100;
 }
 
 void TestGuidepost::textSize() {
+    QFETCH(qreal, fontSize);
     QFETCH(QStringList, presses);
     QFETCH(int, scale);
     GuidepostWindow* window = openHelp();
     HelpBrowser* viewer = window->HelpViewer();
+    if (fontSize > 0) {
+        QFont font = viewer->font();
+        font.setPointSizeF(fontSize);
+        viewer->setFont(font);
+    }
     const qreal normalSize = viewer->document()->defaultFont().pointSizeF();
     const qreal normalHeight = viewer->document()->size().height();
     for (const QString& step : presses)
         press(window, step);
+    const qreal size = viewer->document()->defaultFont().pointSizeF();
+    if (scale < 0) {
+        // Text never gets smaller than readable, and stops at the last step that is.
+        const QList<int>& steps = HelpBrowser::textScaleSteps();
+        const qsizetype at = steps.indexOf(viewer->textScale());
+        QVERIFY(size >= HelpBrowser::smallestPointSize());
+        QVERIFY(at == 0 || normalSize * steps[at - 1] / 100.0 < HelpBrowser::smallestPointSize());
+        scale = viewer->textScale();
+    }
     QCOMPARE(viewer->textScale(), scale);
-    QCOMPARE(viewer->document()->defaultFont().pointSizeF(), normalSize * scale / 100.0);
+    QCOMPARE(size, normalSize * scale / 100.0);
     // The page itself grows and shrinks with the text, headings included.
     const qreal height = viewer->document()->size().height();
     if (scale > 100)
