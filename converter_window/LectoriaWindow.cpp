@@ -15,6 +15,7 @@
 #include "core/LectoriaFileTypes.h"
 #include "core/NamedPictures.h"
 #include "core/Utilities.h"
+#include "platform/FileAccess.h"
 #include "platform/Guard.h"
 #include "platform/Seams.h"
 #include "scrapboard/ScrapboardWindow.h"
@@ -28,6 +29,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSaveFile>
+#include <cerrno>
 #include <stdexcept>
 
 namespace {
@@ -320,7 +322,8 @@ void LectoriaWindow::saveText(const QString& text) {
     QSaveFile file(path);
     const QByteArray bytes = body.toUtf8();
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        KwDialogs::showError(QStringLiteral("Unable to save file."), QString());
+        KwDialogs::showError(QStringLiteral("Unable to save file."),
+                             FileAccess::failureReason(file, errno));
 }
 
 // ---- The splitter and pane sizes

@@ -13,7 +13,9 @@
 #include "platform/Seams.h"
 #include "preferences_window/PreferencesWindow.h"
 #include "scrapboard/ScrapboardWindow.h"
+#include "scrapboard/ScrapsFileError.h"
 
+#include <QDir>
 #include <QUrl>
 
 App* theApp() {
@@ -39,8 +41,8 @@ void App::Event_NewDocument() {
     newAction();
 }
 
-void App::Event_OpenDocument(const QString& path) {
-    openAction(path);
+bool App::Event_OpenDocument(const QString& path) {
+    return openAction(path);
 }
 
 void App::openDocument(const QString& path) {
@@ -86,12 +88,30 @@ void App::newScrapWindow() {
     window->show();
 }
 
-void App::openAction(const QString& path) {
+bool App::openAction(const QString& path) {
+    // The alert names the file and says why: several may be handed over at once.
+    auto refuse = [&path](const QString& reason) {
+        QString explanation = QDir::toNativeSeparators(path);
+        if (!reason.isEmpty())
+            explanation += QStringLiteral("\n") + reason;
+        KwDialogs::showError(QStringLiteral("Unable to open file."), explanation);
+        return false;
+    };
+    // Only a scraps document opens as a board: a board bound to any other file would overwrite
+    // it with scraps at the next save.
+    if (!LectoriaFileTypes::fileIsOfType(path, QStringLiteral("Scraps"))) {
+        const DocumentType* scraps = LectoriaFileTypes::find(QStringLiteral("Scraps"));
+        return refuse(QStringLiteral("Only scrapboard documents (%1) can be opened.")
+                          .arg(scraps ? scraps->extensions.join(QStringLiteral(", ")) : QString()));
+    }
     try {
         auto* window = new ScrapboardWindow(path);
         window->show();
+        return true;
+    } catch (const ScrapsFileError& error) {
+        return refuse(error.reason());
     } catch (...) {
-        KwDialogs::showError(QStringLiteral("Unable to open file."), QString());
+        return refuse(QString());
     }
 }
 

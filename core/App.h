@@ -18,15 +18,18 @@ public:
     ~App() override;
 
     // Start-up: the book table, then the preference store; then a first converter window, or a
-    // scrapboard for each document handed over.
+    // scrapboard for each document handed over. Event_OpenDocument answers whether a board
+    // opened.
     void Event_Open();
     void Event_NewDocument();
-    void Event_OpenDocument(const QString& path);
+    bool Event_OpenDocument(const QString& path);
 
     AppPreferences* getPrefs() const { return prefs.get(); }
     ScrapboardWindow* getTargetScrapWindow() const { return targetScrapboardWindow; }
     void setTargetScrapWindow(ScrapboardWindow* window);
-    void openAction(const QString& path);
+    // Opens a scraps document in a new scrapboard, or shows "Unable to open file." naming it and
+    // returns false: any other type of file, or one that can't be read, opens nothing.
+    bool openAction(const QString& path);
     void aboutAction();
 
     bool _FileNewLectoriaWindow_Action();

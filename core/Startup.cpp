@@ -6,7 +6,6 @@
 #include "platform/Guard.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QIcon>
 #include <QTimer>
 
@@ -53,17 +52,16 @@ void _ApplicationAddMenuHandlers(App* app) {
 }
 
 void queueFirstEvents(App* app, const QStringList& paths) {
-    QStringList documents;
-    for (const QString& path : paths)
-        if (QFileInfo(path).isFile())
-            documents.append(path);
-    QTimer::singleShot(0, app, [app, documents] {
+    QTimer::singleShot(0, app, [app, paths] {
         Guard::run([&] {
             app->Event_Open();
-            if (documents.isEmpty())
+            // Each path is tried, and each one that can't be opened is reported by name. A start
+            // that opened nothing still opens a window, or the process would run on with none.
+            bool opened = false;
+            for (const QString& path : paths)
+                opened = app->Event_OpenDocument(path) || opened;
+            if (!opened)
                 app->Event_NewDocument();
-            for (const QString& path : documents)
-                app->Event_OpenDocument(path);
         });
     });
 }

@@ -13,8 +13,9 @@ void _InitFileTypes();
 App* _NewAppInstance();
 void _ApplicationAddMenuHandlers(App* app);
 
-// Queues the application's first events: Open, then a new converter window, or one scrapboard
-// per existing file among the paths the desktop handed over.
+// Queues the application's first events: Open, then one scrapboard per path the desktop handed
+// over (each path that is not a readable scraps document gets "Unable to open file." naming it),
+// and a new converter window when no board opened, paths given or not.
 void queueFirstEvents(App* app, const QStringList& paths);
 
 // The whole start-up and the event loop; returns the exit status.

@@ -1,20 +1,19 @@
 #include "core/Utilities.h"
 
 #include "core/FileError.h"
-
-#include <QFile>
+#include "platform/FileAccess.h"
 
 namespace Utilities {
 
 QString readTextFile(const QString& path) {
     if (path.isEmpty())
         throw FileError("no file");
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileError("");
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw FileError("");
+    // Only a regular file is read, and without waiting: a dropped FIFO or device must neither
+    // hang the window nor fill memory.
+    QByteArray bytes;
+    QString reason;
+    if (!FileAccess::readAll(path, bytes, reason))
+        throw FileError(reason.toStdString());
     return QString::fromUtf8(bytes);
 }
 

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QStringDecoder>
 #include <array>
-#include <optional>
+#include <span>
 
 namespace {
 
@@ -25,43 +25,58 @@ constexpr auto base64Values = makeBase64Values();
 // four (a fill left out, wholly or partly, is accepted), no stray character left over, and no
 // bits set in the unused part of the last character. Anything else is not a scrap line: a
 // lenient decoder would turn damaged lines into garbage text instead of refusing them.
-std::optional<QByteArray> decodeBase64(QByteArrayView in) {
+// Decodes in place: the bytes are written from the start of the text, always behind the
+// characters still to be read, four characters at a time rather than one. Returns the decoded
+// size, or -1 when the text is not strict Base64.
+qsizetype decodeBase64(std::span<char> text) {
     qsizetype fill = 0;
-    while (fill < in.size() && in[in.size() - 1 - fill] == '=')
+    const auto size = qsizetype(text.size());
+    while (fill < size && text[size - 1 - fill] == '=')
         ++fill;
-    const qsizetype length = in.size() - fill;
+    const qsizetype length = size - fill;
     const qsizetype rest = length % 4;
     if (rest == 1 || fill > (4 - rest) % 4)
-        return std::nullopt;
+        return -1;
 
-    QByteArray out;
-    out.reserve(length / 4 * 3 + 2);
-    quint32 bits = 0;
-    int count = 0;
-    for (qsizetype i = 0; i < length; ++i) {
-        const int value = base64Values[static_cast<unsigned char>(in[i])];
-        if (value < 0)
-            return std::nullopt;
-        bits = (bits << 6) | quint32(value);
-        if (++count == 4) {
-            out.append(char(bits >> 16));
-            out.append(char(bits >> 8));
-            out.append(char(bits));
-            bits = 0;
-            count = 0;
-        }
+    char* to = text.data();
+    const auto* from = reinterpret_cast<const unsigned char*>(text.data());
+    const unsigned char* const wholeEnd = from + (length - rest);
+    while (from != wholeEnd) {
+        const int a = base64Values[from[0]];
+        const int b = base64Values[from[1]];
+        const int c = base64Values[from[2]];
+        const int d = base64Values[from[3]];
+        if ((a | b | c | d) < 0)
+            return -1;
+        const quint32 bits = quint32(a) << 18 | quint32(b) << 12 | quint32(c) << 6 | quint32(d);
+        from += 4; // read before written over
+        to[0] = char(bits >> 16);
+        to[1] = char(bits >> 8);
+        to[2] = char(bits);
+        to += 3;
     }
-    if (count == 2) {
-        if (bits & 0xF)
-            return std::nullopt;
-        out.append(char(bits >> 4));
-    } else if (count == 3) {
-        if (bits & 0x3)
-            return std::nullopt;
-        out.append(char(bits >> 10));
-        out.append(char(bits >> 2));
+    if (rest == 2) {
+        const int a = base64Values[from[0]];
+        const int b = base64Values[from[1]];
+        if ((a | b) < 0 || (b & 0xF))
+            return -1;
+        *to++ = char(a << 2 | b >> 4);
+    } else if (rest == 3) {
+        const int a = base64Values[from[0]];
+        const int b = base64Values[from[1]];
+        const int c = base64Values[from[2]];
+        if ((a | b | c) < 0 || (c & 0x3))
+            return -1;
+        const quint32 bits = quint32(a) << 12 | quint32(b) << 6 | quint32(c);
+        *to++ = char(bits >> 10);
+        *to++ = char(bits >> 2);
     }
-    return out;
+    return to - text.data();
+}
+
+bool isAsciiSpace(char c) {
+    // What QString::trimmed removes, as far as ASCII goes.
+    return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
 // UTF-8 bytes to text, keeping a leading U+FEFF: QString::fromUtf8 would drop it as a
@@ -90,28 +105,38 @@ QString Scrap::encode() const {
 
 void Scrap::decode(const QString& line) {
     const QString trimmed = line.trimmed();
-    QByteArray ascii;
-    ascii.reserve(trimmed.size());
-    for (const QChar c : trimmed) {
+    for (const QChar c : trimmed)
         if (c.unicode() >= 0x80)
             return;
-        ascii.append(char(c.unicode()));
-    }
+    QByteArray bytes = trimmed.toLatin1();
+    decodeInPlace(std::span<char>(bytes.data(), size_t(bytes.size())));
+}
 
-    const std::optional<QByteArray> inner = decodeBase64(ascii);
-    if (!inner)
+void Scrap::decodeInPlace(std::span<char> line) {
+    while (!line.empty() && isAsciiSpace(line.front()))
+        line = line.subspan(1);
+    while (!line.empty() && isAsciiSpace(line.back()))
+        line = line.first(line.size() - 1);
+
+    // Every layer is decoded where it stands, so a scrap of hundreds of megabytes needs no
+    // memory beyond its line and its two texts.
+    const qsizetype innerSize = decodeBase64(line);
+    if (innerSize < 0)
         return;
-    const qsizetype split = inner->indexOf(nul);
-    if (split < 0 || inner->indexOf(nul, split + 1) >= 0)
+    const std::span<char> inner = line.first(size_t(innerSize));
+    const QByteArrayView innerBytes(inner.data(), innerSize);
+    const qsizetype split = innerBytes.indexOf(nul);
+    if (split < 0 || innerBytes.sliced(split + 1).indexOf(nul) >= 0)
         return;
 
     // Both halves must decode before either field changes, so a bad line never leaves a
     // half-updated scrap.
-    const std::optional<QByteArray> newCitation = decodeBase64(QByteArrayView(*inner).first(split));
-    const std::optional<QByteArray> newText =
-        decodeBase64(QByteArrayView(*inner).sliced(split + 1));
-    if (!newCitation || !newText)
+    const std::span<char> citationPart = inner.first(size_t(split));
+    const std::span<char> textPart = inner.subspan(size_t(split) + 1);
+    const qsizetype citationSize = decodeBase64(citationPart);
+    const qsizetype textSize = citationSize < 0 ? -1 : decodeBase64(textPart);
+    if (textSize < 0)
         return;
-    citation = fromUtf8KeepingBom(*newCitation);
-    text = fromUtf8KeepingBom(*newText);
+    citation = fromUtf8KeepingBom(QByteArrayView(citationPart.data(), citationSize));
+    text = fromUtf8KeepingBom(QByteArrayView(textPart.data(), textSize));
 }

@@ -3,8 +3,9 @@
 #include <QString>
 #include <stdexcept>
 
-// A scraps document that could not be read or written. what() is the system's reason in UTF-8
-// (as QFile::errorString gives it); the window decides what to show the user.
+// A scraps document that could not be read or written. what() is the reason in UTF-8, in the
+// system's words where it gave any ("No space left on device", "Not a regular file"); the
+// window decides what to show the user.
 class ScrapsFileError : public std::runtime_error {
 public:
     ScrapsFileError(const QString& path, const QString& reason);

@@ -1,22 +1,76 @@
 #include "scrapboard/ScriptureListDocument.h"
 
-#include <QFile>
+#include "platform/FileAccess.h"
+
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <cerrno>
+#include <span>
 #include <stdexcept>
 
 namespace {
 
-// An editor may put a UTF-8 byte-order mark before the first line; it is not part of the line.
-QString fileText(QByteArrayView bytes) {
-    const QByteArrayView bom("\xEF\xBB\xBF");
-    if (bytes.startsWith(bom))
-        bytes = bytes.sliced(bom.size());
-    // Only that first mark is dropped: any further one is part of the text.
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
-                                                     QStringDecoder::Flag::ConvertInitialBom);
-    return decoder.decode(bytes);
+// How much of the file is read at a time: lines are parsed from each piece as it comes, so the
+// file's bytes are never all held beside the scraps made from them.
+constexpr qint64 pieceSize = 1 << 20;
+
+bool isAscii(QByteArrayView bytes) {
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+bool isBlank(QByteArrayView bytes) {
+    for (const char c : bytes)
+        if (c != ' ' && (c < '\t' || c > '\r'))
+            return false;
+    return true;
+}
+
+// The scraps of the lines handed over one by one. Lines end in LF, CR LF or CR, whichever wrote
+// the file; a CR LF reads as a line end and an empty line, and empty lines are skipped anyway.
+class LineParser {
+public:
+    QList<std::shared_ptr<const Scrap>> scraps;
+
+    // The line's bytes are decoded where they stand: the caller has no more use for them.
+    void addLine(std::span<char> bytes) {
+        QByteArrayView line(bytes.data(), qsizetype(bytes.size()));
+        if (first) {
+            // An editor may put a UTF-8 byte-order mark before the first line; it is not part
+            // of the line. Any later one is.
+            first = false;
+            if (line.startsWith(QByteArrayView("\xEF\xBB\xBF"))) {
+                line = line.sliced(3);
+                bytes = bytes.subspan(3);
+            }
+        }
+        if (isAscii(line)) {
+            if (isBlank(line))
+                return;
+            auto scrap = std::make_shared<Scrap>(QString(), QString());
+            scrap->decodeInPlace(bytes);
+            scraps.append(std::move(scrap));
+            return;
+        }
+        // Beyond ASCII the line is UTF-8 text: Unicode white space still makes a blank line, or
+        // surrounds a scrap line. Rare, so taken the slow way.
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                         QStringDecoder::Flag::ConvertInitialBom);
+        const QString text = decoder.decode(line);
+        // A line that is not a scrap line still takes its place, as an empty scrap.
+        if (!text.trimmed().isEmpty())
+            scraps.append(std::make_shared<const Scrap>(text));
+    }
+
+private:
+    bool first = true;
+};
+
+bool isLineEnd(char c) {
+    return c == '\n' || c == '\r';
 }
 
 } // namespace
@@ -46,34 +100,55 @@ void ScriptureListDocument::loadScraps() {
         return;
 
     // A file that cannot be read raises: a board must never open bound to a file it did not read,
-    // or its next save would overwrite that file with nothing.
-    QFile file(fi);
-    if (!file.open(QIODevice::ReadOnly))
+    // or its next save would overwrite that file with nothing. Only regular files are read.
+    FileAccess::Reader file(fi);
+    if (!file.open())
         throw ScrapsFileError(fi, file.errorString());
-    const QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw ScrapsFileError(fi, file.errorString());
-    file.close();
 
-    // Lines end in LF, CR LF or CR, whichever wrote the file.
-    const QString text = fileText(content);
-    QList<std::shared_ptr<const Scrap>> loaded;
-    qsizetype start = 0;
-    const qsizetype size = text.size();
-    while (start <= size) {
-        qsizetype end = start;
-        while (end < size && text[end] != u'\n' && text[end] != u'\r')
-            ++end;
-        const QStringView line = QStringView(text).sliced(start, end - start);
-        // A line that is not a scrap line still takes its place, as an empty scrap.
-        if (!line.trimmed().isEmpty())
-            loaded.append(std::make_shared<const Scrap>(line.toString()));
-        if (end < size && text[end] == u'\r' && end + 1 < size && text[end + 1] == u'\n')
-            ++end;
-        start = end + 1;
+    LineParser parser;
+    QByteArray piece(qMin<qint64>(pieceSize, qMax<qint64>(file.size() + 1, 4096)),
+                     Qt::Uninitialized);
+    QByteArray pending;     // the start of a line that goes on in the next piece
+    qint64 pendingFrom = 0; // where in the file that line starts
+    qint64 offset = 0;      // where in the file the piece starts
+    for (;;) {
+        const qint64 count = file.read(piece.data(), piece.size());
+        if (count < 0)
+            throw ScrapsFileError(fi, file.errorString());
+        if (count == 0)
+            break;
+        char* const bytes = piece.data();
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < count; ++i) {
+            if (!isLineEnd(bytes[i]))
+                continue;
+            if (pending.isEmpty()) {
+                parser.addLine(std::span<char>(bytes + start, size_t(i - start)));
+            } else {
+                pending.append(bytes + start, i - start);
+                parser.addLine(std::span<char>(pending.data(), size_t(pending.size())));
+                pending = QByteArray();
+            }
+            start = i + 1;
+        }
+        if (start < count) {
+            if (pending.isEmpty())
+                pendingFrom = offset + start;
+            const qsizetype needed = pending.size() + (count - start);
+            if (needed > pending.capacity()) {
+                // A long line grows by doubling, but never past what is left of the file.
+                const qint64 lineLimit = qMax<qint64>(file.size() - pendingFrom, needed);
+                pending.reserve(qsizetype(
+                    qMin<qint64>(qMax<qint64>(2 * pending.capacity(), needed), lineLimit)));
+            }
+            pending.append(bytes + start, count - start);
+        }
+        offset += count;
     }
+    if (!pending.isEmpty())
+        parser.addLine(std::span<char>(pending.data(), size_t(pending.size())));
     // Only a fully read and parsed file replaces the list: a failure never leaves it half loaded.
-    scraps.swap(loaded);
+    scraps.swap(parser.scraps);
 }
 
 void ScriptureListDocument::saveScraps() const {
@@ -81,28 +156,34 @@ void ScriptureListDocument::saveScraps() const {
         return;
 
     // The old file is replaced only by a complete new one, so a failure at any point leaves it
-    // whole.
+    // whole. errno is read straight after each call: where Qt has no words for a failure (a disk
+    // that fills part way through a write), the system's reason is what the user is shown.
     QSaveFile file(fi);
+    auto fail = [&](int errorNumber) {
+        const QString reason = FileAccess::failureReason(file, errorNumber);
+        file.cancelWriting();
+        return ScrapsFileError(fi, reason);
+    };
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly))
-        throw ScrapsFileError(fi, file.errorString());
+        throw fail(errno);
     for (const auto& scrap : scraps) {
         QByteArray line = scrap->encode().toLatin1();
         line.append('\n');
-        if (file.write(line) != line.size()) {
-            const QString reason = file.errorString();
-            file.cancelWriting();
-            throw ScrapsFileError(fi, reason);
-        }
+        errno = 0;
+        if (file.write(line) != line.size())
+            throw fail(errno);
     }
     // commit() does not look at the final flush of its buffer, so a disk that fills up at the
     // end would pass a cut-short file for a good one: flush first and check it.
-    if (!file.flush()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw ScrapsFileError(fi, reason);
+    errno = 0;
+    if (!file.flush())
+        throw fail(errno);
+    errno = 0;
+    if (!file.commit()) {
+        const int errorNumber = errno;
+        throw ScrapsFileError(fi, FileAccess::failureReason(file, errorNumber));
     }
-    if (!file.commit())
-        throw ScrapsFileError(fi, file.errorString());
 }
 
 void ScriptureListDocument::setFolderItem(const QString& file) {

@@ -25,13 +25,15 @@ public:
     // Appends a scrap made from the pair, neither text trimmed nor examined.
     void addScrap(const QString& citation, const QString& text);
 
-    // Replaces the list by the scraps of the bound file; does nothing when untitled. Throws
+    // Replaces the list by the scraps of the bound file; does nothing when untitled. Only a
+    // regular file is read (a folder, FIFO or device is refused without waiting), a piece at a
+    // time, so loading needs little more memory than the scraps themselves. Throws
     // ScrapsFileError when the file cannot be opened or read, and then the list is unchanged:
     // the file is parsed in full before it replaces anything.
     void loadScraps();
     // Writes the list to the bound file through a temporary file that replaces it only once
-    // fully written; does nothing when untitled. Throws ScrapsFileError when the file cannot
-    // be written, and then the file on disk is as it was before.
+    // fully written; does nothing when untitled. Throws ScrapsFileError, with the system's
+    // reason, when the file cannot be written, and then the file on disk is as it was before.
     void saveScraps() const;
 
     // Binds another file (empty path: none) without reading or writing anything.

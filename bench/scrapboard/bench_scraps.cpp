@@ -1,5 +1,7 @@
-// Load and save of a scraps document of 10,000 scraps, each a passage of a few hundred bytes.
-#include "scrapboard/ScriptureListDocument.h"
+// Load and save of large scraps documents: 10,000 and 100,000 scraps of a few hundred bytes each
+// (a load must grow linearly), and one scrap of a single 200 MB line. Each load also reports the
+// peak memory it took above what was in use before, per byte of file ("peak_per_file_byte").
+#include "BoardCorpus.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -7,57 +9,11 @@
 
 namespace {
 
-constexpr int scrapCount = 10000;
-
-const char* const verses[] = {
-    "In the beginning God created the heaven and the earth.",
-    "And the earth was without form, and void; and darkness was upon the face of the deep. "
-    "And the Spirit of God moved upon the face of the waters.",
-    "And God said, Let there be light: and there was light.",
-    "The LORD is my shepherd; I shall not want.",
-    "He maketh me to lie down in green pastures: he leadeth me beside the still waters.",
-    "Yea, though I walk through the valley of the shadow of death, I will fear no evil: for "
-    "thou art with me; thy rod and thy staff they comfort me.",
-    "For God so loved the world, that he gave his only begotten Son, that whosoever believeth "
-    "in him should not perish, but have everlasting life.",
-    "In the beginning was the Word, and the Word was with God, and the Word was God.",
-    "Charity suffereth long, and is kind; charity envieth not; charity vaunteth not itself, "
-    "is not puffed up,",
-    "Trust in the LORD with all thine heart; and lean not unto thine own understanding.",
-    "Blessed are the meek: for they shall inherit the earth.",
-    "Ask, and it shall be given you; seek, and ye shall find; knock, and it shall be opened "
-    "unto you:",
-};
-const char* const books[] = {"Genesis", "Psalms", "John",   "1 Corinthians", "Proverbs",
-                             "Matthew", "Isaiah", "Romans", "Revelation"};
-
-// Passages of two to four verses, so each scrap's text is a few hundred bytes.
-ScriptureListDocument makeDocument() {
-    ScriptureListDocument doc;
-    const int verseCount = int(std::size(verses));
-    for (int i = 0; i < scrapCount; ++i) {
-        const int chapter = 1 + i % 50;
-        const int first = 1 + i % 30;
-        const int length = 2 + i % 3;
-        QString text;
-        for (int v = 0; v < length; ++v) {
-            if (v > 0)
-                text += i % 2 ? u' ' : u'\n';
-            text += QString::fromUtf8(verses[(i + v * 5) % verseCount]);
-        }
-        const QString citation = QStringLiteral("%1 %2:%3-%4")
-                                     .arg(QString::fromUtf8(books[i % std::size(books)]))
-                                     .arg(chapter)
-                                     .arg(first)
-                                     .arg(first + length - 1);
-        doc.addScrap(citation, text);
-    }
-    return doc;
-}
+constexpr qint64 hugeLineBytes = 200 * 1000 * 1000;
 
 void BM_SaveScraps(benchmark::State& state) {
     QTemporaryDir dir;
-    ScriptureListDocument doc = makeDocument();
+    ScriptureListDocument doc = BoardCorpus::makeDocument(int(state.range(0)));
     const QString path = dir.filePath("bench.lscr");
     doc.setFolderItem(path);
     for (auto _ : state)
@@ -67,30 +23,49 @@ void BM_SaveScraps(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
 }
 
+void load(benchmark::State& state, const QString& path, qint64 expected) {
+    qint64 loaded = 0;
+    double peak = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const BoardCorpus::PeakMemory memory;
+        state.ResumeTiming();
+        {
+            ScriptureListDocument doc(path);
+            loaded = doc.getScrapCount();
+            benchmark::DoNotOptimize(loaded);
+            state.PauseTiming();
+        }
+        peak = qMax(peak, double(memory.rise()));
+        state.ResumeTiming();
+    }
+    if (loaded != expected)
+        state.SkipWithError("the document did not load back whole");
+    const double size = double(QFileInfo(path).size());
+    state.counters["scraps"] = double(loaded);
+    state.counters["file_bytes"] = size;
+    state.counters["peak_per_file_byte"] = peak / size;
+    state.SetBytesProcessed(state.iterations() * qint64(size));
+}
+
 void BM_LoadScraps(benchmark::State& state) {
     QTemporaryDir dir;
     const QString path = dir.filePath("bench.lscr");
-    {
-        ScriptureListDocument doc = makeDocument();
-        doc.setFolderItem(path);
-        doc.saveScraps();
-    }
-    qint64 loaded = 0;
-    for (auto _ : state) {
-        ScriptureListDocument doc(path);
-        loaded = doc.getScrapCount();
-        benchmark::DoNotOptimize(loaded);
-    }
-    if (loaded != scrapCount)
-        state.SkipWithError("the document did not load back whole");
-    state.counters["scraps"] = double(loaded);
-    state.counters["file_bytes"] = double(QFileInfo(path).size());
-    state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
+    BoardCorpus::writeBoard(path, int(state.range(0)));
+    load(state, path, state.range(0));
+}
+
+void BM_LoadHugeLine(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("huge.lscr");
+    BoardCorpus::writeHugeLine(path, hugeLineBytes);
+    load(state, path, 1);
 }
 
 } // namespace
 
-BENCHMARK(BM_SaveScraps)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadScraps)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveScraps)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadScraps)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadHugeLine)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();

@@ -10,6 +10,7 @@
 #include "converter_window/layout/TextArea.h"
 #include "converter_window/layout/WindowSplitter.h"
 #include "core/NamedPictures.h"
+#include "platform/FileAccess.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -19,6 +20,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <cerrno>
 
 namespace {
 
@@ -943,7 +945,8 @@ void TestConverterWindow::saveCancelledOrFailed() {
     w->saveText(QStringLiteral("text"));
     QCOMPARE(support.alerts.size(), 1);
     QCOMPARE(support.alerts[0].message, QStringLiteral("Unable to save file."));
-    QCOMPARE(support.alerts[0].explanation, QString());
+    // The reason, in the system's words.
+    QCOMPARE(support.alerts[0].explanation, FileAccess::systemReason(ENOENT));
     // The program carries on.
     QVERIFY(w->isVisible());
     QVERIFY(!support.app->isQuitting());

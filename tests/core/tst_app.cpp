@@ -1,16 +1,20 @@
 #include "AppFixture.h"
+#include "FifoWithRescue.h"
 
 #include "converter_window/LectoriaWindow.h"
 #include "core/KwDialogs.h"
 #include "help_about/AboutWindow.h"
 #include "help_about/Guidepost.h"
 #include "platform/ControlHooks.h"
+#include "platform/FileAccess.h"
 #include "scrapboard/ScrapboardWindow.h"
 
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <cerrno>
 
 class TestApp : public QObject {
     Q_OBJECT
@@ -23,6 +27,10 @@ private Q_SLOTS:
     void openFailureIsReportedOnce_data();
     void openFailureIsReportedOnce();
     void openDialogCancelDoesNothing();
+    void openRefusesWhatIsNoRegularFile_data();
+    void openRefusesWhatIsNoRegularFile();
+    void launchPaths_data();
+    void launchPaths();
     void commandRouting_data();
     void commandRouting();
     void closeWithoutHandlerUsesTheCloseRequest();
@@ -41,6 +49,23 @@ private Q_SLOTS:
     void lastMainWindowClosingQuits();
 
 private:
+    // Runs a menu command through its shared item, as a click would; fails when it is disabled.
+    void choose(const char* name) {
+        f.app->runMenuEnabling();
+        QAction* item = f.item(name);
+        QVERIFY(item);
+        QVERIFY2(item->isEnabled(), name);
+        item->trigger();
+    }
+
+    QStringList boardTitles() const {
+        QStringList titles;
+        for (auto* w : f.windowsOf<ScrapboardWindow>())
+            titles << w->windowTitle();
+        titles.sort();
+        return titles;
+    }
+
     AppFixture f;
 };
 
@@ -78,15 +103,28 @@ void TestApp::openingADocumentTakesNoNumber() {
 
 void TestApp::openFailureIsReportedOnce_data() {
     QTest::addColumn<QString>("name");
-    QTest::newRow("missing file") << "nowhere.lscr";
-    QTest::newRow("a folder") << ".";
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing file") << "nowhere.lscr" << FileAccess::systemReason(ENOENT);
+    QTest::newRow("a folder named like a board")
+        << "Sermons.lscr" << FileAccess::systemReason(EISDIR);
+    QTest::newRow("a text file") << "notes.txt"
+                                 << "Only scrapboard documents (.lscr) can be opened.";
 }
 
+// One alert, naming the file and saying why, and no board.
 void TestApp::openFailureIsReportedOnce() {
     QFETCH(QString, name);
-    f.app->openAction(f.dir->filePath(name));
+    QFETCH(QString, reason);
+    QVERIFY(QDir(f.dir->path()).mkdir(QStringLiteral("Sermons.lscr")));
+    QFile text(f.dir->filePath(QStringLiteral("notes.txt")));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("Psalm 23\n");
+    text.close();
+    const QString path = f.dir->filePath(name);
+    f.fileAnswers << path;
+    choose("FileOpen");
     QCOMPARE(f.alertMessages(), QStringList{QStringLiteral("Unable to open file.")});
-    QCOMPARE(f.alerts.first().explanation, QString());
+    QCOMPARE(f.alerts.first().explanation, QDir::toNativeSeparators(path) + "\n" + reason);
     QVERIFY(f.windowsOf<ScrapboardWindow>().isEmpty());
 }
 
@@ -95,6 +133,122 @@ void TestApp::openDialogCancelDoesNothing() {
     QCOMPARE(f.fileFilters.size(), 1);
     QVERIFY(f.alerts.isEmpty());
     QVERIFY(f.app->windows().all().isEmpty());
+}
+
+// A FIFO named like a board would stop the whole program in open() until some writer came, and a
+// device never ends: both are refused at once.
+void TestApp::openRefusesWhatIsNoRegularFile_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("device") << "device";
+}
+
+void TestApp::openRefusesWhatIsNoRegularFile() {
+#ifndef Q_OS_UNIX
+    QSKIP("FIFOs and devices are met by path on Unix only");
+#else
+    QFETCH(QString, kind);
+    const QString path = f.dir->filePath(QStringLiteral("pipe.lscr"));
+    std::unique_ptr<FifoWithRescue> fifo;
+    if (kind == "fifo") {
+        fifo = std::make_unique<FifoWithRescue>(path);
+        QVERIFY(fifo->made());
+    } else {
+        // A device that reads empty: a regression opens an empty board rather than filling memory.
+        QVERIFY(QFile::link(QStringLiteral("/dev/null"), path));
+    }
+    QElapsedTimer clock;
+    clock.start();
+    f.fileAnswers << path;
+    choose("FileOpen");
+    if (fifo) {
+        fifo->finish();
+        QVERIFY2(!fifo->rescued(), "opening waited for the FIFO's other end");
+    }
+    QVERIFY(clock.elapsed() < 2000);
+    QCOMPARE(f.alertMessages(), QStringList{QStringLiteral("Unable to open file.")});
+    QCOMPARE(f.alerts.first().explanation,
+             QDir::toNativeSeparators(path) + QStringLiteral("\nNot a regular file"));
+    QVERIFY(f.windowsOf<ScrapboardWindow>().isEmpty());
+#endif
+}
+
+// What the desktop hands over on the command line: each path is opened as a board or reported by
+// name, and a start that opened no board opens the first converter window.
+void TestApp::launchPaths_data() {
+    QTest::addColumn<QStringList>("paths");   // names in the test's folder
+    QTest::addColumn<QStringList>("boards");  // titles of the boards that open
+    QTest::addColumn<QStringList>("refused"); // the paths the alerts name, in order
+    QTest::addColumn<bool>("converter");      // whether "Lectoria 1" opens
+    QTest::newRow("nothing") << QStringList{} << QStringList{} << QStringList{} << true;
+    QTest::newRow("a board") << QStringList{"Psalms.lscr"} << QStringList{"Psalms"} << QStringList{}
+                             << false;
+    QTest::newRow("two boards") << QStringList{"Psalms.lscr", "Proverbs.lscr"}
+                                << QStringList{"Proverbs", "Psalms"} << QStringList{} << false;
+    QTest::newRow("a text file") << QStringList{"notes.txt"} << QStringList{}
+                                 << QStringList{"notes.txt"} << true;
+    QTest::newRow("a missing path")
+        << QStringList{"Missing.lscr"} << QStringList{} << QStringList{"Missing.lscr"} << true;
+    QTest::newRow("a folder") << QStringList{"Sermons.lscr"} << QStringList{}
+                              << QStringList{"Sermons.lscr"} << true;
+    QTest::newRow("an unreadable board")
+        << QStringList{"Locked.lscr"} << QStringList{} << QStringList{"Locked.lscr"} << true;
+    QTest::newRow("a board and a text file")
+        << QStringList{"notes.txt", "Psalms.lscr", "Missing.lscr"} << QStringList{"Psalms"}
+        << QStringList{"notes.txt", "Missing.lscr"} << false;
+}
+
+void TestApp::launchPaths() {
+    QFETCH(QStringList, paths);
+    QFETCH(QStringList, boards);
+    QFETCH(QStringList, refused);
+    QFETCH(bool, converter);
+    const QDir dir(f.dir->path());
+    auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    const QByteArray abcLine = "WVdKagBZV0pq\n"; // "abc" / "abc"
+    const QByteArray notes = "The LORD is my shepherd\n";
+    write(QStringLiteral("Psalms.lscr"), abcLine);
+    write(QStringLiteral("Proverbs.lscr"), abcLine);
+    write(QStringLiteral("notes.txt"), notes);
+    QVERIFY(dir.mkdir(QStringLiteral("Sermons.lscr")));
+    if (paths.contains(QStringLiteral("Locked.lscr"))) {
+        write(QStringLiteral("Locked.lscr"), abcLine);
+        QVERIFY(QFile::setPermissions(dir.filePath(QStringLiteral("Locked.lscr")), {}));
+        if (QFile(dir.filePath(QStringLiteral("Locked.lscr"))).open(QIODevice::ReadOnly)) {
+            // Privileges that ignore permissions: a file that opens but can't be read instead.
+            if (!QFile::exists(QStringLiteral("/proc/self/mem")))
+                QSKIP("Running with privileges that ignore file permissions");
+            QVERIFY(QFile::remove(dir.filePath(QStringLiteral("Locked.lscr"))));
+            QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"),
+                                dir.filePath(QStringLiteral("Locked.lscr"))));
+        }
+    }
+    QStringList arguments;
+    for (const QString& name : paths)
+        arguments << dir.filePath(name);
+
+    Startup::queueFirstEvents(f.app, arguments);
+    QTRY_VERIFY(!f.app->windows().all().isEmpty());
+
+    QCOMPARE(boardTitles(), boards);
+    QStringList named;
+    for (const auto& alert : f.alerts) {
+        QCOMPARE(alert.message, QStringLiteral("Unable to open file."));
+        named << QDir(f.dir->path()).relativeFilePath(alert.explanation.section(u'\n', 0, 0));
+    }
+    QCOMPARE(named, refused);
+    QStringList converters;
+    for (auto* w : f.windowsOf<LectoriaWindow>())
+        converters << w->windowTitle();
+    QCOMPARE(converters, converter ? QStringList{"Lectoria 1"} : QStringList{});
+    // Nothing handed over is ever written to.
+    QFile text(dir.filePath(QStringLiteral("notes.txt")));
+    QVERIFY(text.open(QIODevice::ReadOnly));
+    QCOMPARE(text.readAll(), notes);
 }
 
 // Who registered a handler for the command, and what each returns: the command goes to the

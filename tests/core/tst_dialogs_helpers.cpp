@@ -1,10 +1,9 @@
 #include "AppFixture.h"
+#include "FifoWithRescue.h"
 
-#include "converter_window/LectoriaWindow.h"
 #include "core/FileError.h"
 #include "core/KwDialogs.h"
 #include "core/Utilities.h"
-#include "scrapboard/ScrapboardWindow.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -25,8 +24,6 @@ private Q_SLOTS:
     void readTextFileFailures_data();
     void readTextFileFailures();
     void addMenuItemAppendsInOrder();
-    void commandLinePathsOpenAsDocuments_data();
-    void commandLinePathsOpenAsDocuments();
 
 private:
     // Runs action on the alert once it is shown.
@@ -123,13 +120,32 @@ void TestDialogsHelpers::readTextFileFailures_data() {
     QTest::newRow("no file given") << "";
     QTest::newRow("missing") << "missing.txt";
     QTest::newRow("a folder") << ".";
+    QTest::newRow("a FIFO") << "fifo";
+    QTest::newRow("a device") << "device";
 }
 
+// A dropped FIFO or device is refused at once, neither waiting for a writer nor reading forever.
 void TestDialogsHelpers::readTextFileFailures() {
     QFETCH(QString, name);
     QTemporaryDir dir;
     const QString path = name.isEmpty() ? QString() : dir.filePath(name);
+    std::unique_ptr<FifoWithRescue> fifo;
+#ifdef Q_OS_UNIX
+    if (name == "fifo") {
+        fifo = std::make_unique<FifoWithRescue>(path);
+        QVERIFY(fifo->made());
+    } else if (name == "device") {
+        QVERIFY(QFile::link(QStringLiteral("/dev/null"), path));
+    }
+#else
+    if (name == "fifo" || name == "device")
+        QSKIP("FIFOs and devices are met by path on Unix only");
+#endif
     QVERIFY_THROWS_EXCEPTION(FileError, Utilities::readTextFile(path));
+    if (fifo) {
+        fifo->finish();
+        QVERIFY2(!fifo->rescued(), "reading waited for the FIFO's other end");
+    }
 }
 
 void TestDialogsHelpers::addMenuItemAppendsInOrder() {
@@ -142,42 +158,6 @@ void TestDialogsHelpers::addMenuItemAppendsInOrder() {
         texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
     QCOMPARE(texts, (QStringList{"Existing", "Clear", "Clear All", "-", "Copy", "Save..."}));
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument, Utilities::addMenuItem(nullptr, "x"));
-}
-
-void TestDialogsHelpers::commandLinePathsOpenAsDocuments_data() {
-    QTest::addColumn<QStringList>("names"); // "@" marks a file that exists
-    QTest::addColumn<int>("converters");
-    QTest::addColumn<int>("scrapboards");
-    QTest::newRow("no arguments") << QStringList{} << 1 << 0;
-    QTest::newRow("two documents") << QStringList{"@a.lscr", "@b.lscr"} << 0 << 2;
-    QTest::newRow("options and missing files ignored")
-        << QStringList{"--verbose", "gone.lscr"} << 1 << 0;
-}
-
-void TestDialogsHelpers::commandLinePathsOpenAsDocuments() {
-    QFETCH(QStringList, names);
-    QFETCH(int, converters);
-    QFETCH(int, scrapboards);
-    AppFixture f;
-    f.dir = std::make_unique<QTemporaryDir>();
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, f.dir->path());
-    Startup::_InitFileTypes();
-    f.app = Startup::_NewAppInstance();
-    f.app->setExitHook([](int) {});
-    QStringList paths;
-    for (QString name : names) {
-        if (name.startsWith(QLatin1Char('@'))) {
-            name = f.dir->filePath(name.mid(1));
-            QFile file(name);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-        }
-        paths << name;
-    }
-    Startup::queueFirstEvents(f.app, paths);
-    QTRY_VERIFY(f.app->getPrefs());
-    QTRY_COMPARE(f.windowsOf<LectoriaWindow>().size(), converters);
-    QCOMPARE(f.windowsOf<ScrapboardWindow>().size(), scrapboards);
-    f.stop();
 }
 
 QTEST_MAIN(TestDialogsHelpers)

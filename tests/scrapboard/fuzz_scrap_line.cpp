@@ -1,6 +1,7 @@
 // Arbitrary lines through a scrap's decoding, and arbitrary texts through its encoding: a line
-// is either refused whole or gives a scrap that encodes and decodes back to itself, and every
-// scrap encodes to one line of Base64 that decodes back to it.
+// is either refused whole or gives a scrap that encodes and decodes back to itself, a line given
+// as bytes decodes as its text does, and every scrap encodes to one line of Base64 that decodes
+// back to it.
 #include "scrapboard/Scrap.h"
 
 #include <QByteArray>
@@ -50,6 +51,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         check(citationKept == textKept); // both fields change, or neither
         if (!citationKept)
             checkRoundTrip(scrap);
+    }
+
+    // The document hands ASCII lines over as bytes: they must decode exactly as their text does.
+    for (const QByteArray& line : {bytes, bytes.toBase64()}) {
+        bool ascii = true;
+        for (const char c : line)
+            ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+        if (!ascii)
+            continue;
+        Scrap fromText(mark, mark);
+        fromText.decode(QString::fromLatin1(line));
+        Scrap fromBytes(mark, mark);
+        QByteArray buffer = line;
+        fromBytes.decodeInPlace(std::span<char>(buffer.data(), size_t(buffer.size())));
+        check(fromText.citation == fromBytes.citation && fromText.text == fromBytes.text);
     }
 
     // Encoding: the input split at its first 0xFF byte gives a citation and a text.

@@ -1,9 +1,12 @@
-// Any bytes handed over as a scraps file must load without crashing; what loads must save and
-// load back to the same scraps, and a second save must write the same bytes as the first.
+// Any bytes handed over as a scraps file must load without crashing, and load the scraps that
+// the plain reading of the format gives (the whole file as UTF-8 text, split into lines); what
+// loads must save and load back to the same scraps, and a second save must write the same bytes
+// as the first.
 #include "scrapboard/ScriptureListDocument.h"
 
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <cstdint>
 #include <cstdlib>
@@ -27,6 +30,35 @@ bool sameScraps(const ScriptureListDocument& a, const ScriptureListDocument& b) 
     for (qint64 i = 0; i < a.getScrapCount(); ++i) {
         if (a.getScrap(i)->citation != b.getScrap(i)->citation ||
             a.getScrap(i)->text != b.getScrap(i)->text)
+            return false;
+    }
+    return true;
+}
+
+// The format read the simple way: drop a leading byte-order mark, take the rest as UTF-8 text,
+// split it at CR LF, LF and CR, skip lines blank after trimming, and decode every other line.
+QList<Scrap> plainReading(QByteArrayView bytes) {
+    if (bytes.startsWith(QByteArrayView("\xEF\xBB\xBF")))
+        bytes = bytes.sliced(3);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
+    const QString text = decoder.decode(bytes);
+    QList<Scrap> scraps;
+    for (const QString& line : QString(text)
+                                   .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                                   .replace(u'\r', u'\n')
+                                   .split(u'\n'))
+        if (!line.trimmed().isEmpty())
+            scraps.append(Scrap(line));
+    return scraps;
+}
+
+bool sameScraps(const ScriptureListDocument& doc, const QList<Scrap>& scraps) {
+    if (doc.getScrapCount() != scraps.size())
+        return false;
+    for (qint64 i = 0; i < doc.getScrapCount(); ++i) {
+        if (doc.getScrap(i)->citation != scraps[i].citation ||
+            doc.getScrap(i)->text != scraps[i].text)
             return false;
     }
     return true;
@@ -57,6 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         check(file.write(bytes) == bytes.size());
     }
     ScriptureListDocument doc(input);
+    check(sameScraps(doc, plainReading(bytes)));
 
     doc.setFolderItem(first);
     doc.saveScraps();

@@ -1,12 +1,20 @@
 #include "scrapboard/ScriptureListDocument.h"
 
+#include "platform/FileAccess.h"
+#include "tests/core/FifoWithRescue.h"
+
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/resource.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <sys/mount.h>
 #endif
 
 using Pairs = QList<QPair<QString, QString>>;
@@ -71,6 +79,29 @@ private:
 };
 #endif
 
+#ifdef Q_OS_LINUX
+// A small file system of its own at a folder, mounted for as long as it lives; only where the
+// test may mount one (usually as root).
+class SmallDisk {
+public:
+    SmallDisk(const QString& folder, const char* size) : m_folder(QFile::encodeName(folder)) {
+        const QByteArray options = QByteArray("size=") + size;
+        m_mounted = ::mount("tmpfs", m_folder.constData(), "tmpfs", 0, options.constData()) == 0;
+    }
+    ~SmallDisk() {
+        if (m_mounted)
+            ::umount2(m_folder.constData(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    bool mounted() const { return m_mounted; }
+
+private:
+    QByteArray m_folder;
+    bool m_mounted = false;
+};
+#endif
+
 // Root and some file systems ignore permission bits; the caller then skips what relies on them.
 bool permissionsStopWrites(const QString& folder) {
     QFile probe(folder + "/probe");
@@ -102,6 +133,8 @@ private Q_SLOTS:
     void unreadableFileRaisesAndKeepsList();
     void failedSaveKeepsOldFile_data();
     void failedSaveKeepsOldFile();
+    void failedSaveGivesTheSystemsReason_data();
+    void failedSaveGivesTheSystemsReason();
 
 private:
     QTemporaryDir m_dir;
@@ -327,6 +360,8 @@ void TestScriptureListDocument::unreadableFileRaisesAndKeepsList_data() {
     QTest::newRow("parent is a regular file") << "parent is file";
     QTest::newRow("no read permission") << "no permission";
     QTest::newRow("read fails after opening") << "read error";
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("device") << "device";
 }
 
 void TestScriptureListDocument::unreadableFileRaisesAndKeepsList() {
@@ -351,6 +386,21 @@ void TestScriptureListDocument::unreadableFileRaisesAndKeepsList() {
         if (!QFile::exists(path))
             QSKIP("No /proc/self/mem here");
     }
+    // Neither may be waited on or read: one waits for a writer, the other may never end.
+    std::unique_ptr<FifoWithRescue> fifo;
+    if (kind == "fifo" || kind == "device") {
+#ifdef Q_OS_UNIX
+        if (kind == "fifo") {
+            fifo = std::make_unique<FifoWithRescue>(path);
+            QVERIFY(fifo->made());
+        } else {
+            // Reads empty: a regression loads an empty list rather than filling memory.
+            QVERIFY(QFile::link("/dev/null", path));
+        }
+#else
+        QSKIP("FIFOs and devices are met by path on Unix only");
+#endif
+    }
 
     ScriptureListDocument doc;
     fill(doc, twoOld);
@@ -361,12 +411,18 @@ void TestScriptureListDocument::unreadableFileRaisesAndKeepsList() {
     } catch (const ScrapsFileError& error) {
         QCOMPARE(error.path(), path);
         QVERIFY(!error.reason().isEmpty());
+        if (fifo)
+            QCOMPARE(error.reason(), QStringLiteral("Not a regular file"));
     }
     QCOMPARE(contents(doc), twoOld);
     QCOMPARE(doc.getName(), QFileInfo(path).fileName());
 
     // Opening such a file never yields a document bound to a file that was not read.
     QVERIFY_THROWS_EXCEPTION(ScrapsFileError, ScriptureListDocument{path});
+    if (fifo) {
+        fifo->finish();
+        QVERIFY2(!fifo->rescued(), "loading waited for the FIFO's other end");
+    }
 }
 
 void TestScriptureListDocument::failedSaveKeepsOldFile_data() {
@@ -440,6 +496,61 @@ void TestScriptureListDocument::failedSaveKeepsOldFile() {
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), entriesBefore);
     QCOMPARE(contents(doc), before);
     QVERIFY(doc.hasFolderItem());
+}
+
+// Where Qt itself says only "Unknown error" (a write that stops part way), the alert still gets
+// the system's words for what happened.
+void TestScriptureListDocument::failedSaveGivesTheSystemsReason_data() {
+    QTest::addColumn<int>("errorNumber");
+    QTest::newRow("disk full") << ENOSPC;
+    QTest::newRow("file too large") << EFBIG;
+}
+
+void TestScriptureListDocument::failedSaveGivesTheSystemsReason() {
+    QFETCH(int, errorNumber);
+    const QString folder = m_dir.filePath(QTest::currentDataTag());
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + "/scraps.lscr";
+    const QByteArray old = abcLine + "\n";
+    ScriptureListDocument doc;
+    for (int i = 0; i < 20; ++i)
+        doc.addScrap(QStringLiteral("Ps 119:%1").arg(i + 1), QString(4000, QChar(u'x')));
+    doc.setFolderItem(path);
+
+    auto saveFailsWith = [&](const QString& reason) {
+        try {
+            doc.saveScraps();
+            QFAIL("saveScraps did not raise");
+        } catch (const ScrapsFileError& error) {
+            QCOMPARE(error.reason(), reason);
+        }
+    };
+    const QString reason = FileAccess::systemReason(errorNumber);
+    if (errorNumber == ENOSPC) {
+#ifdef Q_OS_LINUX
+        // About 100 KB of scraps onto a disk of 64 KB.
+        const SmallDisk disk(folder, "64k");
+        if (!disk.mounted())
+            QSKIP("This test may not mount a file system; the file size limit row takes the "
+                  "same path through the code");
+        writeFile(path, old);
+        saveFailsWith(reason);
+        QCOMPARE(readFile(path), old);
+        return;
+#else
+        QSKIP("Needs a small Linux tmpfs");
+#endif
+    }
+#ifdef Q_OS_UNIX
+    writeFile(path, old);
+    {
+        const FileSizeLimit limit(16 * 1024);
+        saveFailsWith(reason);
+    }
+    QCOMPARE(readFile(path), old);
+#else
+    QSKIP("File size limits are a Unix facility");
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestScriptureListDocument)

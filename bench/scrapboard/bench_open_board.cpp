@@ -1,0 +1,99 @@
+// Opening a generated scrapboard into a window, offscreen, as File > Open does: from the
+// command to the moment the list holds every scrap, with the first one selected and previewed.
+// 10,000 scraps (about 5 MB) should show within 0.3 s and 100,000 within ten times that.
+#include "BoardCorpus.h"
+
+#include "core/App.h"
+#include "core/Startup.h"
+#include "scrapboard/ScrapboardWindow.h"
+#include "scrapboard/ScriptureListbox.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr qint64 hugeLineBytes = 200 * 1000 * 1000;
+
+// Runs events until the window's list holds every scrap, however the window fills it.
+bool waitUntilShown(ScrapboardWindow* window, qint64 expected) {
+    QElapsedTimer clock;
+    clock.start();
+    QApplication::processEvents();
+    while (window->Scriptures()->rowCount() < expected) {
+        if (clock.elapsed() > 600'000)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    QApplication::processEvents();
+    return true;
+}
+
+void open(benchmark::State& state, const QString& path, qint64 expected) {
+    double peak = 0;
+    bool whole = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const BoardCorpus::PeakMemory memory;
+        state.ResumeTiming();
+        auto* window = new ScrapboardWindow(path);
+        window->show();
+        whole = waitUntilShown(window, expected) && whole;
+        state.PauseTiming();
+        peak = qMax(peak, double(memory.rise()));
+        window->close();
+        delete window;
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    if (!whole)
+        state.SkipWithError("the board did not show every scrap");
+    const double size = double(QFileInfo(path).size());
+    state.counters["scraps"] = double(expected);
+    state.counters["file_bytes"] = size;
+    state.counters["peak_per_file_byte"] = peak / size;
+}
+
+void BM_OpenBoardWindow(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("board.lscr");
+    BoardCorpus::writeBoard(path, int(state.range(0)));
+    open(state, path, state.range(0));
+}
+
+void BM_OpenHugeLineWindow(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("huge.lscr");
+    BoardCorpus::writeHugeLine(path, hugeLineBytes);
+    open(state, path, 1);
+}
+
+} // namespace
+
+BENCHMARK(BM_OpenBoardWindow)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenHugeLineWindow)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qapp(argc, argv);
+    // The application as start-up makes it, with its preferences kept out of the user's own.
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    Startup::_InitFileTypes();
+    App* app = Startup::_NewAppInstance();
+    Startup::_ApplicationAddMenuHandlers(app);
+    app->Event_Open();
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    delete app;
+    return 0;
+}

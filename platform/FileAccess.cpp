@@ -1,0 +1,161 @@
+#include "platform/FileAccess.h"
+
+#include <QFile>
+#include <QFileDevice>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace FileAccess {
+
+namespace {
+
+QString notRegularReason() {
+    return QStringLiteral("Not a regular file");
+}
+
+} // namespace
+
+Reader::Reader(const QString& path) : m_path(path) {}
+
+Reader::~Reader() {
+#ifdef Q_OS_UNIX
+    if (m_fd >= 0)
+        ::close(m_fd);
+#endif
+    delete m_file;
+}
+
+#ifdef Q_OS_UNIX
+
+bool Reader::open() {
+    if (m_path.isEmpty()) {
+        m_error = systemReason(ENOENT);
+        return false;
+    }
+    const QByteArray native = QFile::encodeName(m_path);
+    struct stat info {};
+    if (::stat(native.constData(), &info) != 0) {
+        m_error = systemReason(errno);
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        m_error = S_ISDIR(info.st_mode) ? systemReason(EISDIR) : notRegularReason();
+        return false;
+    }
+    // O_NONBLOCK: the path may have been replaced by a FIFO since the check; opening it then
+    // returns at once, and the check on the open file below refuses it.
+    int fd = -1;
+    do {
+        fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        m_error = systemReason(errno);
+        return false;
+    }
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        m_error = S_ISDIR(info.st_mode) ? systemReason(EISDIR) : notRegularReason();
+        ::close(fd);
+        return false;
+    }
+    m_fd = fd;
+    m_size = qint64(info.st_size);
+    return true;
+}
+
+qint64 Reader::read(char* data, qint64 maxSize) {
+    if (m_fd < 0) {
+        m_error = systemReason(EBADF);
+        return -1;
+    }
+    ssize_t count = 0;
+    do {
+        count = ::read(m_fd, data, size_t(maxSize));
+    } while (count < 0 && errno == EINTR);
+    if (count < 0) {
+        m_error = systemReason(errno);
+        return -1;
+    }
+    return qint64(count);
+}
+
+#else
+
+// Elsewhere there are no FIFOs or devices to meet by path; Qt's file class reads the file.
+bool Reader::open() {
+    const QFileInfo info(m_path);
+    if (m_path.isEmpty() || !info.exists()) {
+        m_error = systemReason(ENOENT);
+        return false;
+    }
+    if (!info.isFile()) {
+        m_error = notRegularReason();
+        return false;
+    }
+    auto file = std::make_unique<QFile>(m_path);
+    if (!file->open(QIODevice::ReadOnly)) {
+        m_error = file->errorString();
+        return false;
+    }
+    m_size = file->size();
+    m_file = file.release();
+    return true;
+}
+
+qint64 Reader::read(char* data, qint64 maxSize) {
+    const qint64 count = m_file ? m_file->read(data, maxSize) : -1;
+    if (count < 0)
+        m_error = m_file ? m_file->errorString() : systemReason(EBADF);
+    return count;
+}
+
+#endif
+
+bool readAll(const QString& path, QByteArray& bytes, QString& reason) {
+    Reader file(path);
+    if (!file.open()) {
+        reason = file.errorString();
+        return false;
+    }
+    // Room for the size the file had when opened, and one byte more to see its end; only a file
+    // that grows meanwhile (or a system file that tells no size) makes the buffer grow.
+    QByteArray buffer(file.size() + 1, Qt::Uninitialized);
+    qint64 done = 0;
+    for (;;) {
+        if (done == buffer.size())
+            buffer.resize(done + qMax<qint64>(done / 2, 64 * 1024));
+        const qint64 count = file.read(buffer.data() + done, buffer.size() - done);
+        if (count < 0) {
+            reason = file.errorString();
+            return false;
+        }
+        if (count == 0)
+            break;
+        done += count;
+    }
+    buffer.truncate(done);
+    bytes = std::move(buffer);
+    return true;
+}
+
+QString systemReason(int errorNumber) {
+    return QString::fromLocal8Bit(std::strerror(errorNumber));
+}
+
+QString failureReason(const QFileDevice& file, int errorNumber) {
+    const QString own = file.errorString();
+    // An untouched file device answers with Qt's fallback text, in whatever language Qt speaks.
+    static const QString fallback = QFile().errorString();
+    if ((own.isEmpty() || own == fallback) && errorNumber != 0)
+        return systemReason(errorNumber);
+    return own;
+}
+
+} // namespace FileAccess

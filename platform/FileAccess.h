@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QFile;
+class QFileDevice;
+
+// Reading files that come from outside the program, and why file operations fail. QtCore only:
+// the document code uses it as well as the windows.
+namespace FileAccess {
+
+// A file opened for reading only when the path names a regular file (through symbolic links).
+// A folder, FIFO, device or socket is refused before anything is opened, and opening never
+// waits: a FIFO whose other end nobody holds must not stop the program, and a device such as
+// /dev/zero never ends.
+class Reader {
+public:
+    explicit Reader(const QString& path);
+    ~Reader();
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+
+    // False, with errorString() set, when the path names no regular file or it can't be opened.
+    bool open();
+    // The file's size in bytes when it was opened.
+    qint64 size() const { return m_size; }
+    // Reads up to maxSize bytes into data: how many were read, 0 at the end of the file, or -1
+    // with errorString() set.
+    qint64 read(char* data, qint64 maxSize);
+    QString errorString() const { return m_error; }
+
+private:
+    QString m_path;
+    QString m_error;
+    qint64 m_size = 0;
+    int m_fd = -1;           // Unix
+    QFile* m_file = nullptr; // elsewhere
+};
+
+// The whole content of a regular file, read up to its end. False, with the reason set, when the
+// file can't be opened or read.
+bool readAll(const QString& path, QByteArray& bytes, QString& reason);
+
+// The system's text for an errno value, such as "No space left on device".
+QString systemReason(int errorNumber);
+
+// Why the last operation on a file failed: the file's own error text, or the system's text for
+// errorNumber where Qt has none. QSaveFile says "Unknown error" when a write stops part way
+// (which is how a full disk shows), though the system said exactly why. Take errorNumber from
+// errno straight after the failing call.
+QString failureReason(const QFileDevice& file, int errorNumber);
+
+} // namespace FileAccess
