@@ -1,7 +1,7 @@
 #include "core/App.h"
 
-#include "converter_window/LectoriaWindow.h"
 #include "conversion/BookCitation.h"
+#include "converter_window/LectoriaWindow.h"
 #include "core/KwDialogs.h"
 #include "core/LectoriaFileTypes.h"
 #include "core/LectoriaMenuBar.h"
@@ -141,6 +141,10 @@ void App::enableMenuItems() {
 }
 
 bool App::cancelQuit() {
+    // A citation still being typed counts as a change of its board.
+    for (QWidget* w : windows().all())
+        if (auto* scrapboard = qobject_cast<ScrapboardWindow*>(w))
+            scrapboard->commitEditing();
     if (!hasDirtyWindows())
         return false;
     return !KwDialogs::showChoice(QStringLiteral("There are unsaved changes."),
