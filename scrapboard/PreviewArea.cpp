@@ -44,19 +44,12 @@ void PreviewArea::showPieces(const QStringList& pieces) {
             position += documentLength(piece);
             continue;
         }
-        // Keep the start, and the line ends that part this piece from the next.
-        qsizetype tail = 0;
-        while (tail < 2 && piece.at(piece.size() - 1 - tail) == u'\n')
-            ++tail;
         const QStringView head = QStringView(piece).first(kPieceShown);
         shown += head;
         position += documentLength(head);
-        m_elisions.append(
-            {int(position), m_starts[i] + kPieceShown, piece.size() - kPieceShown - tail});
+        m_elisions.append({int(position), m_starts[i] + kPieceShown, piece.size() - kPieceShown});
         shown += kEllipsis;
         position += 1;
-        shown += QStringView(piece).last(tail);
-        position += tail;
     }
     setPlainText(shown);
 }

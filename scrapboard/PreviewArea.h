@@ -4,11 +4,12 @@
 #include <QPlainTextEdit>
 #include <QStringList>
 
-// The scrapboard's read-only preview. It shows the pieces it is given one after another, but
-// never more than a screenful's worth of a huge scrap, nor of a huge board: past those limits an
-// ellipsis stands for the rest, so a scrap of hundreds of megabytes neither stalls the window
-// nor lays out text nobody can scroll to. Copying always takes the whole text the selection
-// covers, the hidden parts included, exactly as the scraps hold it.
+// The scrapboard's read-only preview. It shows the pieces it is given one after another (taken
+// as they are, never copied into one text), but never more than a screenful's worth of a huge
+// piece, nor of a huge board: past those limits an ellipsis stands for the rest, so a scrap of
+// hundreds of megabytes neither stalls the window nor lays out text nobody can scroll to.
+// Copying always takes the whole text the selection covers, the hidden parts included, exactly
+// as the scraps hold it.
 class PreviewArea : public QPlainTextEdit {
     Q_OBJECT
 public:

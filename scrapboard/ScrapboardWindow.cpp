@@ -12,9 +12,13 @@
 #include "scrapboard/ScriptureListbox.h"
 
 #include <QComboBox>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QProgressDialog>
 #include <QSignalBlocker>
+#include <exception>
+#include <thread>
 
 namespace {
 
@@ -24,6 +28,46 @@ const QString kExtension = QStringLiteral("lscr");
 ScrapboardWindow::DocumentReader& documentReader() {
     static ScrapboardWindow::DocumentReader reader;
     return reader;
+}
+
+// Files up to this size read in well under half a second; larger ones are read on a worker
+// thread so the windows keep drawing, with a progress window once the wait gets noticeable.
+constexpr qint64 kReadInBackgroundFrom = 8 * 1024 * 1024;
+
+// Runs work on a worker thread and waits for it with the user interface drawing but taking no
+// input, so nothing can reach a half-made window. What the work throws is thrown here.
+void waitShowingProgress(const QString& label, const std::function<void()>& work) {
+    QEventLoop loop;
+    std::exception_ptr error;
+    QProgressDialog progress(label, QString(), 0, 0);
+    progress.setWindowTitle(QStringLiteral("Lectoria"));
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setCancelButton(nullptr);
+    progress.setMinimumDuration(500);
+    progress.setValue(0);
+    std::thread worker([&] {
+        try {
+            work();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    worker.join();
+    if (error)
+        std::rethrow_exception(error);
+}
+
+// Reads a scraps document, in the background when it is large.
+ScriptureListDocument readScrapsFile(const QString& path) {
+    const QFileInfo file(path);
+    if (!file.isFile() || file.size() < kReadInBackgroundFrom)
+        return ScriptureListDocument(path);
+    ScriptureListDocument doc;
+    waitShowingProgress(QStringLiteral("Opening \u201C%1\u201D\u2026").arg(file.fileName()),
+                        [&] { doc = ScriptureListDocument(path); });
+    return doc;
 }
 
 // The title shows names literally: Qt reads a lone "[*]" as the place of the changed marker.
@@ -43,7 +87,7 @@ ScrapboardWindow::ScrapboardWindow(qint64 number, QWidget* parent) : PlatformWin
 }
 
 ScrapboardWindow::ScrapboardWindow(const QString& path, QWidget* parent)
-    : PlatformWindow(parent), doc(path) {
+    : PlatformWindow(parent), doc(readScrapsFile(path)) {
     windowTitle_ = KwString::getPrefix(doc.getName());
     // The preview is built once, for the first scrap that is selected below, rather than for
     // the whole board first.
@@ -229,36 +273,42 @@ void ScrapboardWindow::loadPreview() {
     ScriptureListbox* list = Scriptures();
     const bool onlySelected = list->selCount() > 0;
     QStringList pieces;
-    for (int row = 0; row < list->rowCount(); ++row)
-        if (!onlySelected || list->isRowSelected(row))
-            pieces.append(formatScripture(row) + kLineEnd + kLineEnd);
+    for (int row = 0; row < list->rowCount(); ++row) {
+        if (!onlySelected || list->isRowSelected(row)) {
+            pieces += formatScripture(row);
+            pieces += kLineEnd + kLineEnd;
+        }
+    }
     PreviewField()->showPieces(pieces);
 }
 
-QString ScrapboardWindow::formatScripture(int row) const {
+// One row as the preview shows it, as pieces to be joined: a scrap's text is never copied, however
+// long it is.
+QStringList ScrapboardWindow::formatScripture(int row) const {
     ScriptureListbox* list = Scriptures();
     const QString citation = list->cell(row, 0);
     const QString text = list->cell(row, 1);
     if (citation.isEmpty())
-        return text;
+        return {text};
     switch (citationType) {
     case 1: // "Before"
-        return formatCitation(true, citation) + QLatin1Char(' ') + text;
+        return formatCitation(true, citation) + QStringList{QStringLiteral(" "), text};
     case 0: // "After"
-        return text + QLatin1Char(' ') + formatCitation(false, citation);
+        return QStringList{text, QStringLiteral(" ")} + formatCitation(false, citation);
     default: // "None"
-        return text;
+        return {text};
     }
 }
 
-QString ScrapboardWindow::formatCitation(bool before, const QString& citation) const {
+QStringList ScrapboardWindow::formatCitation(bool before, const QString& citation) const {
     switch (citationStyle) {
     case 0: // "(xxx)"
-        return QLatin1Char('(') + citation + QLatin1Char(')');
+        return {QStringLiteral("("), citation, QStringLiteral(")")};
     case 1: // "xxx:"
-        return before ? citation + QLatin1Char(':') : QStringLiteral(": ") + citation;
+        return before ? QStringList{citation, QStringLiteral(":")}
+                      : QStringList{QStringLiteral(": "), citation};
     default: // "None"
-        return citation;
+        return {citation};
     }
 }
 

@@ -103,13 +103,13 @@ private:
     void AddMenuHandlers();
     void Event_Open();
 
-    QString formatScripture(int row) const;
+    QStringList formatScripture(int row) const;
     void addItem(const QString& citation, const QString& text);
     void deleteAction();
     void syncDocument();
     void copyAction();
     void loadPreview();
-    QString formatCitation(bool before, const QString& citation) const;
+    QStringList formatCitation(bool before, const QString& citation) const;
     void deleteAllAction();
     void updateTitlebar();
 
