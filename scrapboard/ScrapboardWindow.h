@@ -26,7 +26,7 @@ public:
     // to a file it never read. A large file is read while a progress window shows.
     explicit ScrapboardWindow(const QString& path, QWidget* parent = nullptr);
 
-    // How a bound document is read again (Revert, opening); tests replace it to make it fail.
+    // How Revert reads the bound document again; tests replace it to make reading fail.
     using DocumentReader = std::function<void(ScriptureListDocument&)>;
     static void setDocumentReader(DocumentReader reader);
 
