@@ -327,7 +327,7 @@ void TestScrapboardList::deleteSelected() {
     ScrapboardFixture::select(board->Scriptures(), {1, 3});
     const QString preview = ScrapboardFixture::previewOf(board);
     f.answers << confirm;
-    f.app->dispatch(QStringLiteral("EditClear"));
+    QVERIFY(f.choose("EditClear"));
     QCOMPARE(f.alerts.size(), 1);
     QCOMPARE(f.alerts.first().message,
              QStringLiteral("Are you sure you want to delete the selected scriptures?"));
@@ -355,7 +355,7 @@ void TestScrapboardList::deleteAll() {
     board->makeDirty(false);
     const QString preview = ScrapboardFixture::previewOf(board);
     f.answers << confirm;
-    f.app->dispatch(QStringLiteral("EditClearAll"));
+    QVERIFY(f.choose("EditClearAll"));
     QCOMPARE(f.alertMessages(),
              QStringList{QStringLiteral("Are you sure you want to delete all the scriptures?")});
     QCOMPARE(f.alerts.first().verb, QStringLiteral("Delete"));
@@ -365,6 +365,8 @@ void TestScrapboardList::deleteAll() {
     QCOMPARE(ScrapboardFixture::previewOf(board), confirm ? QString() : preview);
 }
 
+// A shortcut can beat the menu update and reach a command whose item is stale: the commands are
+// dispatched directly here, past the disabled items, to check that they re-check.
 void TestScrapboardList::deleteWithNothingToDeleteAsksNothing() {
     ScrapboardWindow* board = f.newBoard();
     f.app->dispatch(QStringLiteral("EditClearAll"));
@@ -391,7 +393,7 @@ void TestScrapboardList::copyLeavesTheClipboardAlone() {
     int passedOn = 0;
     board->menuHandlers().addHandler(QStringLiteral("EditCopy"), [&] { return ++passedOn, false; });
     f.app->menuHandlers().addHandler(QStringLiteral("EditCopy"), [&] { return ++passedOn, false; });
-    f.app->dispatch(QStringLiteral("EditCopy"));
+    QVERIFY(f.choose("EditCopy"));
     QCOMPARE(passedOn, 0);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("untouched"));
     QCOMPARE(ScrapboardFixture::previewOf(board), preview);

@@ -321,7 +321,7 @@ void TestScrapboardWindow::enablingFollowsState() {
     ScrapboardFixture::select(board->Scriptures(), selected);
     if (saved) {
         f.fileAnswers << f.path(QStringLiteral("saved.lscr"));
-        f.app->dispatch(QStringLiteral("FileSave"));
+        QVERIFY(f.choose("FileSave"));
     }
     f.app->runMenuEnabling();
     QCOMPARE(f.item("FileSave")->isEnabled(), save);
@@ -345,7 +345,7 @@ void TestScrapboardWindow::shortcutsFindTheItemsUpToDate() {
     board->Scriptures()->setRowSelected(0, true);
     QTRY_VERIFY(f.item("EditClear")->isEnabled());
     f.answers << true;
-    f.app->dispatch(QStringLiteral("EditClearAll"));
+    QVERIFY(f.choose("EditClearAll"));
     QTRY_VERIFY(!f.item("EditClearAll")->isEnabled());
     QVERIFY(!f.item("EditClear")->isEnabled());
 }
@@ -374,7 +374,7 @@ void TestScrapboardWindow::closeQuestion() {
         board->addScrap(QStringLiteral("Gen 1:1"), QStringLiteral("In the beginning"));
     f.answers = answers;
     if (quitting)
-        f.app->dispatch(QStringLiteral("FileQuit"));
+        QVERIFY(f.choose("FileQuit"));
     else
         board->close();
     QCOMPARE(f.alerts.size(), questions);
@@ -408,7 +408,7 @@ void TestScrapboardWindow::closingTheTargetClearsItOnly() {
 void TestScrapboardWindow::closingCommitsACitationBeingEdited() {
     ScrapboardWindow* board = f.boardWith({{QStringLiteral("Jn 1:1"), QStringLiteral("In the")}});
     f.fileAnswers << f.path(QStringLiteral("edit.lscr"));
-    f.app->dispatch(QStringLiteral("FileSaveAs"));
+    QVERIFY(f.choose("FileSaveAs"));
     QVERIFY(!board->isDirty());
     ScriptureListbox* list = board->Scriptures();
     list->setCurrentCell(0, 0);
