@@ -30,10 +30,6 @@ ScrapboardWindow::DocumentReader& documentReader() {
     return reader;
 }
 
-// Files up to this size read in well under half a second; larger ones are read on a worker
-// thread so the windows keep drawing, with a progress window once the wait gets noticeable.
-constexpr qint64 kReadInBackgroundFrom = 8 * 1024 * 1024;
-
 // Runs work on a worker thread and waits for it with the user interface drawing but taking no
 // input, so nothing can reach a half-made window. What the work throws is thrown here.
 void waitShowingProgress(const QString& label, const std::function<void()>& work) {
@@ -59,10 +55,12 @@ void waitShowingProgress(const QString& label, const std::function<void()>& work
         std::rethrow_exception(error);
 }
 
-// Reads a scraps document, in the background when it is large.
+// Reads a scraps document. Smaller files read in well under half a second; larger ones are read
+// on a worker thread so the windows keep drawing, with a progress window once the wait gets
+// noticeable.
 ScriptureListDocument readScrapsFile(const QString& path) {
     const QFileInfo file(path);
-    if (!file.isFile() || file.size() < kReadInBackgroundFrom)
+    if (!file.isFile() || file.size() < ScrapboardWindow::readInBackgroundFrom)
         return ScriptureListDocument(path);
     ScriptureListDocument doc;
     waitShowingProgress(QStringLiteral("Opening \u201C%1\u201D\u2026").arg(file.fileName()),

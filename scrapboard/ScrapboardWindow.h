@@ -26,6 +26,9 @@ public:
     // to a file it never read. A large file is read while a progress window shows.
     explicit ScrapboardWindow(const QString& path, QWidget* parent = nullptr);
 
+    // Files from this size on are read on a worker thread, with progress shown.
+    static constexpr qint64 readInBackgroundFrom = 8 * 1024 * 1024;
+
     // How Revert reads the bound document again; tests replace it to make reading fail.
     using DocumentReader = std::function<void(ScriptureListDocument&)>;
     static void setDocumentReader(DocumentReader reader);

@@ -15,6 +15,7 @@ private Q_SLOTS:
     void openedBoardIsTitledAfterItsFile();
     void openedBoardSelectsItsFirstScrap();
     void unreadableFileOpensNoBoard();
+    void largeBoardOpensWhole();
     void firstSaveAsksForAFile_data();
     void firstSaveAsksForAFile();
     void laterSavesWriteWithoutAsking();
@@ -91,6 +92,25 @@ void TestScrapboardCommands::unreadableFileOpensNoBoard() {
     f.app->openAction(f.path(QStringLiteral("missing.lscr")));
     QCOMPARE(f.alertMessages(), QStringList{QStringLiteral("Unable to open file.")});
     QVERIFY(f.app->windows().all().isEmpty());
+}
+
+// A board big enough to be read in the background arrives whole and in order, its first scrap
+// selected and previewed.
+void TestScrapboardCommands::largeBoardOpensWhole() {
+    Pairs scraps;
+    const QString verse = QStringLiteral("In the beginning was the Word. ").repeated(100);
+    for (int i = 0; i < 3000; ++i)
+        scraps.append({QStringLiteral("John %1").arg(i), verse});
+    const QString file = f.path(QStringLiteral("large.lscr"));
+    f.writeScraps(file, scraps);
+    QVERIFY(QFileInfo(file).size() >= ScrapboardWindow::readInBackgroundFrom);
+    f.app->openAction(file);
+    QVERIFY(f.alerts.isEmpty());
+    auto* board = qobject_cast<ScrapboardWindow*>(f.app->windows().at(0));
+    QVERIFY(board);
+    QCOMPARE(ScrapboardFixture::rows(board), scraps);
+    QCOMPARE(ScrapboardFixture::selectedRows(board->Scriptures()), QList<int>{0});
+    QCOMPARE(ScrapboardFixture::previewOf(board), verse + QStringLiteral(" (John 0)\n\n"));
 }
 
 // The file the save dialog returns, and the file that is written.
