@@ -9,7 +9,7 @@ QRect itemRect(const QPoint& press, const QSize& picture, const QSize& button) {
 }
 
 QByteArray payload(const QString& citation, const QString& text) {
-    return (citation.trimmed() + QChar(0) + text.trimmed()).toUtf8();
+    return ScrapDragPayload::encode(citation, text);
 }
 
 } // namespace ScriptureDrag

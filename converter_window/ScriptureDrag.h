@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scrapboard/ScrapDragPayload.h"
+
 #include <QByteArray>
 #include <QPoint>
 #include <QRect>
@@ -10,7 +12,7 @@
 namespace ScriptureDrag {
 
 // The raw data type under which a scrap travels to a scrapboard.
-inline const QString payloadType = QStringLiteral("public.data");
+inline const QString payloadType = ScrapDragPayload::type;
 
 // The drag item's rectangle in the button's coordinates: the mouse position less half the
 // picture (truncated toward zero, and not clamped), with the button's own size. A null picture

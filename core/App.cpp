@@ -154,6 +154,10 @@ void App::enableMenuItems() {
 }
 
 bool App::cancelQuit() {
+    // A citation still being typed counts as a change of its board.
+    for (QWidget* w : windows().all())
+        if (auto* scrapboard = qobject_cast<ScrapboardWindow*>(w))
+            scrapboard->commitEditing();
     if (!hasDirtyWindows())
         return false;
     return !KwDialogs::showChoice(QStringLiteral("There are unsaved changes."),

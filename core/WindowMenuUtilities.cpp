@@ -37,6 +37,24 @@ void WindowsMenuItem::Event_Action() {
 
 namespace WindowMenuUtilities {
 
+QString plainTitle(const QString& title) {
+    // As the title bar reads it: a lone "[*]" marks where the changed marker goes, and "[*][*]"
+    // stands for a literal "[*]".
+    const QString marker = QStringLiteral("[*]");
+    QString out;
+    qsizetype from = 0;
+    for (qsizetype at = title.indexOf(marker); at >= 0; at = title.indexOf(marker, from)) {
+        out += QStringView(title).sliced(from, at - from);
+        qsizetype run = 0;
+        for (from = at; QStringView(title).sliced(from).startsWith(marker); from += marker.size())
+            ++run;
+        for (qsizetype k = 0; k < run / 2; ++k)
+            out += marker;
+    }
+    out += QStringView(title).sliced(from);
+    return out;
+}
+
 void buildWindowsMenu(QAction* menuItem) {
     if (!menuItem || !menuItem->menu())
         throw std::logic_error("no Window menu");
@@ -55,7 +73,7 @@ void buildWindowsMenu(QAction* menuItem) {
         auto* window = qobject_cast<PlatformWindow*>(app->windows().at(i));
         if (!window || !window->isVisible() || !window->isDocumentWindow() || window->isModal())
             continue;
-        keys.append(window->windowTitle() + QLatin1Char('.') + QString::number(i));
+        keys.append(plainTitle(window->windowTitle()) + QLatin1Char('.') + QString::number(i));
         if (frontmost == -1)
             frontmost = i;
     }

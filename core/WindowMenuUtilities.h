@@ -23,4 +23,7 @@ namespace WindowMenuUtilities {
 // one checked; a single disabled "None" when there is none.
 void buildWindowsMenu(QAction* menu);
 
+// A window title as the user reads it, without the changed-marker placeholder.
+QString plainTitle(const QString& title);
+
 } // namespace WindowMenuUtilities

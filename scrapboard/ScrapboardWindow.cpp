@@ -5,71 +5,97 @@
 #include "core/KwString.h"
 #include "core/LectoriaFileTypes.h"
 #include "core/LectoriaMenuBar.h"
-#include "platform/ControlHooks.h"
-#include "platform/Guard.h"
 #include "platform/PlatformApplication.h"
 #include "platform/Seams.h"
+#include "scrapboard/PreviewArea.h"
+#include "scrapboard/ScrapDragPayload.h"
 #include "scrapboard/ScriptureListbox.h"
 
 #include <QComboBox>
-#include <QEvent>
+#include <QEventLoop>
 #include <QFileInfo>
-#include <QLabel>
-#include <QMenuBar>
 #include <QMimeData>
-#include <QMouseEvent>
-#include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QSignalBlocker>
-#include <QSplitter>
-#include <QWindow>
-#include <stdexcept>
+#include <exception>
+#include <thread>
 
 namespace {
 
-const QString kPayloadType = QStringLiteral("public.data");
 const QString kLineEnd = QStringLiteral("\n");
+const QString kExtension = QStringLiteral("lscr");
 
-// Where the controls stand in a content area of the design size.
-const QRect kListArea(20, 14, 493, 467); // the list, the splitter's bar and the preview
-const int kListHeight = 285;
-const int kBarHeight = 19; // the 10-point bar with the gaps above and below it
-const int kPreviewHeight = 163;
-const int kMinArea = 150; // neither the list nor the preview gets smaller when the bar moves
-const QRect kStylePopup(252, 493, 114, 20);
-const QRect kStyleLabel(209, 494, 38, 20);
-const QRect kLocationLabel(20, 494, 57, 20);
-const QRect kLocationPopup(83, 493, 114, 20);
-
-template <typename T> T* control(const QObject* window, const char* name) {
-    T* found = window ? window->findChild<T*>(QLatin1String(name)) : nullptr;
-    if (!found)
-        throw std::runtime_error(std::string("NilObjectException: no control ") + name);
-    return found;
+ScrapboardWindow::DocumentReader& documentReader() {
+    static ScrapboardWindow::DocumentReader reader;
+    return reader;
 }
 
-// A control of the bottom row keeps its left edge and its distance to the bottom edge.
-void placeBottomLeft(QWidget* w, const QRect& design, int grownHeight) {
-    // Pop-up menus need more than 20 points in some styles; they grow about the same middle.
-    const int height = qMax(design.height(), w->sizeHint().height());
-    const int top = design.top() + grownHeight - (height - design.height()) / 2;
-    w->setGeometry(design.left(), top, design.width(), height);
+// Runs work on a worker thread and waits for it with the user interface drawing but taking no
+// input, so nothing can reach a half-made window. What the work throws is thrown here.
+void waitShowingProgress(const QString& label, const std::function<void()>& work) {
+    QEventLoop loop;
+    std::exception_ptr error;
+    QProgressDialog progress(label, QString(), 0, 0);
+    progress.setWindowTitle(QStringLiteral("Lectoria"));
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setCancelButton(nullptr);
+    progress.setMinimumDuration(500);
+    progress.setValue(0);
+    std::thread worker([&] {
+        try {
+            work();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    worker.join();
+    if (error)
+        std::rethrow_exception(error);
+}
+
+// Reads a scraps document. Smaller files read in well under half a second; larger ones are read
+// on a worker thread so the windows keep drawing, with a progress window once the wait gets
+// noticeable.
+ScriptureListDocument readScrapsFile(const QString& path) {
+    const QFileInfo file(path);
+    if (!file.isFile() || file.size() < ScrapboardWindow::readInBackgroundFrom)
+        return ScriptureListDocument(path);
+    ScriptureListDocument doc;
+    waitShowingProgress(QStringLiteral("Opening \u201C%1\u201D\u2026").arg(file.fileName()),
+                        [&] { doc = ScriptureListDocument(path); });
+    return doc;
+}
+
+// The title shows names literally: Qt reads a lone "[*]" as the place of the changed marker.
+QString literalTitle(QString title) {
+    return title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
 }
 
 } // namespace
 
+void ScrapboardWindow::setDocumentReader(DocumentReader reader) {
+    documentReader() = std::move(reader);
+}
+
 ScrapboardWindow::ScrapboardWindow(qint64 number, QWidget* parent) : PlatformWindow(parent) {
     windowTitle_ = QStringLiteral("Untitled %1").arg(number);
-    setWindowTitle(windowTitle_);
     construct();
 }
 
 ScrapboardWindow::ScrapboardWindow(const QString& path, QWidget* parent)
-    : PlatformWindow(parent), doc(path) {
+    : PlatformWindow(parent), doc(readScrapsFile(path)) {
     windowTitle_ = KwString::getPrefix(doc.getName());
-    setWindowTitle(windowTitle_);
+    // The preview is built once, for the first scrap that is selected below, rather than for
+    // the whole board first.
+    previewHeld = true;
     construct();
+    previewHeld = false;
     if (Scriptures()->rowCount() > 0)
         Scriptures()->selectRow(0);
+    else
+        loadPreview();
 }
 
 // What the framework's window construction does, in its order: design properties, controls
@@ -81,181 +107,6 @@ void ScrapboardWindow::construct() {
     Event_Open();
     // From here on the window shows its own title rather than the design's "Scrapboard".
     updateTitlebar();
-}
-
-void ScrapboardWindow::Layout() {
-    installSharedMenuBar();
-    setWindowTitle(QStringLiteral("Scrapboard"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                   Qt::WindowCloseButtonHint);
-    auto* content = new QWidget(this);
-    content->setObjectName(QStringLiteral("ScrapboardContent"));
-    content->setMinimumSize(64, 64);
-    content->installEventFilter(this);
-    setCentralWidget(content);
-    setMaximumSize(32000, 32000);
-    const int barHeight = menuBar() ? menuBar()->sizeHint().height() : 0;
-    resize(designSize().width(), designSize().height() + barHeight);
-}
-
-void ScrapboardWindow::CreateControls() {
-    _CreateControls0();
-}
-
-void ScrapboardWindow::_CreateControls0() {
-    QWidget* content = centralWidget();
-
-    auto* list = new ScriptureListbox(content);
-    list->setObjectName(QStringLiteral("Scriptures"));
-    list->setGeometry(kListArea.left(), kListArea.top(), kListArea.width(), kListHeight);
-    list->setToolTip(QStringLiteral("Scriptures"));
-    ControlHooks::of(list)->menuHandlers().addHandler(QStringLiteral("EditCopy"),
-                                                      [list] { return list->_EditCopy_Action(); });
-    connect(list, &ScriptureListbox::Change, this,
-            [this, list] { Guard::run([&] { Scriptures_Change(list); }); });
-    connect(list, &ScriptureListbox::DropObject, this,
-            [this, list](const QMimeData* data, qint64 action) {
-                Guard::run([&] { Scriptures_DropObject(list, data, action); });
-            });
-    connect(list, &ScriptureListbox::CopyEvent, this,
-            [this, list] { Guard::run([&] { Scriptures_CopyEvent(list); }); });
-    connect(list, &ScriptureListbox::CellLostFocus, this, [this, list](int row, int column) {
-        Guard::run([&] { Scriptures_CellLostFocus(list, row, column); });
-    });
-    connect(list, &ScriptureListbox::CellGotFocus, this, [this, list](int row, int column) {
-        Guard::run([&] { Scriptures_CellGotFocus(list, row, column); });
-    });
-    connect(list, &ScriptureListbox::HeaderPressed, this, [this, list](int column, bool* consumed) {
-        Guard::run([&] { *consumed = Scriptures_HeaderPressed(list, column); });
-    });
-    connect(list, &ScriptureListbox::Open, this,
-            [this, list] { Guard::run([&] { Scriptures_Open(list); }); });
-
-    auto* preview = new QPlainTextEdit(content);
-    preview->setObjectName(QStringLiteral("PreviewField"));
-    preview->setGeometry(kListArea.left(), kListArea.bottom() + 1 - kPreviewHeight,
-                         kListArea.width(), kPreviewHeight);
-    preview->setReadOnly(true);
-    preview->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    preview->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    preview->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    preview->setTabChangesFocus(true);
-    preview->setToolTip(QStringLiteral("Preview"));
-    QPalette colours = preview->palette();
-    colours.setColor(QPalette::Base, Qt::white);
-    colours.setColor(QPalette::Text, Qt::black);
-    // The selection shows only while the preview has the focus.
-    colours.setColor(QPalette::Inactive, QPalette::Highlight, Qt::white);
-    colours.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
-    preview->setPalette(colours);
-    preview->viewport()->installEventFilter(this);
-
-    auto* splitter = new QSplitter(Qt::Vertical, content);
-    splitter->setObjectName(QStringLiteral("PaneSplitter"));
-    splitter->setGeometry(kListArea.left(), kListArea.top() + kListHeight, kListArea.width(),
-                          kBarHeight);
-    splitter->setChildrenCollapsible(false);
-    splitter->setHandleWidth(kBarHeight);
-    splitter->setOpaqueResize(true);
-
-    auto* stylePopup = new QComboBox(content);
-    stylePopup->setObjectName(QStringLiteral("StylePopup"));
-    stylePopup->addItems({QStringLiteral("(xxx)"), QStringLiteral("xxx:"), QStringLiteral("None")});
-    stylePopup->setCurrentIndex(0);
-    placeBottomLeft(stylePopup, kStylePopup, 0);
-    connect(stylePopup, &QComboBox::currentIndexChanged, this,
-            [this, stylePopup] { Guard::run([&] { StylePopup_Change(stylePopup); }); });
-
-    auto* styleLabel = new QLabel(QStringLiteral("Style:"), content);
-    styleLabel->setObjectName(QStringLiteral("StyleLabel"));
-    styleLabel->setAlignment(Qt::AlignCenter);
-    placeBottomLeft(styleLabel, kStyleLabel, 0);
-
-    auto* locationLabel = new QLabel(QStringLiteral("Location:"), content);
-    locationLabel->setObjectName(QStringLiteral("LocationLabel"));
-    locationLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    placeBottomLeft(locationLabel, kLocationLabel, 0);
-
-    auto* locationPopup = new QComboBox(content);
-    locationPopup->setObjectName(QStringLiteral("LocationPopup"));
-    locationPopup->addItems(
-        {QStringLiteral("After"), QStringLiteral("Before"), QStringLiteral("None")});
-    locationPopup->setCurrentIndex(0);
-    placeBottomLeft(locationPopup, kLocationPopup, 0);
-    connect(locationPopup, &QComboBox::currentIndexChanged, this,
-            [this, locationPopup] { Guard::run([&] { LocationPopup_Change(locationPopup); }); });
-
-    // The controls open once all of them exist.
-    list->Event_Open();
-    PaneSplitter_Open(splitter);
-
-    setTabOrder(list, preview);
-    setTabOrder(preview, stylePopup);
-    setTabOrder(stylePopup, locationPopup);
-}
-
-ScriptureListbox* ScrapboardWindow::Scriptures() const {
-    return control<ScriptureListbox>(this, "Scriptures");
-}
-
-QPlainTextEdit* ScrapboardWindow::PreviewField() const {
-    return control<QPlainTextEdit>(this, "PreviewField");
-}
-
-QSplitter* ScrapboardWindow::PaneSplitter() const {
-    return control<QSplitter>(this, "PaneSplitter");
-}
-
-QComboBox* ScrapboardWindow::StylePopup() const {
-    return control<QComboBox>(this, "StylePopup");
-}
-
-QLabel* ScrapboardWindow::StyleLabel() const {
-    return control<QLabel>(this, "StyleLabel");
-}
-
-QLabel* ScrapboardWindow::LocationLabel() const {
-    return control<QLabel>(this, "LocationLabel");
-}
-
-QComboBox* ScrapboardWindow::LocationPopup() const {
-    return control<QComboBox>(this, "LocationPopup");
-}
-
-void ScrapboardWindow::Scriptures_Open(ScriptureListbox* list) {
-    list->acceptRawDataDrop(kPayloadType);
-}
-
-// The list lies before (above) the bar and the preview after (below) it; moving the bar shares
-// the height between them, never leaving either less than its least area.
-void ScrapboardWindow::PaneSplitter_Open(QSplitter* splitter) {
-    ScriptureListbox* list = Scriptures();
-    QPlainTextEdit* preview = PreviewField();
-    splitter->setGeometry(kListArea);
-    splitter->addWidget(list);
-    splitter->addWidget(preview);
-    list->setMinimumHeight(kMinArea);
-    preview->setMinimumHeight(kMinArea);
-    // A taller window lengthens the list; the preview keeps its height.
-    splitter->setStretchFactor(0, 1);
-    splitter->setStretchFactor(1, 0);
-    splitter->setSizes({kListHeight, kPreviewHeight});
-}
-
-void ScrapboardWindow::placeControls() {
-    const QSize size = centralWidget()->size();
-    const int grownWidth = size.width() - designSize().width();
-    const int grownHeight = size.height() - designSize().height();
-    if (auto* splitter = findChild<QSplitter*>(QStringLiteral("PaneSplitter")))
-        splitter->setGeometry(kListArea.adjusted(0, 0, grownWidth, grownHeight));
-    const std::pair<const char*, QRect> bottomRow[] = {{"StylePopup", kStylePopup},
-                                                       {"StyleLabel", kStyleLabel},
-                                                       {"LocationLabel", kLocationLabel},
-                                                       {"LocationPopup", kLocationPopup}};
-    for (const auto& [name, design] : bottomRow)
-        if (auto* w = findChild<QWidget*>(QLatin1String(name)))
-            placeBottomLeft(w, design, grownHeight);
 }
 
 void ScrapboardWindow::AddMenuHandlers() {
@@ -293,11 +144,14 @@ void ScrapboardWindow::addItem(const QString& citation, const QString& text) {
 
 void ScrapboardWindow::update() {
     ScriptureListbox* list = Scriptures();
-    list->deleteAllRows();
-    for (qint64 i = 0; i < doc.getScrapCount(); ++i) {
-        const auto scrap = doc.getScrap(i);
-        list->addRow(scrap->citation);
-        list->setCell(list->lastIndex(), 1, scrap->text);
+    {
+        // One change for the whole refill, not one per row.
+        const QSignalBlocker quiet(list->selectionModel());
+        list->deleteAllRows();
+        list->appendRows(doc.getScrapCount(), [this](qsizetype i) {
+            const auto scrap = doc.getScrap(i);
+            return std::pair(scrap->citation, scrap->text);
+        });
     }
     loadPreview();
     menusChanged();
@@ -310,24 +164,18 @@ void ScrapboardWindow::syncDocument() {
         doc.addScrap(list->cell(row, 0), list->cell(row, 1));
 }
 
-// The payload of a scrap drag: the citation, one NUL, the text. Without a NUL the whole payload
-// is the citation; anything from a second NUL on is not part of the scrap.
+void ScrapboardWindow::commitEditing() {
+    if (auto* list = findChild<ScriptureListbox*>(QStringLiteral("Scriptures")))
+        list->finishEditing();
+}
+
+// One drop adds one scrap at the end, wherever it landed.
 void ScrapboardWindow::Scriptures_DropObject(ScriptureListbox*, const QMimeData* data, qint64) {
-    if (!data || !data->hasFormat(kPayloadType))
+    if (!data || !data->hasFormat(ScrapDragPayload::type))
         return;
-    const QByteArray payload = data->data(kPayloadType);
-    QString citation;
-    QString text;
-    const qsizetype first = payload.indexOf('\0');
-    if (first < 0) {
-        citation = QString::fromUtf8(payload);
-    } else {
-        citation = QString::fromUtf8(payload.first(first));
-        const qsizetype second = payload.indexOf('\0', first + 1);
-        const qsizetype end = second < 0 ? payload.size() : second;
-        text = QString::fromUtf8(payload.sliced(first + 1, end - first - 1));
-    }
-    addScrap(citation, text);
+    const ScrapDragPayload::Parsed scrap =
+        ScrapDragPayload::parse(data->data(ScrapDragPayload::type));
+    addScrap(scrap.citation, scrap.text);
     syncDocument();
     makeDirty(true);
 }
@@ -341,6 +189,8 @@ void ScrapboardWindow::Scriptures_CellLostFocus(ScriptureListbox* list, int row,
     if (list->cell(row, column) != cellContent) {
         syncDocument();
         makeDirty(true);
+        // The preview must not offer the old citation for copying.
+        loadPreview();
     }
     cellContent.clear();
 }
@@ -348,6 +198,13 @@ void ScrapboardWindow::Scriptures_CellLostFocus(ScriptureListbox* list, int row,
 // Only the citations sort; the scripture heading never reorders the rows.
 bool ScrapboardWindow::Scriptures_HeaderPressed(ScriptureListbox*, int column) {
     return column == 1;
+}
+
+// The order shown is the order saved: a sort or a move is a change like any other.
+void ScrapboardWindow::Scriptures_RowsReordered(ScriptureListbox*) {
+    syncDocument();
+    makeDirty(true);
+    loadPreview();
 }
 
 void ScrapboardWindow::Scriptures_Change(ScriptureListbox*) {
@@ -364,6 +221,7 @@ void ScrapboardWindow::Scriptures_CopyEvent(ScriptureListbox*) {
 void ScrapboardWindow::copyAction() {}
 
 void ScrapboardWindow::deleteAction() {
+    commitEditing();
     ScriptureListbox* list = Scriptures();
     // The item may be stale when a shortcut beats the menu update: nothing selected, nothing to
     // ask.
@@ -387,6 +245,7 @@ void ScrapboardWindow::deleteAction() {
 }
 
 void ScrapboardWindow::deleteAllAction() {
+    commitEditing();
     ScriptureListbox* list = Scriptures();
     if (list->rowCount() == 0)
         return;
@@ -404,47 +263,50 @@ void ScrapboardWindow::deleteAllAction() {
     menusChanged();
 }
 
-void ScrapboardWindow::finishCellEditing() {
-    if (auto* list = findChild<ScriptureListbox*>(QStringLiteral("Scriptures")))
-        list->finishEditing();
-}
-
 // ---- The preview ----
 
 void ScrapboardWindow::loadPreview() {
+    if (previewHeld)
+        return;
     ScriptureListbox* list = Scriptures();
     const bool onlySelected = list->selCount() > 0;
-    QString text;
-    for (int row = 0; row < list->rowCount(); ++row)
-        if (!onlySelected || list->isRowSelected(row))
-            text += formatScripture(row) + kLineEnd + kLineEnd;
-    PreviewField()->setPlainText(text);
+    QStringList pieces;
+    for (int row = 0; row < list->rowCount(); ++row) {
+        if (!onlySelected || list->isRowSelected(row)) {
+            pieces += formatScripture(row);
+            pieces += kLineEnd + kLineEnd;
+        }
+    }
+    PreviewField()->showPieces(pieces);
 }
 
-QString ScrapboardWindow::formatScripture(int row) const {
+// One row as the preview shows it, as pieces to be joined: a scrap's text is never copied, however
+// long it is.
+QStringList ScrapboardWindow::formatScripture(int row) const {
     ScriptureListbox* list = Scriptures();
     const QString citation = list->cell(row, 0);
     const QString text = list->cell(row, 1);
     if (citation.isEmpty())
-        return text;
+        return {text};
     switch (citationType) {
     case 1: // "Before"
-        return formatCitation(true, citation) + QLatin1Char(' ') + text;
+        return formatCitation(true, citation) + QStringList{QStringLiteral(" "), text};
     case 0: // "After"
-        return text + QLatin1Char(' ') + formatCitation(false, citation);
+        return QStringList{text, QStringLiteral(" ")} + formatCitation(false, citation);
     default: // "None"
-        return text;
+        return {text};
     }
 }
 
-QString ScrapboardWindow::formatCitation(bool before, const QString& citation) const {
+QStringList ScrapboardWindow::formatCitation(bool before, const QString& citation) const {
     switch (citationStyle) {
     case 0: // "(xxx)"
-        return QLatin1Char('(') + citation + QLatin1Char(')');
+        return {QStringLiteral("("), citation, QStringLiteral(")")};
     case 1: // "xxx:"
-        return before ? citation + QLatin1Char(':') : QStringLiteral(": ") + citation;
+        return before ? QStringList{citation, QStringLiteral(":")}
+                      : QStringList{QStringLiteral(": "), citation};
     default: // "None"
-        return citation;
+        return {citation};
     }
 }
 
@@ -458,32 +320,14 @@ void ScrapboardWindow::LocationPopup_Change(QComboBox* popup) {
     loadPreview();
 }
 
-// The preview is for reading only: a click neither places a caret nor selects.
-bool ScrapboardWindow::PreviewField_MouseDown(QPlainTextEdit*, int, int) {
-    return true;
-}
-
-bool ScrapboardWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Resize && watched == centralWidget()) {
-        Guard::run([&] { placeControls(); });
-        return false;
-    }
-    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
-        auto* preview = findChild<QPlainTextEdit*>(QStringLiteral("PreviewField"));
-        if (preview && watched == preview->viewport()) {
-            const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
-            bool consumed = false;
-            Guard::run([&] { consumed = PreviewField_MouseDown(preview, at.x(), at.y()); });
-            return consumed;
-        }
-    }
-    return PlatformWindow::eventFilter(watched, event);
+// The preview cannot be edited, but a click may place the caret and select text to copy.
+bool ScrapboardWindow::PreviewField_MouseDown(PreviewArea*, int, int) {
+    return false;
 }
 
 // ---- Document commands ----
 
 bool ScrapboardWindow::_FileSave_Action() {
-    finishCellEditing();
     if (doc.hasFolderItem())
         saveAction();
     else
@@ -492,12 +336,14 @@ bool ScrapboardWindow::_FileSave_Action() {
 }
 
 bool ScrapboardWindow::_FileSaveAs_Action() {
-    finishCellEditing();
     saveAsAction();
     return false;
 }
 
 bool ScrapboardWindow::saveAction() {
+    // What is written is what the list shows, a citation still being typed included.
+    commitEditing();
+    syncDocument();
     try {
         doc.saveScraps();
     } catch (const ScrapsFileError& error) {
@@ -507,37 +353,66 @@ bool ScrapboardWindow::saveAction() {
     }
     makeDirty(false);
     windowTitle_ = KwString::getPrefix(doc.getName());
-    setWindowTitle(windowTitle_);
     updateTitlebar();
     return true;
 }
 
-void ScrapboardWindow::saveAsAction() {
-    QString path = Seams::chooseFileToSave(
-        this, QStringLiteral("Save As"), LectoriaFileTypes::dialogFilter(QStringLiteral("Scraps")),
-        QStringLiteral("Untitled.lscr"));
+// The name the file will really have, asked about when it replaces a file the dialog did not
+// ask about: the dialog saw the name before the extension was added.
+bool ScrapboardWindow::chooseSaveFile(QString& path) {
+    path = Seams::chooseFileToSave(this, QStringLiteral("Save As"),
+                                   LectoriaFileTypes::dialogFilter(QStringLiteral("Scraps")),
+                                   QStringLiteral("Untitled.lscr"));
     if (path.isEmpty())
+        return false;
+    if (!QFileInfo(path).suffix().isEmpty())
+        return true;
+    path += QLatin1Char('.') + kExtension;
+    if (!QFileInfo::exists(path))
+        return true;
+    return KwDialogs::showChoice(
+        QStringLiteral("\u201C%1\u201D already exists.").arg(QFileInfo(path).fileName()),
+        QStringLiteral("Do you want to replace it?"), QStringLiteral("Replace"));
+}
+
+void ScrapboardWindow::saveAsAction() {
+    commitEditing();
+    QString path;
+    if (!chooseSaveFile(path))
         return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".lscr");
     // A save that fails leaves the window bound where it was, so a later Save cannot write to a
     // file the title does not name.
     const ScriptureListDocument before = doc;
     doc.setFolderItem(path);
-    if (!saveAction())
+    if (!saveAction()) {
         doc = before;
+        syncDocument();
+    }
+}
+
+// Reads the bound file again. Any failure, a file that is gone or memory that ran out, leaves
+// the document as it was.
+void ScrapboardWindow::readDocument() {
+    if (const DocumentReader& reader = documentReader())
+        reader(doc);
+    else
+        doc.loadScraps();
 }
 
 bool ScrapboardWindow::_FileRevert_Action() {
+    commitEditing();
     if (!KwDialogs::showChoice(
             QStringLiteral("Are you sure you want to revert to the last saved version?"), QString(),
             QStringLiteral("Revert")))
         return false;
     try {
-        doc.loadScraps();
+        readDocument();
     } catch (const ScrapsFileError& error) {
         // Nothing was read: the document, the rows and the changed state stay as they were.
         KwDialogs::showError(QStringLiteral("Unable to open file."), error.reason());
+        return false;
+    } catch (...) {
+        KwDialogs::showError(QStringLiteral("Unable to open file."), QString());
         return false;
     }
     update();
@@ -565,9 +440,10 @@ bool ScrapboardWindow::_ScrapMakeTarget_Action() {
 }
 
 void ScrapboardWindow::enableMenuItems() {
-    if (isDirty())
-        FileSave()->setEnabled(true);
     const auto* list = findChild<ScriptureListbox*>(QStringLiteral("Scriptures"));
+    // A citation being typed is a change about to be made: Save takes it.
+    if (isDirty() || (list && list->isEditing()))
+        FileSave()->setEnabled(true);
     if (!list)
         return;
     if (list->selCount() > 0)
@@ -577,10 +453,11 @@ void ScrapboardWindow::enableMenuItems() {
 }
 
 bool ScrapboardWindow::cancelClose(bool appQuitting) {
-    // When the user quits, the application has already asked about unsaved changes.
+    // When the user quits, the application has already asked about unsaved changes (and had
+    // every board commit its editing first).
     if (appQuitting)
         return false;
-    finishCellEditing();
+    commitEditing();
     if (!isDirty())
         return false;
     return !KwDialogs::showChoice(QStringLiteral("There are unsaved changes."),
@@ -600,7 +477,7 @@ void ScrapboardWindow::makeDirty(bool flag) {
         return;
     dirty = flag;
     updateTitlebar();
-    applyChangedMarker();
+    setWindowModified(flag);
     menusChanged();
 }
 
@@ -611,22 +488,16 @@ void ScrapboardWindow::makeTarget(bool flag) {
     updateTitlebar();
 }
 
-void ScrapboardWindow::updateTitlebar() {
-    setWindowTitle(targetState ? windowTitle_ + QStringLiteral(" (Target)") : windowTitle_);
-    applyChangedMarker();
+QString ScrapboardWindow::plainTitle() const {
+    return targetState ? windowTitle_ + QStringLiteral(" (Target)") : windowTitle_;
 }
 
-// The title text never carries the changed state; the platform's marker does.
-void ScrapboardWindow::applyChangedMarker() {
-#ifdef Q_OS_MACOS
-    setWindowModified(dirty);
-#else
-    // These desktops draw no marker of their own, so the title bar shows one in front of the
-    // title, while windowTitle() (what the Window menu lists) stays the plain title.
-    setAttribute(Qt::WA_WindowModified, dirty);
-    if (QWindow* handle = windowHandle())
-        handle->setTitle(dirty ? QStringLiteral("*") + windowTitle() : windowTitle());
-#endif
+// The marker goes right after the board's name, where the desktop shows the changed state.
+void ScrapboardWindow::updateTitlebar() {
+    QString title = literalTitle(windowTitle_) + QStringLiteral("[*]");
+    if (targetState)
+        title += QStringLiteral(" (Target)");
+    setWindowTitle(title);
 }
 
 // Save, Delete and Clear All follow the board's state; a shortcut must find them up to date
@@ -634,10 +505,4 @@ void ScrapboardWindow::applyChangedMarker() {
 void ScrapboardWindow::menusChanged() {
     if (auto* app = PlatformApplication::instance())
         app->requestMenuUpdate();
-}
-
-void ScrapboardWindow::showEvent(QShowEvent* event) {
-    PlatformWindow::showEvent(event);
-    // Showing creates the title bar from windowTitle(); put the marker back.
-    applyChangedMarker();
 }

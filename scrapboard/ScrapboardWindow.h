@@ -3,31 +3,41 @@
 #include "platform/PlatformWindow.h"
 #include "scrapboard/ScriptureListDocument.h"
 
+#include <functional>
+
 class QComboBox;
 class QLabel;
 class QMimeData;
 class QPlainTextEdit;
 class QSplitter;
+class PreviewArea;
 class ScriptureListbox;
 
 // A document window that collects scraps (citation and passage) in a two-column list, previews
 // them with the citation placed and styled as chosen, and reads and writes scraps documents.
-// The list's rows are the working copy the user sees; the document follows them after a drop, a
-// changed citation and a deletion, and the rows are refilled from it on opening and on Revert.
+// The list's rows are what the user sees and what is saved: the document follows them after every
+// change of their text or order, and the rows are refilled from it on opening and on Revert.
 class ScrapboardWindow : public PlatformWindow {
     Q_OBJECT
 public:
     // A new untitled scrapboard, "Untitled <number>".
     explicit ScrapboardWindow(qint64 number, QWidget* parent = nullptr);
     // Opens a scraps document; throws when the file cannot be read, so no window is ever bound
-    // to a file it never read.
+    // to a file it never read. A large file is read while a progress window shows.
     explicit ScrapboardWindow(const QString& path, QWidget* parent = nullptr);
+
+    // Files from this size on are read on a worker thread, with progress shown.
+    static constexpr qint64 readInBackgroundFrom = 8 * 1024 * 1024;
+
+    // How Revert reads the bound document again; tests replace it to make reading fail.
+    using DocumentReader = std::function<void(ScriptureListDocument&)>;
+    static void setDocumentReader(DocumentReader reader);
 
     bool keepsApplicationRunning() const override { return true; }
 
     // The controls, looked up by name on every call; each throws when its control is missing.
     ScriptureListbox* Scriptures() const;
-    QPlainTextEdit* PreviewField() const;
+    PreviewArea* PreviewField() const;
     QSplitter* PaneSplitter() const;
     QComboBox* StylePopup() const;
     QLabel* StyleLabel() const;
@@ -41,8 +51,9 @@ public:
     void Scriptures_CellLostFocus(ScriptureListbox* list, int row, int column);
     void Scriptures_CellGotFocus(ScriptureListbox* list, int row, int column);
     bool Scriptures_HeaderPressed(ScriptureListbox* list, int column);
+    void Scriptures_RowsReordered(ScriptureListbox* list);
     void Scriptures_Open(ScriptureListbox* list);
-    bool PreviewField_MouseDown(QPlainTextEdit* area, int x, int y);
+    bool PreviewField_MouseDown(PreviewArea* area, int x, int y);
     void PaneSplitter_Open(QSplitter* splitter);
     void StylePopup_Change(QComboBox* popup);
     void LocationPopup_Change(QComboBox* popup);
@@ -59,6 +70,11 @@ public:
     // nothing calls through this class.)
     void update();
     bool isDirty() const { return dirty; }
+    // Ends a citation edit in progress, keeping what was typed, so the changed state and the
+    // document include it. Asked before every question about unsaved changes.
+    void commitEditing();
+    // The title as the user reads it: the board's name, and " (Target)" while it is the target.
+    QString plainTitle() const;
     void makeDirty(bool flag);
     // Appends the scrap to the document and the list, marks the window changed, rebuilds the
     // preview. Neither text is trimmed or examined.
@@ -80,7 +96,6 @@ public:
 protected:
     bool cancelClose(bool appQuitting) override;
     void windowClosed() override;
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -91,20 +106,20 @@ private:
     void AddMenuHandlers();
     void Event_Open();
 
-    QString formatScripture(int row) const;
+    QStringList formatScripture(int row) const;
     void addItem(const QString& citation, const QString& text);
     void deleteAction();
     void syncDocument();
     void copyAction();
     void loadPreview();
-    QString formatCitation(bool before, const QString& citation) const;
+    QStringList formatCitation(bool before, const QString& citation) const;
     void deleteAllAction();
     void updateTitlebar();
 
     void placeControls();
-    void applyChangedMarker();
     void menusChanged();
-    void finishCellEditing();
+    bool chooseSaveFile(QString& path);
+    void readDocument();
 
     ScriptureListDocument doc;
     bool dirty = false;
@@ -113,4 +128,5 @@ private:
     bool targetState = false;
     qint64 citationStyle = 0; // StylePopup: 0 "(xxx)", 1 "xxx:", 2 "None"
     qint64 citationType = 0;  // LocationPopup: 0 "After", 1 "Before", 2 "None"
+    bool previewHeld = false; // while opening: the preview waits for the first selection
 };

@@ -13,6 +13,45 @@
 #include <QSignalBlocker>
 #include <utility>
 
+namespace {
+
+// No cell is wider than this many characters on any screen; drawing more of a long scrap would
+// only cost time.
+constexpr qsizetype kShownCharacters = 1000;
+
+// A cell that keeps its whole text for editing, sorting and reading, and shows a prefix of it.
+class ScrapCell : public QTableWidgetItem {
+public:
+    explicit ScrapCell(const QString& text) : QTableWidgetItem(text), m_text(text) {}
+
+    QTableWidgetItem* clone() const override { return new ScrapCell(*this); }
+
+    QVariant data(int role) const override {
+        if (role == Qt::DisplayRole && m_text.size() > kShownCharacters)
+            return QString(m_text.left(kShownCharacters) + QChar(0x2026));
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return m_text;
+        return QTableWidgetItem::data(role);
+    }
+
+    void setData(int role, const QVariant& value) override {
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            m_text = value.toString();
+        QTableWidgetItem::setData(role, value);
+    }
+
+    bool operator<(const QTableWidgetItem& other) const override {
+        return m_text.localeAwareCompare(other.data(Qt::EditRole).toString()) < 0;
+    }
+
+    const QString& fullText() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
+} // namespace
+
 ScriptureListbox::ScriptureListbox(QWidget* parent) : QTableWidget(0, 2, parent) {
     m_editableColumns = {false, false};
     setHorizontalHeaderLabels({QStringLiteral("Citation"), QStringLiteral("Scripture")});
@@ -20,6 +59,8 @@ ScriptureListbox::ScriptureListbox(QWidget* parent) : QTableWidget(0, 2, parent)
     setSelectionMode(ExtendedSelection);
     setEditTriggers(DoubleClicked | EditKeyPressed);
     setSortingEnabled(false);
+    // Tab leaves the list for the preview and the pop-ups instead of walking the cells.
+    setTabKeyNavigation(false);
 
     // Rows move by dragging inside the list; what they carry means nothing anywhere else.
     setDragEnabled(true);
@@ -64,7 +105,7 @@ bool ScriptureListbox::_EditCopy_Action() {
 }
 
 QTableWidgetItem* ScriptureListbox::makeItem(int column, const QString& text) const {
-    auto* item = new QTableWidgetItem(text);
+    auto* item = new ScrapCell(text);
     // No drop-enabled flag: rows are dropped between rows, never onto one.
     Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled;
     if (isColumnEditable(column))
@@ -82,9 +123,25 @@ int ScriptureListbox::addRow(const QString& firstCell) {
     return row;
 }
 
+void ScriptureListbox::appendRows(
+    qsizetype count, const std::function<std::pair<QString, QString>(qsizetype)>& cellsOf) {
+    if (count <= 0)
+        return;
+    const int first = rowCount();
+    setRowCount(first + int(count));
+    for (qsizetype k = 0; k < count; ++k) {
+        const auto [citation, text] = cellsOf(k);
+        setItem(first + int(k), 0, makeItem(0, citation));
+        setItem(first + int(k), 1, makeItem(1, text));
+    }
+    m_lastAdded = rowCount() - 1;
+}
+
 QString ScriptureListbox::cell(int row, int column) const {
+    if (const auto* it = dynamic_cast<const ScrapCell*>(item(row, column)))
+        return it->fullText();
     const QTableWidgetItem* it = item(row, column);
-    return it ? it->text() : QString();
+    return it ? it->data(Qt::EditRole).toString() : QString();
 }
 
 void ScriptureListbox::setCell(int row, int column, const QString& text) {
@@ -179,6 +236,8 @@ void ScriptureListbox::moveSelectedRows(int target) {
             ++before;
     }
     const int insertAt = target - before;
+    // Dropping a block of rows back where it stood changes nothing.
+    const bool inPlace = rows.last() - rows.first() + 1 == rows.size() && insertAt == rows.first();
     {
         // One change of selection for the whole move, not one per row.
         const QSignalBlocker block(this);
@@ -195,7 +254,28 @@ void ScriptureListbox::moveSelectedRows(int target) {
         selectionModel()->setCurrentIndex(model()->index(insertAt, 0),
                                           QItemSelectionModel::NoUpdate);
     }
+    if (!inPlace)
+        Q_EMIT RowsReordered();
     Q_EMIT Change();
+}
+
+void ScriptureListbox::sortRows(int column, Qt::SortOrder order) {
+    QList<const QTableWidgetItem*> before;
+    before.reserve(rowCount());
+    for (int row = 0; row < rowCount(); ++row)
+        before.append(item(row, 0));
+    sortItems(column, order);
+    for (int row = 0; row < rowCount(); ++row) {
+        if (item(row, 0) != before[row]) {
+            Q_EMIT RowsReordered();
+            return;
+        }
+    }
+}
+
+bool ScriptureListbox::_EditSelectAll_Action() {
+    selectAll();
+    return true;
 }
 
 void ScriptureListbox::finishEditing() {
@@ -249,9 +329,9 @@ void ScriptureListbox::headerClicked(int column) {
                       ? Qt::DescendingOrder
                       : Qt::AscendingOrder;
     m_sortColumn = column;
-    sortItems(column, m_sortOrder);
     horizontalHeader()->setSortIndicatorShown(true);
     horizontalHeader()->setSortIndicator(column, m_sortOrder);
+    sortRows(column, m_sortOrder);
 }
 
 void ScriptureListbox::startDrag(Qt::DropActions) {

@@ -3,6 +3,8 @@
 #include <QPersistentModelIndex>
 #include <QStringList>
 #include <QTableWidget>
+#include <functional>
+#include <utility>
 
 class QMimeData;
 
@@ -22,9 +24,14 @@ public:
     void Event_Open();
     // Edit > Copy reached the list: raises CopyEvent and takes the command.
     bool _EditCopy_Action();
+    // Edit > Select All reached the list: selects every row and takes the command.
+    bool _EditSelectAll_Action();
 
     // Rows. Row and column numbers count from 0 in display order.
     int addRow(const QString& firstCell); // returns the new row's index
+    // Appends count rows at once, cells given by row; far faster than one row at a time.
+    void appendRows(qsizetype count,
+                    const std::function<std::pair<QString, QString>(qsizetype)>& cellsOf);
     int lastIndex() const { return m_lastAdded; }
     QString cell(int row, int column) const;
     void setCell(int row, int column, const QString& text);
@@ -43,9 +50,12 @@ public:
     // Moves the selected rows, in their order, to stand before the row at index target (the row
     // count for the end); they stay selected. This is what dropping dragged rows does.
     void moveSelectedRows(int target);
+    // Sorts the rows by a column, as pressing its heading does when nothing consumes the press.
+    void sortRows(int column, Qt::SortOrder order);
 
     // Commits and ends the cell editing in progress, if any, as leaving the cell would.
     void finishEditing();
+    bool isEditing() const { return state() == EditingState && m_editing.isValid(); }
 
     // What a drag of this list's rows carries; only this very list takes it back.
     static const char* rowsMimeType();
@@ -61,6 +71,8 @@ Q_SIGNALS:
     void CellLostFocus(int row, int column);
     // A heading was pressed; set *consumed to true to keep the list from sorting.
     void HeaderPressed(int column, bool* consumed);
+    // A sort or a move changed the order of the rows.
+    void RowsReordered();
 
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;

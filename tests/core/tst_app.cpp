@@ -82,7 +82,7 @@ void TestApp::windowsAreNumberedOnTheirOwn() {
     first->close();
     f.app->dispatch(QStringLiteral("FileNewLectoriaWindow"));
     QCOMPARE(f.windowsOf<LectoriaWindow>().first()->windowTitle(), QStringLiteral("Lectoria 3"));
-    QCOMPARE(f.windowsOf<ScrapboardWindow>().first()->windowTitle(), QStringLiteral("Untitled 1"));
+    QCOMPARE(f.windowsOf<ScrapboardWindow>().first()->plainTitle(), QStringLiteral("Untitled 1"));
 }
 
 void TestApp::openingADocumentTakesNoNumber() {
@@ -94,10 +94,10 @@ void TestApp::openingADocumentTakesNoNumber() {
     f.app->dispatch(QStringLiteral("FileOpen"));
     QCOMPARE(f.fileFilters, QStringList{QStringLiteral("Scraps (*.lscr)")});
     QCOMPARE(f.windowsOf<ScrapboardWindow>().size(), 1);
-    QCOMPARE(f.windowsOf<ScrapboardWindow>().first()->windowTitle(),
+    QCOMPARE(f.windowsOf<ScrapboardWindow>().first()->plainTitle(),
              QStringLiteral("Sermon notes.v2"));
     f.app->dispatch(QStringLiteral("FileNewScrapWindow"));
-    QCOMPARE(f.windowsOf<ScrapboardWindow>().first()->windowTitle(), QStringLiteral("Untitled 1"));
+    QCOMPARE(f.windowsOf<ScrapboardWindow>().first()->plainTitle(), QStringLiteral("Untitled 1"));
     QVERIFY(f.alerts.isEmpty());
 }
 
@@ -360,15 +360,15 @@ void TestApp::targetMovesTheMark() {
     auto* a = new ScrapboardWindow(1);
     auto* b = new ScrapboardWindow(2);
     f.app->setTargetScrapWindow(a);
-    QCOMPARE(a->windowTitle(), QStringLiteral("Untitled 1 (Target)"));
+    QCOMPARE(a->plainTitle(), QStringLiteral("Untitled 1 (Target)"));
     f.app->setTargetScrapWindow(b);
-    QCOMPARE(a->windowTitle(), QStringLiteral("Untitled 1"));
-    QCOMPARE(b->windowTitle(), QStringLiteral("Untitled 2 (Target)"));
+    QCOMPARE(a->plainTitle(), QStringLiteral("Untitled 1"));
+    QCOMPARE(b->plainTitle(), QStringLiteral("Untitled 2 (Target)"));
     QCOMPARE(f.app->getTargetScrapWindow(), b);
     f.app->setTargetScrapWindow(b); // the same target again changes nothing
-    QCOMPARE(b->windowTitle(), QStringLiteral("Untitled 2 (Target)"));
+    QCOMPARE(b->plainTitle(), QStringLiteral("Untitled 2 (Target)"));
     f.app->setTargetScrapWindow(nullptr);
-    QCOMPARE(b->windowTitle(), QStringLiteral("Untitled 2"));
+    QCOMPARE(b->plainTitle(), QStringLiteral("Untitled 2"));
     QVERIFY(!f.app->getTargetScrapWindow());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../core/AppFixture.h"
+#include "scrapboard/PreviewArea.h"
 #include "scrapboard/ScrapboardWindow.h"
 #include "scrapboard/ScriptureListDocument.h"
 #include "scrapboard/ScriptureListbox.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -21,6 +23,17 @@ using Pairs = QList<QPair<QString, QString>>;
 // The application fixture, with helpers that make and fill scrapboards.
 struct ScrapboardFixture : AppFixture {
     QString path(const QString& name) const { return dir->filePath(name); }
+
+    // Chooses a menu item as the user does: it must be enabled when the menus are brought up to
+    // date. Returns false, running nothing, when it is disabled.
+    bool choose(const char* name) {
+        app->runMenuEnabling();
+        QAction* menuItem = item(name);
+        if (!menuItem || !menuItem->isEnabled())
+            return false;
+        menuItem->trigger();
+        return true;
+    }
 
     // A shown scrapboard in front, so menu commands reach it.
     ScrapboardWindow* newBoard(qint64 number = 1) {
@@ -69,6 +82,16 @@ struct ScrapboardFixture : AppFixture {
 
     static QString previewOf(ScrapboardWindow* board) {
         return board->PreviewField()->toPlainText();
+    }
+
+    // The title as the user reads it (without the changed marker's placeholder).
+    static QString titleOf(ScrapboardWindow* board) { return board->plainTitle(); }
+
+    // Clicks a column heading of the list.
+    static void clickHeading(ScriptureListbox* list, int column) {
+        QHeaderView* header = list->horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(column) + 10, 5));
     }
 
     // A scraps file written the way the document writes it.

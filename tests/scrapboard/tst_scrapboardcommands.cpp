@@ -15,6 +15,7 @@ private Q_SLOTS:
     void openedBoardIsTitledAfterItsFile();
     void openedBoardSelectsItsFirstScrap();
     void unreadableFileOpensNoBoard();
+    void largeBoardOpensWhole();
     void firstSaveAsksForAFile_data();
     void firstSaveAsksForAFile();
     void laterSavesWriteWithoutAsking();
@@ -23,12 +24,18 @@ private Q_SLOTS:
     void failedSaveKeepsTheChanges_data();
     void failedSaveKeepsTheChanges();
     void failedSaveAsKeepsTheOldFile();
-    void saveWritesTheDocumentOrder();
+    void saveWritesTheShownOrder_data();
+    void saveWritesTheShownOrder();
+    void saveAsAsksBeforeReplacingTheFinalName_data();
+    void saveAsAsksBeforeReplacingTheFinalName();
     void saveWritesACitationBeingEdited();
     void revert_data();
     void revert();
     void revertOfALostFileChangesNothing();
     void revertOfAnUntitledBoardKeepsItChanged();
+    void revertThatCannotReadKeepsTheBoard();
+    void quitAsksAboutACitationBeingTyped_data();
+    void quitAsksAboutACitationBeingTyped();
 
 private:
     ScrapboardFixture f;
@@ -60,14 +67,14 @@ void TestScrapboardCommands::openedBoardIsTitledAfterItsFile() {
     QFETCH(QString, name);
     QFETCH(QString, title);
     ScrapboardWindow* board = openBoard(name, {{"A", "a"}});
-    QCOMPARE(board->windowTitle(), title);
+    QCOMPARE(board->plainTitle(), title);
     QVERIFY(!board->isDirty());
     QVERIFY(!board->isTarget());
     // Opening takes no number: the next new board is still the first.
-    f.app->dispatch(QStringLiteral("FileNewScrapWindow"));
+    QVERIFY(f.choose("FileNewScrapWindow"));
     auto* fresh = qobject_cast<ScrapboardWindow*>(f.app->windows().at(0));
     QVERIFY(fresh && fresh != board);
-    QCOMPARE(fresh->windowTitle(), QStringLiteral("Untitled 1"));
+    QCOMPARE(fresh->plainTitle(), QStringLiteral("Untitled 1"));
 }
 
 void TestScrapboardCommands::openedBoardSelectsItsFirstScrap() {
@@ -85,6 +92,25 @@ void TestScrapboardCommands::unreadableFileOpensNoBoard() {
     f.app->openAction(f.path(QStringLiteral("missing.lscr")));
     QCOMPARE(f.alertMessages(), QStringList{QStringLiteral("Unable to open file.")});
     QVERIFY(f.app->windows().all().isEmpty());
+}
+
+// A board big enough to be read in the background arrives whole and in order, its first scrap
+// selected and previewed.
+void TestScrapboardCommands::largeBoardOpensWhole() {
+    Pairs scraps;
+    const QString verse = QStringLiteral("In the beginning was the Word. ").repeated(100);
+    for (int i = 0; i < 3000; ++i)
+        scraps.append({QStringLiteral("John %1").arg(i), verse});
+    const QString file = f.path(QStringLiteral("large.lscr"));
+    f.writeScraps(file, scraps);
+    QVERIFY(QFileInfo(file).size() >= ScrapboardWindow::readInBackgroundFrom);
+    f.app->openAction(file);
+    QVERIFY(f.alerts.isEmpty());
+    auto* board = qobject_cast<ScrapboardWindow*>(f.app->windows().at(0));
+    QVERIFY(board);
+    QCOMPARE(ScrapboardFixture::rows(board), scraps);
+    QCOMPARE(ScrapboardFixture::selectedRows(board->Scriptures()), QList<int>{0});
+    QCOMPARE(ScrapboardFixture::previewOf(board), verse + QStringLiteral(" (John 0)\n\n"));
 }
 
 // The file the save dialog returns, and the file that is written.
@@ -116,7 +142,7 @@ void TestScrapboardCommands::firstSaveAsksForAFile() {
     ScrapboardWindow* board = f.boardWith(scraps);
     f.app->setTargetScrapWindow(board);
     f.fileAnswers << f.path(chosen);
-    f.app->dispatch(command);
+    QVERIFY(f.choose(command.toLatin1().constData()));
     QCOMPARE(f.dialogs.size(), 1);
     QCOMPARE(f.dialogs.first().filter, QStringLiteral("Scraps (*.lscr)"));
     QCOMPARE(f.dialogs.first().proposedName, QStringLiteral("Untitled.lscr"));
@@ -124,20 +150,20 @@ void TestScrapboardCommands::firstSaveAsksForAFile() {
     QCOMPARE(ScrapboardFixture::readScraps(f.path(written)), scraps);
     QVERIFY(!board->isDirty());
     QVERIFY(!board->isWindowModified());
-    QCOMPARE(board->windowTitle(), title + QStringLiteral(" (Target)"));
+    QCOMPARE(board->plainTitle(), title + QStringLiteral(" (Target)"));
     QCOMPARE(board->document().getName(), written);
 }
 
 void TestScrapboardCommands::laterSavesWriteWithoutAsking() {
     ScrapboardWindow* board = f.boardWith({{"A", "a"}});
     f.fileAnswers << f.path(QStringLiteral("board.lscr"));
-    f.app->dispatch(QStringLiteral("FileSave"));
+    QVERIFY(f.choose("FileSave"));
     f.app->runMenuEnabling();
     QVERIFY(!f.item("FileSave")->isEnabled());
     board->addScrap(QStringLiteral("B"), QStringLiteral("b"));
     f.app->runMenuEnabling();
     QVERIFY(f.item("FileSave")->isEnabled());
-    f.app->dispatch(QStringLiteral("FileSave"));
+    QVERIFY(f.choose("FileSave"));
     QCOMPARE(f.dialogs.size(), 1);
     QCOMPARE(ScrapboardFixture::readScraps(f.path(QStringLiteral("board.lscr"))),
              (Pairs{{"A", "a"}, {"B", "b"}}));
@@ -146,12 +172,12 @@ void TestScrapboardCommands::laterSavesWriteWithoutAsking() {
 
 void TestScrapboardCommands::saveAsCancelledChangesNothing() {
     ScrapboardWindow* board = f.boardWith({{"A", "a"}});
-    f.app->dispatch(QStringLiteral("FileSaveAs"));
-    f.app->dispatch(QStringLiteral("FileSave")); // still untitled: asks again
+    QVERIFY(f.choose("FileSaveAs"));
+    QVERIFY(f.choose("FileSave")); // still untitled: asks again
     QCOMPARE(f.dialogs.size(), 2);
     QVERIFY(board->isDirty());
     QVERIFY(!board->document().hasFolderItem());
-    QCOMPARE(board->windowTitle(), QStringLiteral("Untitled 1"));
+    QCOMPARE(board->plainTitle(), QStringLiteral("Untitled 1"));
     QVERIFY(QDir(f.dir->path()).entryList({QStringLiteral("*.lscr")}).isEmpty());
 }
 
@@ -159,13 +185,13 @@ void TestScrapboardCommands::saveAsMovesABoundBoard() {
     ScrapboardWindow* board = openBoard(QStringLiteral("first.lscr"), {{"A", "a"}});
     board->addScrap(QStringLiteral("B"), QStringLiteral("b"));
     f.fileAnswers << f.path(QStringLiteral("second.lscr"));
-    f.app->dispatch(QStringLiteral("FileSaveAs"));
+    QVERIFY(f.choose("FileSaveAs"));
     QCOMPARE(f.dialogs.first().proposedName, QStringLiteral("Untitled.lscr"));
-    QCOMPARE(board->windowTitle(), QStringLiteral("second"));
+    QCOMPARE(board->plainTitle(), QStringLiteral("second"));
     QCOMPARE(ScrapboardFixture::readScraps(f.path(QStringLiteral("first.lscr"))),
              (Pairs{{"A", "a"}}));
     board->addScrap(QStringLiteral("C"), QStringLiteral("c"));
-    f.app->dispatch(QStringLiteral("FileSave"));
+    QVERIFY(f.choose("FileSave"));
     QCOMPARE(ScrapboardFixture::readScraps(f.path(QStringLiteral("second.lscr"))),
              (Pairs{{"A", "a"}, {"B", "b"}, {"C", "c"}}));
 }
@@ -181,15 +207,15 @@ void TestScrapboardCommands::failedSaveKeepsTheChanges() {
     QVERIFY(QDir(f.dir->path()).mkdir(QStringLiteral("taken.lscr")));
     ScrapboardWindow* board = f.boardWith({{"A", "a"}});
     f.fileAnswers << f.path(chosen);
-    f.app->dispatch(QStringLiteral("FileSave"));
+    QVERIFY(f.choose("FileSave"));
     QCOMPARE(f.alertMessages(), QStringList{QStringLiteral("Unable to save file.")});
     QVERIFY(!f.alerts.first().explanation.isEmpty()); // the system's reason
     QVERIFY(board->isDirty());
     QVERIFY(board->isWindowModified());
-    QCOMPARE(board->windowTitle(), QStringLiteral("Untitled 1"));
+    QCOMPARE(board->plainTitle(), QStringLiteral("Untitled 1"));
     QVERIFY(!board->document().hasFolderItem());
-    QVERIFY(f.exitCodes.isEmpty());              // an expected failure, not a fatal one
-    f.app->dispatch(QStringLiteral("FileSave")); // so Save still asks where to save
+    QVERIFY(f.exitCodes.isEmpty()); // an expected failure, not a fatal one
+    QVERIFY(f.choose("FileSave"));  // so Save still asks where to save
     QCOMPARE(f.dialogs.size(), 2);
 }
 
@@ -197,27 +223,89 @@ void TestScrapboardCommands::failedSaveAsKeepsTheOldFile() {
     ScrapboardWindow* board = openBoard(QStringLiteral("kept.lscr"), {{"A", "a"}});
     board->addScrap(QStringLiteral("B"), QStringLiteral("b"));
     f.fileAnswers << f.path(QStringLiteral("no such folder/moved.lscr"));
-    f.app->dispatch(QStringLiteral("FileSaveAs"));
+    QVERIFY(f.choose("FileSaveAs"));
     QCOMPARE(f.alertMessages(), QStringList{QStringLiteral("Unable to save file.")});
-    QCOMPARE(board->windowTitle(), QStringLiteral("kept"));
+    QCOMPARE(board->plainTitle(), QStringLiteral("kept"));
     QVERIFY(board->isDirty());
-    f.app->dispatch(QStringLiteral("FileSave")); // goes to the file the title names
+    QVERIFY(f.choose("FileSave")); // goes to the file the title names
     QCOMPARE(f.dialogs.size(), 1);
     QCOMPARE(ScrapboardFixture::readScraps(f.path(QStringLiteral("kept.lscr"))),
              (Pairs{{"A", "a"}, {"B", "b"}}));
     QVERIFY(!board->isDirty());
 }
 
-// A sort changes only the rows; a save writes the document as it stands.
-void TestScrapboardCommands::saveWritesTheDocumentOrder() {
-    ScrapboardWindow* board = openBoard(QStringLiteral("order.lscr"), {{"B", "b"}, {"A", "a"}});
-    QTest::mouseClick(board->Scriptures()->horizontalHeader()->viewport(), Qt::LeftButton, {},
-                      QPoint(20, 5));
-    QCOMPARE(ScrapboardFixture::rows(board), (Pairs{{"A", "a"}, {"B", "b"}}));
-    board->makeDirty(true);
-    f.app->dispatch(QStringLiteral("FileSave"));
-    QCOMPARE(ScrapboardFixture::readScraps(f.path(QStringLiteral("order.lscr"))),
-             (Pairs{{"B", "b"}, {"A", "a"}}));
+// What the list shows is what is saved: a sort or a move marks the board changed, and Save
+// writes the rows in the order shown, on a clean board as on one changed before.
+void TestScrapboardCommands::saveWritesTheShownOrder_data() {
+    QTest::addColumn<bool>("sort"); // else a drag moves the last row to the top
+    QTest::addColumn<bool>("changedBefore");
+    QTest::newRow("sort") << true << false;
+    QTest::newRow("sort on a changed board") << true << true;
+    QTest::newRow("move") << false << false;
+    QTest::newRow("move on a changed board") << false << true;
+}
+
+void TestScrapboardCommands::saveWritesTheShownOrder() {
+    QFETCH(bool, sort);
+    QFETCH(bool, changedBefore);
+    ScrapboardWindow* board =
+        openBoard(QStringLiteral("order.lscr"), {{"C", "c"}, {"B", "b"}, {"A", "a"}});
+    ScriptureListbox* list = board->Scriptures();
+    if (changedBefore)
+        ScrapboardFixture::editCell(list, 1, QStringLiteral("B2"));
+    if (sort) {
+        ScrapboardFixture::clickHeading(list, 0);
+    } else {
+        ScrapboardFixture::select(list, {2});
+        const QRect first = list->visualRect(list->model()->index(0, 0));
+        QVERIFY(
+            ScrapboardFixture::drop(list, list->rowsMimeData(), first.topLeft() + QPoint(5, 2)));
+    }
+    const Pairs shown = ScrapboardFixture::rows(board);
+    QCOMPARE(shown.first().first, QStringLiteral("A"));
+    QVERIFY(board->isDirty());
+    QVERIFY(f.choose("FileSave"));
+    QVERIFY(!board->isDirty());
+    QCOMPARE(ScrapboardFixture::readScraps(f.path(QStringLiteral("order.lscr"))), shown);
+    // And the close question would have asked: the board was changed by the order alone.
+    board->close();
+    QVERIFY(f.alerts.isEmpty());
+}
+
+// The extension is added after the dialog returns, so the dialog's own question was about
+// another name: replacing a board of the final name is asked about here.
+void TestScrapboardCommands::saveAsAsksBeforeReplacingTheFinalName_data() {
+    QTest::addColumn<bool>("replace");
+    QTest::newRow("Cancel keeps the old board") << false;
+    QTest::newRow("Replace writes over it") << true;
+}
+
+void TestScrapboardCommands::saveAsAsksBeforeReplacingTheFinalName() {
+    QFETCH(bool, replace);
+    const QString existing = f.path(QStringLiteral("notes.lscr"));
+    f.writeScraps(existing, {{"Old", "old"}});
+    QFile file(existing);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    ScrapboardWindow* board = f.boardWith({{"New", "new"}});
+    f.fileAnswers << f.path(QStringLiteral("notes"));
+    f.answers << replace;
+    QVERIFY(f.choose("FileSaveAs"));
+    QCOMPARE(f.alerts.size(), 1);
+    QCOMPARE(f.alerts.first().message, QStringLiteral("\u201Cnotes.lscr\u201D already exists."));
+    QCOMPARE(f.alerts.first().verb, QStringLiteral("Replace"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    if (replace) {
+        QCOMPARE(ScrapboardFixture::readScraps(existing), (Pairs{{"New", "new"}}));
+        QCOMPARE(board->plainTitle(), QStringLiteral("notes"));
+        QVERIFY(!board->isDirty());
+    } else {
+        QCOMPARE(file.readAll(), before);
+        QCOMPARE(board->plainTitle(), QStringLiteral("Untitled 1"));
+        QVERIFY(!board->document().hasFolderItem());
+        QVERIFY(board->isDirty());
+    }
 }
 
 void TestScrapboardCommands::saveWritesACitationBeingEdited() {
@@ -228,7 +316,7 @@ void TestScrapboardCommands::saveWritesACitationBeingEdited() {
     QLineEdit* editor = ScrapboardFixture::openEditor(list);
     QVERIFY(editor);
     editor->setText(QStringLiteral("John 1:1"));
-    f.app->dispatch(QStringLiteral("FileSave"));
+    QVERIFY(f.choose("FileSave"));
     QCOMPARE(ScrapboardFixture::readScraps(f.path(QStringLiteral("edit.lscr"))),
              (Pairs{{"John 1:1", "a"}}));
     QVERIFY(!board->isDirty());
@@ -248,14 +336,14 @@ void TestScrapboardCommands::revert() {
     board->addScrap(QStringLiteral("C"), QStringLiteral("c"));
     const Pairs changed = saved + Pairs{{"C", "c"}};
     f.answers << confirm;
-    f.app->dispatch(QStringLiteral("FileRevert"));
+    QVERIFY(f.choose("FileRevert"));
     QCOMPARE(f.alertMessages(), QStringList{QStringLiteral(
                                     "Are you sure you want to revert to the last saved version?")});
     QCOMPARE(f.alerts.first().verb, QStringLiteral("Revert"));
     QCOMPARE(ScrapboardFixture::rows(board), confirm ? saved : changed);
     QCOMPARE(ScrapboardFixture::documentOf(board), confirm ? saved : changed);
     QCOMPARE(board->isDirty(), !confirm);
-    QCOMPARE(board->windowTitle(), QStringLiteral("revert (Target)"));
+    QCOMPARE(board->plainTitle(), QStringLiteral("revert (Target)"));
     if (confirm)
         QCOMPARE(ScrapboardFixture::previewOf(board), QStringLiteral("a (A)\n\nb (B)\n\n"));
 }
@@ -265,7 +353,7 @@ void TestScrapboardCommands::revertOfALostFileChangesNothing() {
     board->addScrap(QStringLiteral("B"), QStringLiteral("b"));
     QVERIFY(QFile::remove(f.path(QStringLiteral("lost.lscr"))));
     f.answers << true;
-    f.app->dispatch(QStringLiteral("FileRevert"));
+    QVERIFY(f.choose("FileRevert"));
     QCOMPARE(
         f.alertMessages(),
         (QStringList{QStringLiteral("Are you sure you want to revert to the last saved version?"),
@@ -276,20 +364,65 @@ void TestScrapboardCommands::revertOfALostFileChangesNothing() {
     QVERIFY(f.exitCodes.isEmpty());
 }
 
-// No saved version to go back to: the rows come back from the document, and the board keeps
-// asking before its scraps are thrown away.
+// No saved version to go back to: the rows come back from the document, which holds them as
+// shown, and the board keeps asking before its scraps are thrown away.
 void TestScrapboardCommands::revertOfAnUntitledBoardKeepsItChanged() {
     ScrapboardWindow* board = f.boardWith({{"B", "b"}, {"A", "a"}});
-    QTest::mouseClick(board->Scriptures()->horizontalHeader()->viewport(), Qt::LeftButton, {},
-                      QPoint(20, 5));
+    ScrapboardFixture::clickHeading(board->Scriptures(), 0);
     f.answers << true;
-    f.app->dispatch(QStringLiteral("FileRevert"));
+    QVERIFY(f.choose("FileRevert"));
     QCOMPARE(f.alerts.size(), 1);
-    QCOMPARE(ScrapboardFixture::rows(board), (Pairs{{"B", "b"}, {"A", "a"}}));
+    QCOMPARE(ScrapboardFixture::rows(board), (Pairs{{"A", "a"}, {"B", "b"}}));
     QVERIFY(board->isDirty());
     board->close();
     QCOMPARE(f.alerts.size(), 2);
     QCOMPARE(f.alerts.last().verb, QStringLiteral("Close"));
+}
+
+// Whatever goes wrong while reading, memory running out included, the user hears "Unable to
+// open file." and the board, and the application, go on as they were.
+void TestScrapboardCommands::revertThatCannotReadKeepsTheBoard() {
+    ScrapboardWindow* board = openBoard(QStringLiteral("huge.lscr"), {{"A", "a"}});
+    board->addScrap(QStringLiteral("B"), QStringLiteral("b"));
+    ScrapboardWindow::setDocumentReader([](ScriptureListDocument&) { throw std::bad_alloc(); });
+    f.answers << true;
+    QVERIFY(f.choose("FileRevert"));
+    ScrapboardWindow::setDocumentReader({});
+    QCOMPARE(f.alertMessages().last(), QStringLiteral("Unable to open file."));
+    QVERIFY(f.exitCodes.isEmpty());
+    QCOMPARE(ScrapboardFixture::rows(board), (Pairs{{"A", "a"}, {"B", "b"}}));
+    QCOMPARE(ScrapboardFixture::documentOf(board), (Pairs{{"A", "a"}, {"B", "b"}}));
+    QVERIFY(board->isDirty());
+    QVERIFY(board->isVisible());
+}
+
+// A citation typed into a saved board and not yet committed is a change: Quit asks, and
+// Cancel keeps the board open with the typed citation in it.
+void TestScrapboardCommands::quitAsksAboutACitationBeingTyped_data() {
+    QTest::addColumn<bool>("quit");
+    QTest::newRow("Cancel") << false;
+    QTest::newRow("Quit") << true;
+}
+
+void TestScrapboardCommands::quitAsksAboutACitationBeingTyped() {
+    QFETCH(bool, quit);
+    ScrapboardWindow* board = openBoard(QStringLiteral("typed.lscr"), {{"Jn 1:1", "a"}});
+    ScriptureListbox* list = board->Scriptures();
+    ScrapboardFixture::activate(board);
+    list->setCurrentCell(0, 0);
+    list->editItem(list->item(0, 0));
+    QLineEdit* editor = ScrapboardFixture::openEditor(list);
+    QVERIFY(editor);
+    editor->setText(QStringLiteral("John 1:1"));
+    f.answers << quit;
+    QVERIFY(f.choose("FileQuit"));
+    QCOMPARE(f.alertMessages(), QStringList{QStringLiteral("There are unsaved changes.")});
+    QCOMPARE(f.alerts.first().verb, QStringLiteral("Quit"));
+    QCOMPARE(board->isVisible(), !quit);
+    if (!quit) {
+        QCOMPARE(ScrapboardFixture::rows(board), (Pairs{{"John 1:1", "a"}}));
+        QVERIFY(board->isDirty());
+    }
 }
 
 QTEST_MAIN(TestScrapboardCommands)

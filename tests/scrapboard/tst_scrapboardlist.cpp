@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QHeaderView>
+#include <QTextCursor>
 
 // The scrapboard's rows: scraps arriving by Add Scrap and by drops, citations edited in place,
 // sorting and reordering, deleting, Copy, and how the document follows the rows.
@@ -17,18 +18,23 @@ private Q_SLOTS:
     void droppedPayloadBecomesTheLastScrap();
     void dropWithoutPayloadIsIgnored();
     void dropAfterSortTakesTheRowsOrder();
-    void addScrapAfterSortKeepsTheDocumentOrder();
+    void addScrapAfterSortGoesLastInTheShownOrder();
     void editingACitation_data();
     void editingACitation();
     void headings_data();
     void headings();
-    void draggedRowsReorderOnlyTheRows();
+    void draggedRows_data();
+    void draggedRows();
+    void previewFollowsEditsAndSorts();
+    void longTextsShowAPrefixAndKeepTheWhole();
     void deleteSelected_data();
     void deleteSelected();
     void deleteAll_data();
     void deleteAll();
     void deleteWithNothingToDeleteAsksNothing();
     void copyLeavesTheClipboardAlone();
+    void commandsTakeACitationBeingTyped_data();
+    void commandsTakeACitationBeingTyped();
 
 private:
     ScrapboardFixture f;
@@ -129,21 +135,19 @@ void TestScrapboardList::dropWithoutPayloadIsIgnored() {
 
 void TestScrapboardList::dropAfterSortTakesTheRowsOrder() {
     ScrapboardWindow* board = f.boardWith(pairs({"C", "A", "B"}));
-    QTest::mouseClick(board->Scriptures()->horizontalHeader()->viewport(), Qt::LeftButton, {},
-                      QPoint(20, 5));
-    QCOMPARE(ScrapboardFixture::documentOf(board), pairs({"C", "A", "B"}));
+    ScrapboardFixture::clickHeading(board->Scriptures(), 0);
     ScrapboardFixture::drop(board->Scriptures(),
                             ScrapboardFixture::scrapPayload(QByteArray("D\0text of D", 11)));
+    QCOMPARE(ScrapboardFixture::rows(board), pairs({"A", "B", "C", "D"}));
     QCOMPARE(ScrapboardFixture::documentOf(board), pairs({"A", "B", "C", "D"}));
 }
 
-void TestScrapboardList::addScrapAfterSortKeepsTheDocumentOrder() {
+void TestScrapboardList::addScrapAfterSortGoesLastInTheShownOrder() {
     ScrapboardWindow* board = f.boardWith(pairs({"C", "A", "B"}));
-    QTest::mouseClick(board->Scriptures()->horizontalHeader()->viewport(), Qt::LeftButton, {},
-                      QPoint(20, 5));
+    ScrapboardFixture::clickHeading(board->Scriptures(), 0);
     board->addScrap(QStringLiteral("0"), QStringLiteral("text of 0"));
     QCOMPARE(ScrapboardFixture::rows(board), pairs({"A", "B", "C", "0"}));
-    QCOMPARE(ScrapboardFixture::documentOf(board), pairs({"C", "A", "B", "0"}));
+    QCOMPARE(ScrapboardFixture::documentOf(board), pairs({"A", "B", "C", "0"}));
 }
 
 // Ending an edit: the cell is trimmed; only a text that differs from the one editing began with
@@ -179,8 +183,8 @@ void TestScrapboardList::editingACitation() {
     ScrapboardWindow* board = f.boardWith(
         {{QStringLiteral("Z"), QStringLiteral("z")}, {before, QStringLiteral("In the beginning")}});
     ScriptureListbox* list = board->Scriptures();
-    // The rows' order differs from the document's until an edit rebuilds it.
-    QTest::mouseClick(list->horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(20, 5));
+    // Sorted first, so the edited row is not where it was added.
+    ScrapboardFixture::clickHeading(list, 0);
     const Pairs documentBefore = ScrapboardFixture::documentOf(board);
     board->makeDirty(false);
     const int row = list->cell(0, 0) == QLatin1String("Z") ? 1 : 0;
@@ -193,39 +197,119 @@ void TestScrapboardList::editingACitation() {
              changed ? ScrapboardFixture::rows(board) : documentBefore);
 }
 
+// What the list shows is what is saved: a heading press that changes the order is a change of
+// the board, one that changes nothing is not.
 void TestScrapboardList::headings_data() {
-    QTest::addColumn<int>("column");
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QList<int>>("presses");
     QTest::addColumn<QStringList>("order");
-    QTest::newRow("Citation sorts") << 0 << QStringList{"A", "B", "C"};
-    QTest::newRow("Scripture never sorts") << 1 << QStringList{"C", "A", "B"};
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("Citation sorts")
+        << QStringList{"C", "A", "B"} << QList<int>{0} << QStringList{"A", "B", "C"} << true;
+    QTest::newRow("pressed again, it sorts backwards")
+        << QStringList{"C", "A", "B"} << QList<int>{0, 0} << QStringList{"C", "B", "A"} << true;
+    QTest::newRow("already in order")
+        << QStringList{"A", "B", "C"} << QList<int>{0} << QStringList{"A", "B", "C"} << false;
+    QTest::newRow("Scripture never sorts")
+        << QStringList{"C", "A", "B"} << QList<int>{1} << QStringList{"C", "A", "B"} << false;
 }
 
 void TestScrapboardList::headings() {
-    QFETCH(int, column);
+    QFETCH(QStringList, before);
+    QFETCH(QList<int>, presses);
     QFETCH(QStringList, order);
-    ScrapboardWindow* board = f.boardWith(pairs({"C", "A", "B"}));
+    QFETCH(bool, changed);
+    ScrapboardWindow* board = f.boardWith(pairs(before));
     board->makeDirty(false);
-    QHeaderView* header = board->Scriptures()->horizontalHeader();
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                      QPoint(header->sectionViewportPosition(column) + 10, 5));
+    for (int column : presses)
+        ScrapboardFixture::clickHeading(board->Scriptures(), column);
     QCOMPARE(ScrapboardFixture::rows(board), pairs(order));
-    QCOMPARE(ScrapboardFixture::documentOf(board), pairs({"C", "A", "B"}));
-    QVERIFY(!board->isDirty());
+    QCOMPARE(ScrapboardFixture::documentOf(board), pairs(order));
+    QCOMPARE(board->isDirty(), changed);
 }
 
-void TestScrapboardList::draggedRowsReorderOnlyTheRows() {
+// Rows dragged within the list: a move is a change; a drop back where they stood is not.
+void TestScrapboardList::draggedRows_data() {
+    QTest::addColumn<QList<int>>("selected");
+    QTest::addColumn<int>("dropBefore"); // the row the drop lands above; 3 for the end
+    QTest::addColumn<QStringList>("order");
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("first to the end") << QList<int>{0} << 3 << QStringList{"B", "C", "A"} << true;
+    QTest::newRow("two up to the top")
+        << QList<int>{1, 2} << 0 << QStringList{"B", "C", "A"} << true;
+    QTest::newRow("back where it stood")
+        << QList<int>{1} << 1 << QStringList{"A", "B", "C"} << false;
+}
+
+void TestScrapboardList::draggedRows() {
+    QFETCH(QList<int>, selected);
+    QFETCH(int, dropBefore);
+    QFETCH(QStringList, order);
+    QFETCH(bool, changed);
     ScrapboardWindow* board = f.boardWith(pairs({"A", "B", "C"}));
     board->makeDirty(false);
     ScriptureListbox* list = board->Scriptures();
-    ScrapboardFixture::select(list, {0});
-    const QRect last = list->visualRect(list->model()->index(2, 0));
-    QVERIFY(ScrapboardFixture::drop(list, list->rowsMimeData(), last.bottomLeft() + QPoint(5, -2)));
-    QCOMPARE(ScrapboardFixture::rows(board), pairs({"B", "C", "A"}));
-    QCOMPARE(ScrapboardFixture::documentOf(board), pairs({"A", "B", "C"}));
-    QVERIFY(!board->isDirty());
+    ScrapboardFixture::select(list, selected);
+    const QRect row = list->visualRect(list->model()->index(qMin(dropBefore, 2), 0));
+    const QPoint at =
+        dropBefore < 3 ? row.topLeft() + QPoint(5, 2) : row.bottomLeft() + QPoint(5, -2);
+    QVERIFY(ScrapboardFixture::drop(list, list->rowsMimeData(), at));
+    QCOMPARE(ScrapboardFixture::rows(board), pairs(order));
+    QCOMPARE(ScrapboardFixture::documentOf(board), pairs(order));
+    QCOMPARE(board->isDirty(), changed);
     // The preview follows the rows as they now stand.
     list->clearSelection();
-    QVERIFY(ScrapboardFixture::previewOf(board).startsWith(QStringLiteral("text of B (B)")));
+    QVERIFY(ScrapboardFixture::previewOf(board).startsWith("text of " + order.first()));
+}
+
+// The preview never offers for copying a citation or an order the list no longer shows.
+void TestScrapboardList::previewFollowsEditsAndSorts() {
+    ScrapboardWindow* board = f.boardWith({{"Jn 1:1", "a"}, {"Gen 1:1", "b"}});
+    ScriptureListbox* list = board->Scriptures();
+    ScrapboardFixture::editCell(list, 0, QStringLiteral("John 1:1"));
+    list->clearSelection();
+    QCOMPARE(ScrapboardFixture::previewOf(board),
+             QStringLiteral("a (John 1:1)\n\nb (Gen 1:1)\n\n"));
+    ScrapboardFixture::select(list, {0});
+    ScrapboardFixture::editCell(list, 0, QStringLiteral("John 1:2"));
+    QCOMPARE(ScrapboardFixture::previewOf(board), QStringLiteral("a (John 1:2)\n\n"));
+    list->clearSelection();
+    ScrapboardFixture::clickHeading(list, 0);
+    QCOMPARE(ScrapboardFixture::previewOf(board),
+             QStringLiteral("b (Gen 1:1)\n\na (John 1:2)\n\n"));
+}
+
+// A scrap far longer than any screen shows a prefix in its cell and in the preview, while the
+// row, the document, the saved file and what is copied keep every character.
+void TestScrapboardList::longTextsShowAPrefixAndKeepTheWhole() {
+    QString text;
+    for (int i = 0; text.size() < 3 * PreviewArea::kPieceShown; ++i)
+        text += QStringLiteral("verse %1 ").arg(i);
+    text += QStringLiteral("\r\nend");
+    ScrapboardWindow* board = f.boardWith({{"Long", text}, {"Short", "s"}});
+    ScriptureListbox* list = board->Scriptures();
+    QCOMPARE(list->cell(0, 1), text);
+    const QString shownCell = list->model()->index(0, 1).data(Qt::DisplayRole).toString();
+    QVERIFY(shownCell.size() < 2000);
+    QVERIFY(text.startsWith(shownCell.chopped(1)));
+    QCOMPARE(ScrapboardFixture::documentOf(board).first().second, text);
+
+    const QString whole = text + " (Long)\n\ns (Short)\n\n";
+    PreviewArea* preview = board->PreviewField();
+    QVERIFY(preview->toPlainText().size() < whole.size());
+    QVERIFY(preview->toPlainText().endsWith(QStringLiteral("\n\ns (Short)\n\n")));
+    QCOMPARE(preview->wholeText(), whole);
+    preview->selectAll();
+    QGuiApplication::clipboard()->clear();
+    preview->copy();
+    QCOMPARE(QGuiApplication::clipboard()->text(), whole);
+    // A selection inside the shown start copies just that.
+    QTextCursor cursor(preview->document());
+    cursor.setPosition(6);
+    cursor.setPosition(8, QTextCursor::KeepAnchor);
+    preview->setTextCursor(cursor);
+    preview->copy();
+    QCOMPARE(QGuiApplication::clipboard()->text(), text.mid(6, 2));
 }
 
 void TestScrapboardList::deleteSelected_data() {
@@ -243,7 +327,7 @@ void TestScrapboardList::deleteSelected() {
     ScrapboardFixture::select(board->Scriptures(), {1, 3});
     const QString preview = ScrapboardFixture::previewOf(board);
     f.answers << confirm;
-    f.app->dispatch(QStringLiteral("EditClear"));
+    QVERIFY(f.choose("EditClear"));
     QCOMPARE(f.alerts.size(), 1);
     QCOMPARE(f.alerts.first().message,
              QStringLiteral("Are you sure you want to delete the selected scriptures?"));
@@ -271,7 +355,7 @@ void TestScrapboardList::deleteAll() {
     board->makeDirty(false);
     const QString preview = ScrapboardFixture::previewOf(board);
     f.answers << confirm;
-    f.app->dispatch(QStringLiteral("EditClearAll"));
+    QVERIFY(f.choose("EditClearAll"));
     QCOMPARE(f.alertMessages(),
              QStringList{QStringLiteral("Are you sure you want to delete all the scriptures?")});
     QCOMPARE(f.alerts.first().verb, QStringLiteral("Delete"));
@@ -281,6 +365,8 @@ void TestScrapboardList::deleteAll() {
     QCOMPARE(ScrapboardFixture::previewOf(board), confirm ? QString() : preview);
 }
 
+// A shortcut can beat the menu update and reach a command whose item is stale: the commands are
+// dispatched directly here, past the disabled items, to check that they re-check.
 void TestScrapboardList::deleteWithNothingToDeleteAsksNothing() {
     ScrapboardWindow* board = f.newBoard();
     f.app->dispatch(QStringLiteral("EditClearAll"));
@@ -307,12 +393,46 @@ void TestScrapboardList::copyLeavesTheClipboardAlone() {
     int passedOn = 0;
     board->menuHandlers().addHandler(QStringLiteral("EditCopy"), [&] { return ++passedOn, false; });
     f.app->menuHandlers().addHandler(QStringLiteral("EditCopy"), [&] { return ++passedOn, false; });
-    f.app->dispatch(QStringLiteral("EditCopy"));
+    QVERIFY(f.choose("EditCopy"));
     QCOMPARE(passedOn, 0);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("untouched"));
     QCOMPARE(ScrapboardFixture::previewOf(board), preview);
     QCOMPARE(ScrapboardFixture::rows(board), pairs({"A 1", "B 2", "C 3", "D 4", "E 5"}));
     QVERIFY(!board->isDirty());
+}
+
+// A citation still open for editing is part of the board when a command asks about or changes
+// the rows: it is neither lost nor left behind.
+void TestScrapboardList::commandsTakeACitationBeingTyped_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("Delete") << "EditClear"
+                            << "Are you sure you want to delete the selected scriptures?";
+    QTest::newRow("Clear All") << "EditClearAll"
+                               << "Are you sure you want to delete all the scriptures?";
+    QTest::newRow("Revert") << "FileRevert"
+                            << "Are you sure you want to revert to the last saved version?";
+}
+
+void TestScrapboardList::commandsTakeACitationBeingTyped() {
+    QFETCH(QString, command);
+    QFETCH(QString, message);
+    ScrapboardWindow* board = f.boardWith(pairs({"Jn 1:1"}));
+    board->makeDirty(false);
+    ScriptureListbox* list = board->Scriptures();
+    ScrapboardFixture::activate(board);
+    list->setCurrentCell(0, 0);
+    list->editItem(list->item(0, 0));
+    QLineEdit* editor = ScrapboardFixture::openEditor(list);
+    QVERIFY(editor);
+    editor->setText(QStringLiteral("John 1:1"));
+    f.answers << false; // Cancel
+    QVERIFY(f.choose(command.toLatin1().constData()));
+    QCOMPARE(f.alertMessages(), QStringList{message});
+    QVERIFY(!ScrapboardFixture::openEditor(list));
+    QCOMPARE(ScrapboardFixture::rows(board), (Pairs{{"John 1:1", "text of Jn 1:1"}}));
+    QCOMPARE(ScrapboardFixture::documentOf(board), ScrapboardFixture::rows(board));
+    QVERIFY(board->isDirty());
 }
 
 QTEST_MAIN(TestScrapboardList)

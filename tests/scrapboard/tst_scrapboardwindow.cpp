@@ -1,5 +1,6 @@
 #include "ScrapboardFixture.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -19,10 +20,13 @@ private Q_SLOTS:
     void growingMovesTheControlsByTheirLocks();
     void splitterKeepsBothAreas_data();
     void splitterKeepsBothAreas();
-    void previewIgnoresClicks();
+    void tabLeavesTheListForThePreviewAndPopups();
+    void selectAllInTheListSelectsEveryRow();
+    void previewSelectsButNeverChanges();
     void controlAccessorsCheckTheKind();
     void dirtyAndTargetMarks_data();
     void dirtyAndTargetMarks();
+    void namesShowLiterally();
     void unchangedFlagsChangeNothing();
     void emptyTitle();
     void makeTargetMovesTheMark();
@@ -40,7 +44,7 @@ private:
 
 void TestScrapboardWindow::opensWithItsControls() {
     ScrapboardWindow* board = f.newBoard(7);
-    QCOMPARE(board->windowTitle(), QStringLiteral("Untitled 7"));
+    QCOMPARE(board->plainTitle(), QStringLiteral("Untitled 7"));
     QVERIFY(!board->isDirty());
     QVERIFY(!board->isTarget());
     QCOMPARE(board->StylePopup()->currentText(), QStringLiteral("(xxx)"));
@@ -65,17 +69,6 @@ void TestScrapboardWindow::opensWithItsControls() {
     QVERIFY(flags & Qt::WindowMinimizeButtonHint);
     QVERIFY(flags & Qt::WindowMaximizeButtonHint);
     QVERIFY(!(flags & Qt::WindowFullscreenButtonHint));
-
-    // Tab goes list, preview, style, location.
-    QList<QWidget*> chain;
-    QWidget* w = board->Scriptures();
-    for (int i = 0; i < 4; ++i, w = w->nextInFocusChain()) {
-        while (w->focusPolicy() == Qt::NoFocus || !w->isVisible())
-            w = w->nextInFocusChain();
-        chain << w;
-    }
-    QCOMPARE(chain, (QList<QWidget*>{board->Scriptures(), board->PreviewField(),
-                                     board->StylePopup(), board->LocationPopup()}));
 }
 
 void TestScrapboardWindow::opensAtItsSmallestSize() {
@@ -139,18 +132,63 @@ void TestScrapboardWindow::splitterKeepsBothAreas() {
     QCOMPARE(board->PreviewField()->height(), previewHeight);
 }
 
-void TestScrapboardWindow::previewIgnoresClicks() {
+// Real Tab presses: from the list (cell by cell it would wrap and change the selection) to the
+// preview, then the two pop-ups; the selection, and so the preview, stays as it was.
+void TestScrapboardWindow::tabLeavesTheListForThePreviewAndPopups() {
+    ScrapboardWindow* board = f.boardWith({{"A", "a"}, {"B", "b"}});
+    ScriptureListbox* list = board->Scriptures();
+    ScrapboardFixture::activate(board);
+    list->setCurrentCell(0, 0);
+    list->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), list);
+    const QString preview = ScrapboardFixture::previewOf(board);
+    const QList<QWidget*> expected = {board->PreviewField(), board->StylePopup(),
+                                      board->LocationPopup(), list};
+    for (QWidget* next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
+    QCOMPARE(ScrapboardFixture::selectedRows(list), QList<int>{0});
+    QCOMPARE(ScrapboardFixture::previewOf(board), preview);
+    // Shift+Tab goes back the same way.
+    QTest::keyClick(list, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), board->LocationPopup());
+}
+
+void TestScrapboardWindow::selectAllInTheListSelectsEveryRow() {
+    ScrapboardWindow* board = f.boardWith({{"A", "a"}, {"B", "b"}, {"C", "c"}});
+    ScriptureListbox* list = board->Scriptures();
+    ScrapboardFixture::activate(board);
+    list->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), list);
+    ScrapboardFixture::select(list, {1});
+    QVERIFY(f.choose("EditSelectAll"));
+    QCOMPARE(ScrapboardFixture::selectedRows(list), (QList<int>{0, 1, 2}));
+    QCOMPARE(ScrapboardFixture::previewOf(board), QStringLiteral("a (A)\n\nb (B)\n\nc (C)\n\n"));
+    // The keys do the same.
+    list->clearSelection();
+    QTest::keySequence(list, QKeySequence::SelectAll);
+    QCOMPARE(ScrapboardFixture::selectedRows(list), (QList<int>{0, 1, 2}));
+}
+
+// The preview is read-only, but what it shows can be selected, by mouse or keyboard, and copied.
+void TestScrapboardWindow::previewSelectsButNeverChanges() {
     ScrapboardWindow* board =
         f.boardWith({{QStringLiteral("Ps 23:1"), QStringLiteral("The LORD is my shepherd")}});
-    QPlainTextEdit* preview = board->PreviewField();
+    PreviewArea* preview = board->PreviewField();
+    ScrapboardFixture::activate(board);
     const QString before = preview->toPlainText();
-    QTest::mouseClick(preview->viewport(), Qt::LeftButton, {}, QPoint(60, 8));
-    QTest::mouseDClick(preview->viewport(), Qt::LeftButton, {}, QPoint(60, 8));
-    QVERIFY(!preview->textCursor().hasSelection());
-    QCOMPARE(preview->textCursor().position(), 0);
-    QCOMPARE(preview->toPlainText(), before);
+    QTest::mouseDClick(preview->viewport(), Qt::LeftButton, {}, QPoint(12, 8));
+    QVERIFY(preview->textCursor().hasSelection());
     QTest::keyClicks(preview, QStringLiteral("typed"));
+    QTest::keyClick(preview, Qt::Key_Backspace);
     QCOMPARE(preview->toPlainText(), before);
+    preview->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), preview);
+    QVERIFY(f.choose("EditSelectAll"));
+    QGuiApplication::clipboard()->clear();
+    QVERIFY(f.choose("EditCopy"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), before);
 }
 
 void TestScrapboardWindow::controlAccessorsCheckTheKind() {
@@ -161,49 +199,75 @@ void TestScrapboardWindow::controlAccessorsCheckTheKind() {
     QVERIFY_THROWS_EXCEPTION(std::exception, board->Scriptures());
 }
 
-// What the title shows and what the changed-state marker says, for each pair of states.
+// What the title shows and what the changed-state marker says, for each pair of states. The
+// marker is Qt's own; the Window menu lists the plain title.
 void TestScrapboardWindow::dirtyAndTargetMarks_data() {
     QTest::addColumn<bool>("dirty");
     QTest::addColumn<bool>("target");
     QTest::addColumn<QString>("title");
-    QTest::newRow("clean") << false << false << "Untitled 1";
-    QTest::newRow("changed") << true << false << "Untitled 1";
-    QTest::newRow("target") << false << true << "Untitled 1 (Target)";
-    QTest::newRow("changed target") << true << true << "Untitled 1 (Target)";
+    QTest::addColumn<QString>("titleBar");
+    QTest::newRow("clean") << false << false << "Untitled 1"
+                           << "Untitled 1";
+    QTest::newRow("changed") << true << false << "Untitled 1"
+                             << "Untitled 1*";
+    QTest::newRow("target") << false << true << "Untitled 1 (Target)"
+                            << "Untitled 1 (Target)";
+    QTest::newRow("changed target") << true << true << "Untitled 1 (Target)"
+                                    << "Untitled 1* (Target)";
 }
 
 void TestScrapboardWindow::dirtyAndTargetMarks() {
     QFETCH(bool, dirty);
     QFETCH(bool, target);
     QFETCH(QString, title);
+    QFETCH(QString, titleBar);
     ScrapboardWindow* board = f.newBoard();
     if (dirty)
         board->addScrap(QStringLiteral("Gen 1:1"), QStringLiteral("In the beginning"));
     if (target)
-        f.app->dispatch(QStringLiteral("ScrapMakeTarget"));
-    QCOMPARE(board->windowTitle(), title);
+        QVERIFY(f.choose("ScrapMakeTarget"));
+    QCOMPARE(board->plainTitle(), title);
+    QVERIFY(board->windowTitle().contains(QStringLiteral("[*]")));
     QCOMPARE(board->isWindowModified(), dirty);
     QCOMPARE(board->isDirty(), dirty);
     QCOMPARE(board->isTarget(), target);
-#ifndef Q_OS_MACOS
-    // Off macOS the title bar itself carries the marker; the title stays plain.
-    QCOMPARE(board->windowHandle()->title(), dirty ? QStringLiteral("*") + title : title);
-#endif
+    QCOMPARE(board->windowHandle()->title(), titleBar);
+    f.app->runMenuEnabling();
+    QStringList listed;
+    for (QAction* entry : f.item("WindowMenu")->menu()->actions())
+        listed << entry->text();
+    QCOMPARE(listed, QStringList{title});
     board->makeDirty(false);
-    QCOMPARE(board->windowTitle(), title);
+    QCOMPARE(board->plainTitle(), title);
     QVERIFY(!board->isWindowModified());
+    QCOMPARE(board->windowHandle()->title(), title);
+}
+
+// A name with the placeholder in it is shown as it is, marker or not.
+void TestScrapboardWindow::namesShowLiterally() {
+    const QString file = f.path(QStringLiteral("odd [*] name.lscr"));
+    f.writeScraps(file, {{"A", "a"}});
+    auto* board = new ScrapboardWindow(file);
+    board->show();
+    QCOMPARE(board->plainTitle(), QStringLiteral("odd [*] name"));
+    QCOMPARE(board->windowHandle()->title(), QStringLiteral("odd [*] name"));
+    board->addScrap(QStringLiteral("B"), QStringLiteral("b"));
+    QCOMPARE(board->windowHandle()->title(), QStringLiteral("odd [*] name*"));
+    f.app->runMenuEnabling();
+    QCOMPARE(f.item("WindowMenu")->menu()->actions().first()->text(),
+             QStringLiteral("odd [*] name"));
 }
 
 void TestScrapboardWindow::unchangedFlagsChangeNothing() {
     ScrapboardWindow* board = f.newBoard();
     board->makeDirty(true);
     f.app->setTargetScrapWindow(board);
-    board->setWindowTitle(QStringLiteral("set by hand"));
+    board->setWindowTitle(QStringLiteral("set by hand[*]"));
     board->makeDirty(true);
     board->makeTarget(true);
-    QCOMPARE(board->windowTitle(), QStringLiteral("set by hand"));
+    QCOMPARE(board->windowTitle(), QStringLiteral("set by hand[*]"));
     board->makeTarget(false);
-    QCOMPARE(board->windowTitle(), QStringLiteral("Untitled 1"));
+    QCOMPARE(board->plainTitle(), QStringLiteral("Untitled 1"));
     QVERIFY(board->isWindowModified());
 }
 
@@ -212,9 +276,9 @@ void TestScrapboardWindow::emptyTitle() {
     f.writeScraps(file, {});
     auto* board = new ScrapboardWindow(file);
     board->show();
-    QCOMPARE(board->windowTitle(), QString());
+    QCOMPARE(board->plainTitle(), QString());
     f.app->setTargetScrapWindow(board);
-    QCOMPARE(board->windowTitle(), QStringLiteral(" (Target)"));
+    QCOMPARE(board->plainTitle(), QStringLiteral(" (Target)"));
 }
 
 void TestScrapboardWindow::makeTargetMovesTheMark() {
@@ -225,10 +289,10 @@ void TestScrapboardWindow::makeTargetMovesTheMark() {
     QCOMPARE(f.app->getTargetScrapWindow(), a);
     QVERIFY(!b->_ScrapMakeTarget_Action());
     QCOMPARE(f.app->getTargetScrapWindow(), b);
-    QCOMPARE(a->windowTitle(), QStringLiteral("Untitled 1"));
-    QCOMPARE(b->windowTitle(), QStringLiteral("Untitled 2 (Target)"));
+    QCOMPARE(a->plainTitle(), QStringLiteral("Untitled 1"));
+    QCOMPARE(b->plainTitle(), QStringLiteral("Untitled 2 (Target)"));
     QVERIFY(!b->_ScrapMakeTarget_Action()); // already the target
-    QCOMPARE(b->windowTitle(), QStringLiteral("Untitled 2 (Target)"));
+    QCOMPARE(b->plainTitle(), QStringLiteral("Untitled 2 (Target)"));
 }
 
 void TestScrapboardWindow::enablingFollowsState_data() {
@@ -257,7 +321,7 @@ void TestScrapboardWindow::enablingFollowsState() {
     ScrapboardFixture::select(board->Scriptures(), selected);
     if (saved) {
         f.fileAnswers << f.path(QStringLiteral("saved.lscr"));
-        f.app->dispatch(QStringLiteral("FileSave"));
+        QVERIFY(f.choose("FileSave"));
     }
     f.app->runMenuEnabling();
     QCOMPARE(f.item("FileSave")->isEnabled(), save);
@@ -281,7 +345,7 @@ void TestScrapboardWindow::shortcutsFindTheItemsUpToDate() {
     board->Scriptures()->setRowSelected(0, true);
     QTRY_VERIFY(f.item("EditClear")->isEnabled());
     f.answers << true;
-    f.app->dispatch(QStringLiteral("EditClearAll"));
+    QVERIFY(f.choose("EditClearAll"));
     QTRY_VERIFY(!f.item("EditClearAll")->isEnabled());
     QVERIFY(!f.item("EditClear")->isEnabled());
 }
@@ -310,7 +374,7 @@ void TestScrapboardWindow::closeQuestion() {
         board->addScrap(QStringLiteral("Gen 1:1"), QStringLiteral("In the beginning"));
     f.answers = answers;
     if (quitting)
-        f.app->dispatch(QStringLiteral("FileQuit"));
+        QVERIFY(f.choose("FileQuit"));
     else
         board->close();
     QCOMPARE(f.alerts.size(), questions);
@@ -344,7 +408,7 @@ void TestScrapboardWindow::closingTheTargetClearsItOnly() {
 void TestScrapboardWindow::closingCommitsACitationBeingEdited() {
     ScrapboardWindow* board = f.boardWith({{QStringLiteral("Jn 1:1"), QStringLiteral("In the")}});
     f.fileAnswers << f.path(QStringLiteral("edit.lscr"));
-    f.app->dispatch(QStringLiteral("FileSaveAs"));
+    QVERIFY(f.choose("FileSaveAs"));
     QVERIFY(!board->isDirty());
     ScriptureListbox* list = board->Scriptures();
     list->setCurrentCell(0, 0);

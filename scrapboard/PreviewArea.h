@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QList>
+#include <QPlainTextEdit>
+#include <QStringList>
+
+// The scrapboard's read-only preview. It shows the pieces it is given one after another (taken
+// as they are, never copied into one text), but never more than a screenful's worth of a huge
+// piece, nor of a huge board: past those limits an ellipsis stands for the rest, so a scrap of
+// hundreds of megabytes neither stalls the window nor lays out text nobody can scroll to.
+// Copying always takes the whole text the selection covers, the hidden parts included, exactly
+// as the scraps hold it.
+class PreviewArea : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit PreviewArea(QWidget* parent = nullptr);
+
+    // The longest part of one piece that is shown, and the most that is shown in all.
+    static constexpr qsizetype kPieceShown = 10000;
+    static constexpr qsizetype kTotalShown = 400000;
+
+    void showPieces(const QStringList& pieces);
+    // Everything the pieces hold, joined: what Select All and Copy give.
+    QString wholeText() const;
+    // The whole text behind the shown range [start, end) of document positions.
+    QString wholeTextBetween(int start, int end) const;
+
+protected:
+    QMimeData* createMimeDataFromSelection() const override;
+
+private:
+    // An ellipsis at a document position standing for a range of the whole text.
+    struct Elision {
+        int position;
+        qsizetype from;
+        qsizetype length;
+    };
+    QString wholeSlice(qsizetype from, qsizetype length) const;
+
+    QStringList m_pieces;
+    QList<qsizetype> m_starts; // where each piece starts in the whole text
+    QList<Elision> m_elisions;
+};
