@@ -61,7 +61,7 @@ private:
     QStringList boardTitles() const {
         QStringList titles;
         for (auto* w : f.windowsOf<ScrapboardWindow>())
-            titles << w->windowTitle();
+            titles << w->plainTitle();
         titles.sort();
         return titles;
     }
