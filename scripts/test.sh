@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs the whole test suite, then runs each
-# fuzzer briefly in a clang build so a crash or hang fails the run.
+# Installs what is missing, builds everything and runs the whole test suite; then builds it again
+# with clang under AddressSanitizer and UndefinedBehaviorSanitizer and runs the whole suite once
+# more, with each fuzzer briefly, so a memory fault, a crash or a hang fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -8,9 +9,7 @@ jobs="$(nproc)"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
-if command -v clang++ >/dev/null; then
-  cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DLECTORIA_FUZZ=ON -DLECTORIA_BENCH=OFF
-  cmake --build build-fuzz -j"$jobs"
-  ctest --test-dir build-fuzz --output-on-failure -j"$jobs"
-fi
+cmake -S . -B build-sanitize -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DLECTORIA_SANITIZE=ON -DLECTORIA_BENCH=OFF
+cmake --build build-sanitize -j"$jobs"
+ctest --test-dir build-sanitize --output-on-failure -j"$jobs"

@@ -122,10 +122,20 @@ struct ScrapboardFixture : AppFixture {
         QApplication::sendEvent(target, &dropped);
         return dropped.isAccepted();
     }
+    // The same with data that the drag owns and frees afterwards, as the drag loop's does.
+    static bool drop(ScriptureListbox* list, const std::unique_ptr<QMimeData>& data,
+                     QPoint pos = {}, Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction) {
+        return drop(list, data.get(), pos, actions);
+    }
+
+    // What a drag of the list's selected rows carries.
+    static std::unique_ptr<QMimeData> rowsDrag(const ScriptureListbox* list) {
+        return std::unique_ptr<QMimeData>(list->rowsMimeData());
+    }
 
     // The converter window's scrap drag: text for other programs, and the scrap payload.
-    static QMimeData* scrapPayload(const QByteArray& payload) {
-        auto* data = new QMimeData;
+    static std::unique_ptr<QMimeData> scrapPayload(const QByteArray& payload) {
+        auto data = std::make_unique<QMimeData>();
         data->setText(QStringLiteral("exported text"));
         data->setData(QStringLiteral("public.data"), payload);
         return data;

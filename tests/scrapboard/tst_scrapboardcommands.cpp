@@ -259,7 +259,7 @@ void TestScrapboardCommands::saveWritesTheShownOrder() {
         ScrapboardFixture::select(list, {2});
         const QRect first = list->visualRect(list->model()->index(0, 0));
         QVERIFY(
-            ScrapboardFixture::drop(list, list->rowsMimeData(), first.topLeft() + QPoint(5, 2)));
+            ScrapboardFixture::drop(list, ScrapboardFixture::rowsDrag(list), first.topLeft() + QPoint(5, 2)));
     }
     const Pairs shown = ScrapboardFixture::rows(board);
     QCOMPARE(shown.first().first, QStringLiteral("A"));

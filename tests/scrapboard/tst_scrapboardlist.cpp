@@ -253,7 +253,7 @@ void TestScrapboardList::draggedRows() {
     const QRect row = list->visualRect(list->model()->index(qMin(dropBefore, 2), 0));
     const QPoint at =
         dropBefore < 3 ? row.topLeft() + QPoint(5, 2) : row.bottomLeft() + QPoint(5, -2);
-    QVERIFY(ScrapboardFixture::drop(list, list->rowsMimeData(), at));
+    QVERIFY(ScrapboardFixture::drop(list, ScrapboardFixture::rowsDrag(list), at));
     QCOMPARE(ScrapboardFixture::rows(board), pairs(order));
     QCOMPARE(ScrapboardFixture::documentOf(board), pairs(order));
     QCOMPARE(board->isDirty(), changed);

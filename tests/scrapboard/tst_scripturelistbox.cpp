@@ -221,7 +221,7 @@ void TestScriptureListbox::droppedRowsMoveToWhereTheyFall() {
         const QRect r = list->visualRect(list->model()->index(overRow, 0));
         at = QPoint(r.center().x(), lowerHalf ? r.bottom() - 2 : r.top() + 2);
     }
-    QVERIFY(ScrapboardFixture::drop(list, list->rowsMimeData(), at));
+    QVERIFY(ScrapboardFixture::drop(list, ScrapboardFixture::rowsDrag(list), at));
     QCOMPARE(citations(), order);
 }
 
@@ -247,16 +247,15 @@ void TestScriptureListbox::dropsAreAcceptedOnlyAsRegistered() {
     if (registered)
         list->acceptRawDataDrop(QStringLiteral("public.data"));
     ScriptureListbox other;
-    auto* data = new QMimeData;
+    std::unique_ptr<QMimeData> owner(kind == QLatin1String("foreign rows") ? other.rowsMimeData()
+                                                                           : new QMimeData);
+    QMimeData* data = owner.get();
     if (kind == QLatin1String("payload"))
         data->setData(QStringLiteral("public.data"), QByteArray("a\0b", 3));
     else if (kind == QLatin1String("text"))
         data->setText(QStringLiteral("some text"));
     else if (kind == QLatin1String("file"))
         data->setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/notes.lscr"))});
-    else
-        data = other.rowsMimeData();
-    std::unique_ptr<QMimeData> owner(data);
     QByteArrayList drops;
     connect(list, &ScriptureListbox::DropObject, this, [&](const QMimeData* dropped, qint64) {
         drops << dropped->data(QStringLiteral("public.data"));
