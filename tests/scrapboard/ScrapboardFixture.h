@@ -155,6 +155,17 @@ struct ScrapboardFixture : AppFixture {
         QTRY_VERIFY(!openEditor(list));
     }
 
+    // Opens the row's citation editor and types the text into it, leaving the editing open.
+    static bool typeCitation(ScriptureListbox* list, int row, const QString& text) {
+        list->setCurrentCell(row, 0);
+        list->editItem(list->item(row, 0));
+        QLineEdit* editor = openEditor(list);
+        if (!editor)
+            return false;
+        editor->setText(text);
+        return true;
+    }
+
     static QLineEdit* openEditor(ScriptureListbox* list) {
         for (auto* e : list->viewport()->findChildren<QLineEdit*>())
             if (e->isVisibleTo(list->viewport()))

@@ -311,11 +311,7 @@ void TestScrapboardCommands::saveAsAsksBeforeReplacingTheFinalName() {
 void TestScrapboardCommands::saveWritesACitationBeingEdited() {
     ScrapboardWindow* board = openBoard(QStringLiteral("edit.lscr"), {{"Jn 1:1", "a"}});
     ScriptureListbox* list = board->Scriptures();
-    list->setCurrentCell(0, 0);
-    list->editItem(list->item(0, 0));
-    QLineEdit* editor = ScrapboardFixture::openEditor(list);
-    QVERIFY(editor);
-    editor->setText(QStringLiteral("John 1:1"));
+    QVERIFY(ScrapboardFixture::typeCitation(list, 0, QStringLiteral("John 1:1")));
     QVERIFY(f.choose("FileSave"));
     QCOMPARE(ScrapboardFixture::readScraps(f.path(QStringLiteral("edit.lscr"))),
              (Pairs{{"John 1:1", "a"}}));
@@ -409,11 +405,7 @@ void TestScrapboardCommands::quitAsksAboutACitationBeingTyped() {
     ScrapboardWindow* board = openBoard(QStringLiteral("typed.lscr"), {{"Jn 1:1", "a"}});
     ScriptureListbox* list = board->Scriptures();
     ScrapboardFixture::activate(board);
-    list->setCurrentCell(0, 0);
-    list->editItem(list->item(0, 0));
-    QLineEdit* editor = ScrapboardFixture::openEditor(list);
-    QVERIFY(editor);
-    editor->setText(QStringLiteral("John 1:1"));
+    QVERIFY(ScrapboardFixture::typeCitation(list, 0, QStringLiteral("John 1:1")));
     f.answers << quit;
     QVERIFY(f.choose("FileQuit"));
     QCOMPARE(f.alertMessages(), QStringList{QStringLiteral("There are unsaved changes.")});

@@ -421,11 +421,7 @@ void TestScrapboardList::commandsTakeACitationBeingTyped() {
     board->makeDirty(false);
     ScriptureListbox* list = board->Scriptures();
     ScrapboardFixture::activate(board);
-    list->setCurrentCell(0, 0);
-    list->editItem(list->item(0, 0));
-    QLineEdit* editor = ScrapboardFixture::openEditor(list);
-    QVERIFY(editor);
-    editor->setText(QStringLiteral("John 1:1"));
+    QVERIFY(ScrapboardFixture::typeCitation(list, 0, QStringLiteral("John 1:1")));
     f.answers << false; // Cancel
     QVERIFY(f.choose(command.toLatin1().constData()));
     QCOMPARE(f.alertMessages(), QStringList{message});

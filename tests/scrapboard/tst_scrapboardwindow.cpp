@@ -411,11 +411,7 @@ void TestScrapboardWindow::closingCommitsACitationBeingEdited() {
     QVERIFY(f.choose("FileSaveAs"));
     QVERIFY(!board->isDirty());
     ScriptureListbox* list = board->Scriptures();
-    list->setCurrentCell(0, 0);
-    list->editItem(list->item(0, 0));
-    QLineEdit* editor = ScrapboardFixture::openEditor(list);
-    QVERIFY(editor);
-    editor->setText(QStringLiteral("John 1:1"));
+    QVERIFY(ScrapboardFixture::typeCitation(list, 0, QStringLiteral("John 1:1")));
     board->close(); // answered Cancel
     QCOMPARE(f.alertMessages(), QStringList{QStringLiteral("There are unsaved changes.")});
     QVERIFY(board->isVisible());
