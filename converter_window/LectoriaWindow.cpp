@@ -15,6 +15,7 @@
 #include "core/NamedPictures.h"
 #include "core/Utilities.h"
 #include "platform/Guard.h"
+#include "platform/PlatformApplication.h"
 #include "platform/Seams.h"
 #include "scrapboard/ScrapboardWindow.h"
 
@@ -49,6 +50,11 @@ LectoriaWindow::LectoriaWindow(qint64 number, QWidget* parent) : PlatformWindow(
         Guard::run([this] { Event_Resizing(); });
         m_resized.start();
     };
+
+    m_pendingConversion.setSingleShot(true);
+    m_pendingConversion.setInterval(conversionPauseMs);
+    connect(&m_pendingConversion, &QTimer::timeout, this,
+            [this] { Guard::run([this] { convertAndShow(m_pendingCopy); }); });
 }
 
 LectoriaWindow::~LectoriaWindow() = default;
@@ -130,8 +136,18 @@ void LectoriaWindow::copyExportText() {
     QGuiApplication::clipboard()->setText(buildExportScripture());
 }
 
+namespace {
+// Setting the same text again would only lay it out again.
+void showText(TextArea* area, const QString& text) {
+    if (area->toPlainText() != text)
+        area->setPlainText(text);
+}
+} // namespace
+
 void LectoriaWindow::ConvertButton_Action(QPushButton*) {
-    Outputfield()->setPlainText(convertText(InputField()->toPlainText()));
+    // This conversion answers every change so far.
+    m_pendingConversion.stop();
+    showText(Outputfield(), convertText(InputField()->toPlainText()));
     if (AutoPasteCheckBox()->isChecked())
         copyExportText();
 }
@@ -139,14 +155,40 @@ void LectoriaWindow::ConvertButton_Action(QPushButton*) {
 void LectoriaWindow::autoActions(bool copy) {
     if (!AutoConvertCheckBox()->isChecked())
         return;
+    // A long input waits for a pause; the latest trigger decides about the copy, since it saw
+    // the input that will be converted.
+    if (InputField()->document()->characterCount() > convertAtOnceUpTo) {
+        m_pendingCopy = copy;
+        m_pendingConversion.start();
+        return;
+    }
+    convertAndShow(copy);
+}
+
+void LectoriaWindow::convertAndShow(bool copy) {
+    m_pendingConversion.stop();
     const QString converted = convertText(InputField()->toPlainText());
-    Outputfield()->setPlainText(converted);
+    showText(Outputfield(), converted);
     if (copy && AutoPasteCheckBox()->isChecked() && !converted.isEmpty())
         copyExportText();
+    // The output decides what the menus offer (Add Scrap).
+    if (auto* app = PlatformApplication::instance())
+        app->requestMenuUpdate();
+}
+
+void LectoriaWindow::flushConversion() {
+    if (m_pendingConversion.isActive())
+        convertAndShow(m_pendingCopy);
+}
+
+void LectoriaWindow::windowClosed() {
+    // Under Auto paste the clipboard gets the conversion of what the window last held.
+    flushConversion();
 }
 
 void LectoriaWindow::InputField_TextChange(TextArea* area) {
-    autoActions(!area->toPlainText().isEmpty());
+    // The document knows without copying out a text that may be a whole book.
+    autoActions(!area->document()->isEmpty());
 }
 
 // clang-format off
@@ -189,6 +231,9 @@ void LectoriaWindow::InputField_DropObject(TextArea*, const DragItem& item, qint
 }
 
 bool LectoriaWindow::DragButton_MouseDown(BevelButton* button, qint64 x, qint64 y) {
+    flushConversion();
+    if (!button->isEnabled())
+        return true; // the current input converts to nothing
     // A missing picture drags without an image; its size then reads as zero. The picture's size
     // is in points, whatever the screen's resolution.
     const QPixmap picture = DragArrow();
@@ -213,6 +258,8 @@ bool LectoriaWindow::_FileClose_Action() {
 }
 
 void LectoriaWindow::clearAll() {
+    // A waiting conversion lands first, with its copy, as it would have before the clearing.
+    flushConversion();
     InputField()->setPlainText(QString());
     Outputfield()->setPlainText(QString());
     CitationField()->setText(QString());
@@ -228,6 +275,7 @@ void LectoriaWindow::ClearButton_Action(QPushButton*) {
 }
 
 bool LectoriaWindow::_EditClearField_Action() {
+    flushConversion();
     QWidget* focus = focusWidget();
     if (focus && focus == InputField())
         InputField()->setPlainText(QString());
@@ -237,6 +285,7 @@ bool LectoriaWindow::_EditClearField_Action() {
 }
 
 bool LectoriaWindow::_FileSaveOutput_Action() {
+    flushConversion();
     saveText(Outputfield()->toPlainText());
     return false;
 }
@@ -245,6 +294,8 @@ bool LectoriaWindow::_ScrapAddScrap_Action() {
     // A shortcut can come before the enabling pass caught up: check what enabling checks.
     App* app = theApp();
     ScrapboardWindow* target = app ? app->getTargetScrapWindow() : nullptr;
+    if (target)
+        flushConversion();
     if (!target || Outputfield()->toPlainText().trimmed().isEmpty())
         return false;
     target->addScrap(CitationField()->text().trimmed(), Outputfield()->toPlainText());
@@ -259,7 +310,8 @@ void LectoriaWindow::Event_EnableMenuItems() {
     App* app = theApp();
     if (!app || !app->getTargetScrapWindow())
         return;
-    if (!Outputfield()->toPlainText().trimmed().isEmpty())
+    // A waiting conversion may fill the output; the command converts before it reads.
+    if (conversionPending() || !Outputfield()->toPlainText().trimmed().isEmpty())
         ScrapAddScrap()->setEnabled(true);
 }
 
@@ -307,6 +359,7 @@ void LectoriaWindow::createContextualMenu(QMenu* menu) {
 }
 
 void LectoriaWindow::handleContextualMenu(QAction* item, TextArea* area) {
+    flushConversion();
     const QString caption = item->text();
     if (caption == QLatin1String("Clear"))
         area->setPlainText(QString());

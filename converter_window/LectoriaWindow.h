@@ -150,10 +150,28 @@ public:
 
     using PlatformWindow::resize;
 
+    // Inputs longer than this (in characters) are converted after a short pause in the changes
+    // instead of at every change, so that typing in a whole book stays quick.
+    static constexpr qsizetype convertAtOnceUpTo = 65536;
+    // The pause that ends a burst of changes to a long input.
+    static constexpr int conversionPauseMs = 250;
+
+    // True while a change to a long input waits for its conversion.
+    bool conversionPending() const { return m_pendingConversion.isActive(); }
+    // Runs a waiting conversion now. Everything that reads the output calls it first, so it
+    // never acts on the conversion of an earlier input.
+    void flushConversion();
+
+protected:
+    void windowClosed() override;
+
 private:
     QString convertText(const QString& input) const;
     QString buildExportScripture() const;
     void autoActions(bool copy);
+    // Converts the input and shows the result; copies the export text when asked to and the
+    // result is not empty.
+    void convertAndShow(bool copy);
     // The splitter guard: puts the splitter back at its least room before it when a resize left
     // it at or above that, and refits both areas around it.
     void resize();
@@ -170,4 +188,6 @@ private:
     QAction* menuItem(const char* name) const;
 
     QTimer m_resized; // coalesces a burst of size changes into one Resized event
+    QTimer m_pendingConversion;
+    bool m_pendingCopy = false; // what the latest trigger asked of the waiting conversion
 };

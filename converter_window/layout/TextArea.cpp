@@ -8,6 +8,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -15,6 +16,56 @@
 TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent) {
     setAcceptDrops(false);
     viewport()->installEventFilter(this);
+}
+
+QString TextArea::toPlainText() const {
+    return showsLongText() ? m_longView->text() : QPlainTextEdit::toPlainText();
+}
+
+void TextArea::setPlainText(const QString& text) {
+    if (!isReadOnly() || text.size() <= longText) {
+        if (m_longView && !m_longView->isHidden()) {
+            m_longView->hide();
+            m_longView->setText(QString());
+        }
+        QPlainTextEdit::setPlainText(text);
+        return;
+    }
+    if (!m_longView) {
+        m_longView = new LongTextView(this);
+        m_longView->setTextOption(document()->defaultTextOption());
+        m_longView->setDocumentMargin(document()->documentMargin());
+        m_longView->setToolTip(toolTip());
+        m_longView->onContextMenu = [this](const QPoint& pos, const QPoint& globalPos) {
+            showContextualMenu(viewport()->mapFrom(m_longView->viewport(), pos), globalPos);
+        };
+    }
+    m_longView->setGeometry(contentsRect());
+    m_longView->setText(text);
+    if (m_longView->isHidden()) {
+        m_longView->show();
+        m_longView->raise();
+    }
+    if (!document()->isEmpty()) {
+        // The document's own change must not announce a text that this area does not hold.
+        const QSignalBlocker quiet(this);
+        QPlainTextEdit::setPlainText(QString());
+    }
+    Q_EMIT textChanged();
+}
+
+void TextArea::keyPressEvent(QKeyEvent* event) {
+    if (showsLongText() && m_longView->navigate(event->key(), event->modifiers())) {
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void TextArea::resizeEvent(QResizeEvent* event) {
+    QPlainTextEdit::resizeEvent(event);
+    if (m_longView)
+        m_longView->setGeometry(contentsRect());
 }
 
 void TextArea::acceptTextDrop() {
