@@ -1,5 +1,6 @@
 #include "conversion/ConversionPipeline.h"
 
+#include "conversion/PatternPass.h"
 #include "conversion/PatternSteps.h"
 #include "conversion/StepGuard.h"
 #include "core/KwString.h"
@@ -45,6 +46,11 @@ bool isLowerLetter(const AsciiClasses& classes, const QChar& c) {
 }
 
 bool isBlank(QStringView line) {
+    // Lines come trimmed from splitting; only one with white space at an end needs a closer look.
+    if (line.isEmpty())
+        return true;
+    if (!line.front().isSpace() && !line.back().isSpace())
+        return false;
     return line.trimmed().isEmpty();
 }
 
@@ -67,11 +73,34 @@ enum class LineStorage {
     Borrow, // a line refers into the text, which must outlive the list
 };
 
+// The trimmed line [start, end) of the text.
+QStringView trimmedLine(const QChar* in, qsizetype start, qsizetype end) {
+    while (start < end && in[start].isSpace())
+        ++start;
+    while (end > start && in[end - 1].isSpace())
+        --end;
+    return QStringView(in + start, end - start);
+}
+
 QStringList splitLines(const QString& text, LineStorage storage) {
     const QChar* in = text.constData();
     const qsizetype size = text.size();
     QStringList lines;
     lines.reserve(size / 48 + 1);
+    // Text pasted or read from a file mostly ends its lines with LF alone and holds no
+    // surrogate that needs mending: its line ends are found by the fast search for one
+    // character.
+    if (storage == LineStorage::Borrow && !text.contains(u'\r') &&
+        PatternPass::isWellFormed(text)) {
+        for (qsizetype start = 0;;) {
+            const qsizetype end = text.indexOf(u'\n', start);
+            const QStringView line = trimmedLine(in, start, end < 0 ? size : end);
+            lines.append(QString::fromRawData(line.data(), line.size()));
+            if (end < 0)
+                return lines;
+            start = end + 1;
+        }
+    }
     qsizetype start = 0;
     bool surrogates = false;
     for (qsizetype i = 0;; ++i) {
@@ -86,13 +115,7 @@ QStringList splitLines(const QString& text, LineStorage storage) {
                 continue;
             }
         }
-        qsizetype first = start;
-        qsizetype last = i;
-        while (first < last && in[first].isSpace())
-            ++first;
-        while (last > first && in[last - 1].isSpace())
-            --last;
-        const QStringView line(in + first, last - first);
+        const QStringView line = trimmedLine(in, start, i);
         if (surrogates)
             lines.append(withoutUnpairedSurrogates(line));
         else if (storage == LineStorage::Borrow)
@@ -135,28 +158,39 @@ QString convertText(const QString& text, const ConversionOptions& options) noexc
         if (options.blankLines)
             lines = removeBlankLines(std::move(lines));
         // Book references go before verse numbers: the verse-number step would otherwise take
-        // the chapter out of a reference and leave it unrecognisable.
-        if (options.leadingBookVerse)
-            lines = PatternSteps::removeLeadingBookVerseNumbers(std::move(lines), wellFormed);
-        if (options.trailingBookVerse)
-            lines = PatternSteps::removeTrailingBookVerseNumbers(std::move(lines), wellFormed);
-        if (options.leadingVerseNumbers)
-            lines = PatternSteps::removeVerseNumbers(std::move(lines), wellFormed);
-        if (options.parensReferences)
-            lines = PatternSteps::removeParensReferences(std::move(lines), wellFormed);
-        if (options.bracketReferences)
-            lines = PatternSteps::removeBracketReferences(std::move(lines), wellFormed);
-
-        // Joining has no text of its own to fall back on; if it fails, the catch below hands
-        // back the input.
-        QString joined = joinLines(lines, options.joinLines);
-        lines = QStringList();
+        // the chapter out of a reference and leave it unrecognisable. Each line goes through
+        // all its steps at once and straight into the joined text, which cannot come out
+        // longer than the input: the steps only remove, and one separator stands where at
+        // least one line end stood.
+        PatternSteps::LineSteps steps;
+        steps.leadingBookVerse = options.leadingBookVerse;
+        steps.trailingBookVerse = options.trailingBookVerse;
+        steps.verseNumbers = options.leadingVerseNumbers;
+        steps.parensReferences = options.parensReferences;
+        steps.bracketReferences = options.bracketReferences;
+        const QChar separator = options.joinLines ? QChar(u' ') : QChar(lineEnd);
+        // If joining fails, the catch below hands back the input.
+        QString joined;
+        joined.reserve(text.size());
+        QString scratch;
         QString spare;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i > 0)
+                joined.append(separator);
+            joined.append(
+                PatternSteps::rewriteLine(lines.at(i), steps, scratch, spare, wellFormed));
+        }
+        lines = QStringList();
+
+        // The steps on the joined text never lengthen it, so they rewrite it where it lies:
+        // no second buffer of its size, and no fresh pages to fault in.
         if (options.multipleSpaces)
-            take(PatternSteps::removeMultipleSpaces(joined, spare, wellFormed), joined, spare);
-        if (options.changecaps)
-            take(changeCaps(joined, spare), joined, spare);
-        take(PatternSteps::miscOperations(joined, spare, wellFormed), joined, spare);
+            PatternSteps::removeMultipleSpacesInPlace(joined);
+        if (options.changecaps && !changeCapsInPlace(joined)) {
+            QString lowered;
+            take(changeCaps(joined, lowered), joined, lowered);
+        }
+        PatternSteps::miscOperationsInPlace(joined);
         return std::move(joined).trimmed();
     } catch (...) {
         return text;
@@ -232,6 +266,7 @@ PatternPass::Outcome changeCaps(const QString& text, QString& out) noexcept {
             const qsizetype start = i;
             bool lowerLetter = false; // a lower-case ASCII letter: the piece stays as it is
             bool lowerable = false;   // a character that lowering may change
+            bool ascii = true;
             for (; i < size && p[i] != u' '; ++i) {
                 const char16_t c = p[i].unicode();
                 if (c < 128) {
@@ -245,6 +280,7 @@ PatternPass::Outcome changeCaps(const QString& text, QString& out) noexcept {
                     break;
                 } else {
                     lowerable = true;
+                    ascii = false;
                 }
             }
             if (lowerLetter) {
@@ -257,7 +293,19 @@ PatternPass::Outcome changeCaps(const QString& text, QString& out) noexcept {
                     changed = true;
                 }
                 out.append(p + copiedUpTo, start - copiedUpTo);
-                out.append(QStringView(p + start, i - start).toString().toLower());
+                if (ascii) {
+                    // Lowered in place: no string of its own for every word.
+                    const qsizetype at = out.size();
+                    out.append(p + start, i - start);
+                    QChar* lowered = out.data() + at;
+                    for (qsizetype k = 0; k < i - start; ++k) {
+                        const char16_t c = lowered[k].unicode();
+                        if (c >= u'A' && c <= u'Z')
+                            lowered[k] = QChar(char16_t(c + (u'a' - u'A')));
+                    }
+                } else {
+                    out.append(QStringView(p + start, i - start).toString().toLower());
+                }
                 copiedUpTo = i;
             }
         }
@@ -267,6 +315,56 @@ PatternPass::Outcome changeCaps(const QString& text, QString& out) noexcept {
         return PatternPass::Outcome::Replaced;
     } catch (...) {
         return PatternPass::Outcome::Failed;
+    }
+}
+
+bool changeCapsInPlace(QString& text) noexcept {
+    const AsciiClasses& classes = asciiClasses();
+    try {
+        QChar* p = text.data();
+        const qsizetype size = text.size();
+        for (qsizetype i = 0; i <= size; ++i) {
+            const qsizetype start = i;
+            bool lowerLetter = false;
+            bool lowerable = false;
+            bool ascii = true;
+            for (; i < size && p[i] != u' '; ++i) {
+                const char16_t c = p[i].unicode();
+                if (c < 128) {
+                    if (classes.lowerLetter[c]) {
+                        lowerLetter = true;
+                        break;
+                    }
+                    lowerable = lowerable || (c >= u'A' && c <= u'Z');
+                } else if (isLowerLetter(classes, p[i])) {
+                    lowerLetter = true;
+                    break;
+                } else {
+                    lowerable = true;
+                    ascii = false;
+                }
+            }
+            if (lowerLetter) {
+                while (i < size && p[i] != u' ')
+                    ++i;
+            } else if (lowerable && ascii) {
+                for (qsizetype k = start; k < i; ++k) {
+                    const char16_t c = p[k].unicode();
+                    if (c >= u'A' && c <= u'Z')
+                        p[k] = QChar(char16_t(c + (u'a' - u'A')));
+                }
+            } else if (lowerable) {
+                const QString lowered = QStringView(p + start, i - start).toString().toLower();
+                // Lowering a piece twice gives what lowering it once gives, so the copying
+                // version can take over from here.
+                if (lowered.size() != i - start)
+                    return false;
+                std::copy(lowered.cbegin(), lowered.cend(), p + start);
+            }
+        }
+        return true;
+    } catch (...) {
+        return false;
     }
 }
 

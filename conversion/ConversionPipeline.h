@@ -40,6 +40,10 @@ QString changeCaps(const QString& text);
 // The same, writing into out's storage (see PatternPass::replaceInto).
 PatternPass::Outcome changeCaps(const QString& text, QString& out) noexcept;
 
+// The same in the text's own storage, which must not be shared. False when a piece beyond
+// ASCII lowers to another length: the copying version must then finish the text.
+bool changeCapsInPlace(QString& text) noexcept;
+
 // True when the word holds no lower-case ASCII letter.
 bool isAllCaps(QStringView word);
 
