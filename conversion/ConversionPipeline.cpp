@@ -6,6 +6,7 @@
 #include "core/KwString.h"
 
 #include <array>
+#include <cstring>
 #include <utility>
 
 namespace ConversionPipeline {
@@ -140,7 +141,13 @@ void take(PatternPass::Outcome outcome, QString& text, QString& spare) {
 
 } // namespace
 
-QString convertText(const QString& text, const ConversionOptions& options) noexcept {
+namespace {
+
+// The pipeline. With `own`, the text is the caller's to give up and not shared: the joined text
+// is written over it, front to back. That never overtakes what is still to be read, since
+// every line comes out no longer than it went in and where one separator goes at least one
+// line end stood.
+QString convert(const QString& text, const ConversionOptions& options, QString* own) {
     try {
         // The lines refer into the input, which outlives them; only a line that a step rewrites
         // gets storage of its own. No step below fails as a whole: a line or text that cannot
@@ -169,18 +176,35 @@ QString convertText(const QString& text, const ConversionOptions& options) noexc
         steps.parensReferences = options.parensReferences;
         steps.bracketReferences = options.bracketReferences;
         const QChar separator = options.joinLines ? QChar(u' ') : QChar(lineEnd);
-        // If joining fails, the catch below hands back the input.
-        QString joined;
-        joined.reserve(text.size());
         QString scratch;
         QString spare;
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            if (i > 0)
-                joined.append(separator);
-            joined.append(
-                PatternSteps::rewriteLine(lines.at(i), steps, scratch, spare, wellFormed));
+        QString joined;
+        if (own) {
+            QChar* out = own->data(); // not shared: the storage the lines refer into
+            qsizetype written = 0;
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                const QString& line =
+                    PatternSteps::rewriteLine(lines.at(i), steps, scratch, spare, wellFormed);
+                if (i > 0)
+                    out[written++] = separator;
+                if (line.constData() != out + written && !line.isEmpty())
+                    std::memmove(out + written, line.constData(), size_t(line.size()) * 2);
+                written += line.size();
+            }
+            lines = QStringList();
+            own->truncate(written);
+            joined = std::move(*own);
+        } else {
+            // If joining fails, the catch below hands back the input.
+            joined.reserve(text.size());
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                if (i > 0)
+                    joined.append(separator);
+                joined.append(
+                    PatternSteps::rewriteLine(lines.at(i), steps, scratch, spare, wellFormed));
+            }
+            lines = QStringList();
         }
-        lines = QStringList();
 
         // The steps on the joined text never lengthen it, so they rewrite it where it lies:
         // no second buffer of its size, and no fresh pages to fault in.
@@ -195,6 +219,20 @@ QString convertText(const QString& text, const ConversionOptions& options) noexc
     } catch (...) {
         return text;
     }
+}
+
+} // namespace
+
+QString convertText(const QString& text, const ConversionOptions& options) noexcept {
+    return convert(text, options, nullptr);
+}
+
+QString convertText(QString&& text, const ConversionOptions& options) noexcept {
+    if (!text.isDetached() || text.isEmpty())
+        return convert(text, options, nullptr);
+    // Only a failure before the first write can reach the catch, so the text is still whole.
+    QString own = std::move(text);
+    return convert(own, options, &own);
 }
 
 QStringList parseIntoLines(const QString& text) {

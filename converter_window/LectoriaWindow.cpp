@@ -26,12 +26,21 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QMutex>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QThreadPool>
 
 namespace {
 const QString kTextType = QStringLiteral("Text");
 } // namespace
+
+// Shared by the window and its background conversions: a conversion that ends after the window
+// is gone finds no window here.
+struct LectoriaWindow::Mailbox {
+    QMutex mutex;
+    LectoriaWindow* window = nullptr;
+};
 
 LectoriaWindow::LectoriaWindow(qint64 number, QWidget* parent) : PlatformWindow(parent) {
     Layout();
@@ -54,10 +63,15 @@ LectoriaWindow::LectoriaWindow(qint64 number, QWidget* parent) : PlatformWindow(
     m_pendingConversion.setSingleShot(true);
     m_pendingConversion.setInterval(conversionPauseMs);
     connect(&m_pendingConversion, &QTimer::timeout, this,
-            [this] { Guard::run([this] { convertAndShow(m_pendingCopy); }); });
+            [this] { Guard::run([this] { startBackgroundConversion(); }); });
+    m_mailbox = std::make_shared<Mailbox>();
+    m_mailbox->window = this;
 }
 
-LectoriaWindow::~LectoriaWindow() = default;
+LectoriaWindow::~LectoriaWindow() {
+    const QMutexLocker lock(&m_mailbox->mutex);
+    m_mailbox->window = nullptr;
+}
 
 void LectoriaWindow::AddMenuHandlers() {
     HandlerTable& h = menuHandlers();
@@ -111,7 +125,12 @@ void LectoriaWindow::CitationField_TextChange(QLineEdit*) {
 
 // ---- Conversion and the clipboard
 
-QString LectoriaWindow::convertText(const QString& input) const {
+QString LectoriaWindow::convertText(QString input) const {
+    // The input is a copy of the area's text: the pipeline may build its result in it.
+    return ConversionPipeline::convertText(std::move(input), conversionOptions());
+}
+
+ConversionOptions LectoriaWindow::conversionOptions() const {
     // The boxes are read at every conversion: they are the window's only copy of its options.
     ConversionOptions options;
     options.leadingVerseNumbers = VNCheckBox()->isChecked();
@@ -125,7 +144,7 @@ QString LectoriaWindow::convertText(const QString& input) const {
     options.titleLinesWithBlank = TitleLinesBlankCheckBox()->isChecked();
     options.joinLines = JLCheckBox()->isChecked();
     options.changecaps = CapsCheckbox()->isChecked();
-    return ConversionPipeline::convertText(input, options);
+    return options;
 }
 
 QString LectoriaWindow::buildExportScripture() const {
@@ -147,6 +166,8 @@ void showText(TextArea* area, const QString& text) {
 void LectoriaWindow::ConvertButton_Action(QPushButton*) {
     // This conversion answers every change so far.
     m_pendingConversion.stop();
+    m_inFlight = false;
+    ++m_generation;
     showText(Outputfield(), convertText(InputField()->toPlainText()));
     if (AutoPasteCheckBox()->isChecked())
         copyExportText();
@@ -158,6 +179,7 @@ void LectoriaWindow::autoActions(bool copy) {
     // A long input waits for a pause; the latest trigger decides about the copy, since it saw
     // the input that will be converted.
     if (InputField()->document()->characterCount() > convertAtOnceUpTo) {
+        ++m_generation;
         m_pendingCopy = copy;
         m_pendingConversion.start();
         return;
@@ -165,8 +187,40 @@ void LectoriaWindow::autoActions(bool copy) {
     convertAndShow(copy);
 }
 
+void LectoriaWindow::startBackgroundConversion() {
+    const quint64 generation = ++m_generation;
+    m_inFlight = true;
+    QString input = InputField()->toPlainText();
+    const ConversionOptions options = conversionOptions();
+    QThreadPool::globalInstance()->start([mailbox = m_mailbox, input = std::move(input), options,
+                                          generation]() mutable {
+        const QString converted = ConversionPipeline::convertText(std::move(input), options);
+        const QMutexLocker lock(&mailbox->mutex);
+        if (LectoriaWindow* window = mailbox->window)
+            QMetaObject::invokeMethod(
+                window,
+                [window, generation, converted] {
+                    Guard::run([&] { window->backgroundConversionDone(generation, converted); });
+                },
+                Qt::QueuedConnection);
+    });
+}
+
+void LectoriaWindow::backgroundConversionDone(quint64 generation, const QString& converted) {
+    if (!m_inFlight || generation != m_generation)
+        return; // the input or an option changed since: a newer conversion follows
+    m_inFlight = false;
+    showText(Outputfield(), converted);
+    if (m_pendingCopy && AutoPasteCheckBox()->isChecked() && !converted.isEmpty())
+        copyExportText();
+    if (auto* app = PlatformApplication::instance())
+        app->requestMenuUpdate();
+}
+
 void LectoriaWindow::convertAndShow(bool copy) {
     m_pendingConversion.stop();
+    m_inFlight = false;
+    ++m_generation;
     const QString converted = convertText(InputField()->toPlainText());
     showText(Outputfield(), converted);
     if (copy && AutoPasteCheckBox()->isChecked() && !converted.isEmpty())
@@ -177,7 +231,7 @@ void LectoriaWindow::convertAndShow(bool copy) {
 }
 
 void LectoriaWindow::flushConversion() {
-    if (m_pendingConversion.isActive())
+    if (conversionPending())
         convertAndShow(m_pendingCopy);
 }
 

@@ -6,7 +6,8 @@
 // Inputs are generated web-copied scripture of about 10 KB, 200 KB and 4.3 MB (a whole Bible).
 // Counters: median_ms and max_ms per keystroke; for the conversion that follows a pause in the
 // typing, the same for that conversion with its painting; for a pasted Bible, how long the paste
-// and then its conversion held the thread.
+// and then how long it took until its output was shown (for a window that converts after a
+// pause, that includes the pause, while the thread is free).
 
 #include "ScriptureCorpus.h"
 #include "converter_window/LectoriaWindow.h"
@@ -16,6 +17,7 @@
 #include "core/LectoriaMenuBar.h"
 #include "core/Startup.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -24,6 +26,7 @@
 #include <QtTest>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -76,6 +79,12 @@ struct Session {
     }
 };
 
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 double milliseconds(const QElapsedTimer& timer) {
     return double(timer.nsecsElapsed()) / 1e6;
 }
@@ -107,23 +116,66 @@ void BM_Keystroke(benchmark::State& state) {
 }
 
 #ifdef LECTORIA_CONVERSION_WAITS
-// The conversion that the pause after a keystroke lets run, with the painting it causes.
+// Records how long the user-interface thread works between two waits for events.
+class BusyMeter {
+public:
+    BusyMeter() {
+        auto* dispatcher = QAbstractEventDispatcher::instance();
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, &m_context,
+                         [this] { m_span.start(); });
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &m_context, [this] {
+            if (m_span.isValid())
+                add(milliseconds(m_span));
+            m_span.invalidate();
+        });
+    }
+    void add(double ms) {
+        m_total += ms;
+        m_longest = std::max(m_longest, ms);
+    }
+    double total() const { return m_total; }
+    double longest() const { return m_longest; }
+
+private:
+    QObject m_context;
+    QElapsedTimer m_span;
+    double m_total = 0;
+    double m_longest = 0;
+};
+
+// A keystroke, then the pause that lets the conversion run: the conversion's work on the
+// user-interface thread, its longest stretch without handling an event, and how long after the
+// keystroke the output held the conversion of the new input.
 void BM_ConversionAfterPause(benchmark::State& state) {
     Session session(state.range(0));
-    std::vector<double> samples;
+    std::vector<double> busy;
+    std::vector<double> longest;
+    std::vector<double> shown;
     int n = 0;
     for (auto _ : state) {
         QTest::keyClick(session.window->InputField(), Qt::Key(kKeys[n++ % 4]));
         Session::drain();
-        QElapsedTimer timer;
-        timer.start();
-        session.window->flushConversion();
-        Session::drain();
-        const double took = milliseconds(timer);
-        state.SetIterationTime(took / 1000);
-        samples.push_back(took);
+        QElapsedTimer sinceKey;
+        sinceKey.start();
+        const double cpuBefore = threadCpuMs();
+        BusyMeter meter;
+        while (session.window->conversionPending() && sinceKey.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QElapsedTimer paint;
+        paint.start();
+        Session::drain(); // the new output is painted
+        meter.add(milliseconds(paint));
+        shown.push_back(milliseconds(sinceKey));
+        // The thread's own processor time: what the conversion cost it, waits excluded.
+        busy.push_back(threadCpuMs() - cpuBefore);
+        longest.push_back(meter.longest());
+        state.SetIterationTime(busy.back() / 1000);
     }
-    report(state, samples);
+    report(state, busy);
+    std::sort(longest.begin(), longest.end());
+    std::sort(shown.begin(), shown.end());
+    state.counters["longest_stretch_ms"] = longest.back();
+    state.counters["output_after_ms"] = shown[shown.size() / 2];
 }
 #endif
 
@@ -142,7 +194,11 @@ void BM_PasteBible(benchmark::State& state) {
         Session::drain();
         paste.push_back(milliseconds(timer));
         timer.restart();
-        session.settle();
+#ifdef LECTORIA_CONVERSION_WAITS
+        while (session.window->conversionPending() && timer.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+#endif
+        Session::drain();
         convert.push_back(milliseconds(timer));
         state.SetIterationTime((paste.back() + convert.back()) / 1000);
         if (session.window->Outputfield()->toPlainText().isEmpty())
@@ -151,7 +207,7 @@ void BM_PasteBible(benchmark::State& state) {
     std::sort(paste.begin(), paste.end());
     std::sort(convert.begin(), convert.end());
     state.counters["paste_ms"] = paste[paste.size() / 2];
-    state.counters["convert_ms"] = convert[convert.size() / 2];
+    state.counters["output_after_ms"] = convert[convert.size() / 2];
 }
 
 constexpr qsizetype kBible = 4300000;

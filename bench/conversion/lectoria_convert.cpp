@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QString>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -46,13 +47,22 @@ int main(int argc, char** argv) {
         std::fputs("lectoria-convert: cannot read standard input\n", stderr);
         return 1;
     }
-    QString converted = ConversionPipeline::convertText(input, options);
-    input = QString();
-    const QByteArray output = converted.toUtf8();
-    converted = QString();
-    if (std::fwrite(output.constData(), 1, size_t(output.size()), stdout) !=
-            size_t(output.size()) ||
-        std::fflush(stdout) != 0) {
+    const QString converted = ConversionPipeline::convertText(std::move(input), options);
+    // Written a piece at a time: no second copy of a long result, and no surrogate pair cut.
+    constexpr qsizetype piece = 1 << 16;
+    for (qsizetype at = 0; at < converted.size();) {
+        qsizetype end = std::min(at + piece, converted.size());
+        if (end < converted.size() && converted.at(end - 1).isHighSurrogate())
+            --end;
+        const QByteArray output = QStringView(converted).sliced(at, end - at).toUtf8();
+        if (std::fwrite(output.constData(), 1, size_t(output.size()), stdout) !=
+            size_t(output.size())) {
+            std::fputs("lectoria-convert: cannot write standard output\n", stderr);
+            return 1;
+        }
+        at = end;
+    }
+    if (std::fflush(stdout) != 0) {
         std::fputs("lectoria-convert: cannot write standard output\n", stderr);
         return 1;
     }
