@@ -1,5 +1,6 @@
 #include "conversion/ConversionPipeline.h"
 
+#include "conversion/CharScan.h"
 #include "conversion/PatternPass.h"
 #include "conversion/PatternSteps.h"
 #include "conversion/StepGuard.h"
@@ -357,45 +358,47 @@ PatternPass::Outcome changeCaps(const QString& text, QString& out) noexcept {
 }
 
 bool changeCapsInPlace(QString& text) noexcept {
+    // Only a piece that holds a capital or a character beyond ASCII can change, and those are
+    // rare: the scan goes from one to the next and looks at the piece around it.
     const AsciiClasses& classes = asciiClasses();
     try {
         QChar* p = text.data();
+        const auto* codes = reinterpret_cast<const char16_t*>(text.constData());
         const qsizetype size = text.size();
-        for (qsizetype i = 0; i <= size; ++i) {
-            const qsizetype start = i;
+        qsizetype settled = 0; // every piece before this one is done
+        for (qsizetype at = CharScan::findInRange(codes, 0, size, u'A', u'Z', true); at < size;
+             at = CharScan::findInRange(codes, settled, size, u'A', u'Z', true)) {
+            qsizetype start = at;
+            while (start > 0 && p[start - 1] != u' ')
+                --start;
+            qsizetype end = at;
+            while (end < size && p[end] != u' ')
+                ++end;
+            settled = end;
             bool lowerLetter = false;
-            bool lowerable = false;
             bool ascii = true;
-            for (; i < size && p[i] != u' '; ++i) {
+            for (qsizetype i = start; i < end && !lowerLetter; ++i) {
                 const char16_t c = p[i].unicode();
-                if (c < 128) {
-                    if (classes.lowerLetter[c]) {
-                        lowerLetter = true;
-                        break;
-                    }
-                    lowerable = lowerable || (c >= u'A' && c <= u'Z');
-                } else if (isLowerLetter(classes, p[i])) {
+                if (c < 128)
+                    lowerLetter = classes.lowerLetter[c];
+                else if (isLowerLetter(classes, p[i]))
                     lowerLetter = true;
-                    break;
-                } else {
-                    lowerable = true;
+                else
                     ascii = false;
-                }
             }
-            if (lowerLetter) {
-                while (i < size && p[i] != u' ')
-                    ++i;
-            } else if (lowerable && ascii) {
-                for (qsizetype k = start; k < i; ++k) {
+            if (lowerLetter)
+                continue;
+            if (ascii) {
+                for (qsizetype k = start; k < end; ++k) {
                     const char16_t c = p[k].unicode();
                     if (c >= u'A' && c <= u'Z')
                         p[k] = QChar(char16_t(c + (u'a' - u'A')));
                 }
-            } else if (lowerable) {
-                const QString lowered = QStringView(p + start, i - start).toString().toLower();
+            } else {
+                const QString lowered = QStringView(p + start, end - start).toString().toLower();
                 // Lowering a piece twice gives what lowering it once gives, so the copying
                 // version can take over from here.
-                if (lowered.size() != i - start)
+                if (lowered.size() != end - start)
                     return false;
                 std::copy(lowered.cbegin(), lowered.cend(), p + start);
             }

@@ -1,5 +1,7 @@
 #include "conversion/PatternSteps.h"
 
+#include "conversion/CharScan.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -55,9 +57,9 @@ qsizetype verseRangeCandidate(QStringView text, qsizetype from) {
 // space run.
 qsizetype innerNumberCandidate(QStringView text, qsizetype from) {
     const char16_t* p = text.utf16();
-    for (qsizetype d = from + 1; d < text.size(); ++d) {
-        if (char16_t(p[d] - u'0') > 9)
-            continue;
+    const qsizetype size = text.size();
+    for (qsizetype d = CharScan::findInRange(p, from + 1, size, u'0', u'9', false); d < size;
+         d = CharScan::findInRange(p, d + 1, size, u'0', u'9', false)) {
         if (text[d - 1] == u'[')
             return d - 1;
         if (isPatternSpace(text[d - 1]))
