@@ -225,7 +225,15 @@ QString convert(const QString& text, const ConversionOptions& options, QString* 
 } // namespace
 
 QString convertText(const QString& text, const ConversionOptions& options) noexcept {
-    return convert(text, options, nullptr);
+    // A copy to build the result in costs one pass over the text, less than joining into a
+    // buffer of its own.
+    QString own;
+    try {
+        own = QString(text.constData(), text.size());
+    } catch (...) {
+        return convert(text, options, nullptr);
+    }
+    return convertText(std::move(own), options);
 }
 
 QString convertText(QString&& text, const ConversionOptions& options) noexcept {

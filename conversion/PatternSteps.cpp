@@ -376,12 +376,13 @@ namespace {
 
 // ^\d*\s*\w+\.*\s+\d+[:.]\d+ needs digits, a colon or full stop, and digits.
 bool mayHoldBookVerse(const QString& line) {
-    for (const QChar separator : {QChar(u':'), QChar(u'.')}) {
-        for (qsizetype i = line.indexOf(separator, 1); i > 0 && i + 1 < line.size();
-             i = line.indexOf(separator, i + 1)) {
-            if (isDigit(line.at(i - 1)) && isDigit(line.at(i + 1)))
-                return true;
-        }
+    // Digits are rare in a line: each is looked at for a colon or full stop and a digit after.
+    const auto* p = reinterpret_cast<const char16_t*>(line.constData());
+    const qsizetype size = line.size();
+    for (qsizetype d = CharScan::findInRange(p, 0, size, u'0', u'9', false); d + 2 < size;
+         d = CharScan::findInRange(p, d + 1, size, u'0', u'9', false)) {
+        if ((p[d + 1] == u':' || p[d + 1] == u'.') && isDigit(QChar(p[d + 2])))
+            return true;
     }
     return false;
 }
