@@ -53,12 +53,10 @@ void LongTextView::setDocumentMargin(qreal margin) {
 void LongTextView::setText(const QString& text) {
     const qsizetype common = commonPrefix(m_text, text);
     const bool same = common == m_text.size() && common == text.size();
-    m_text = text;
-    if (m_laidOutWidth != wrapWidth()) {
-        forgetLayout();
-    } else if (!same) {
+    if (m_laidOutWidth == wrapWidth() && !same) {
         // A line stays when the line after it lies wholly before the change: where a line
-        // breaks depends on the word that follows it, which starts the next line.
+        // breaks depends on the word that follows it, which starts the next line. The ends
+        // are those of the old text.
         const qsizetype n = qsizetype(m_starts.size());
         qsizetype kept = 0;
         while (kept + 1 < n && lineEnd(kept + 1) <= common)
@@ -68,6 +66,9 @@ void LongTextView::setText(const QString& text) {
         m_starts.resize(size_t(kept));
         m_complete = false;
     }
+    m_text = text;
+    if (m_laidOutWidth != wrapWidth())
+        forgetLayout();
     updateScrollBar();
     viewport()->update();
     if (!m_complete && isVisible())
