@@ -13,6 +13,12 @@
 #include <cstdio>
 #include <cstring>
 
+#ifdef Q_OS_UNIX
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 int usage() {
@@ -25,28 +31,7 @@ int usage() {
     return 2;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    ConversionOptions options;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--off") != 0 || i + 1 >= argc)
-            return usage();
-        if (!options.set(QString::fromUtf8(argv[++i]), false))
-            return usage();
-    }
-
-    // QFile sizes its buffer from the file when standard input is one, instead of growing it.
-    QFile in;
-    if (!in.open(stdin, QIODevice::ReadOnly)) {
-        std::fputs("lectoria-convert: cannot read standard input\n", stderr);
-        return 1;
-    }
-    QString input = QString::fromUtf8(in.readAll());
-    if (in.error() != QFileDevice::NoError) {
-        std::fputs("lectoria-convert: cannot read standard input\n", stderr);
-        return 1;
-    }
+int convertAndWrite(QString input, const ConversionOptions& options) {
     const QString converted = ConversionPipeline::convertText(std::move(input), options);
     // Written a piece at a time: no second copy of a long result, and no surrogate pair cut.
     constexpr qsizetype piece = 1 << 16;
@@ -67,4 +52,43 @@ int main(int argc, char** argv) {
         return 1;
     }
     return 0;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    ConversionOptions options;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--off") != 0 || i + 1 >= argc)
+            return usage();
+        if (!options.set(QString::fromUtf8(argv[++i]), false))
+            return usage();
+    }
+
+    QString input;
+#ifdef Q_OS_UNIX
+    // A file on standard input is mapped and decoded where it lies, without a buffer of its own.
+    struct stat info {};
+    if (fstat(STDIN_FILENO, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
+        lseek(STDIN_FILENO, 0, SEEK_CUR) == 0) {
+        void* mapped = mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE,
+                            STDIN_FILENO, 0);
+        if (mapped != MAP_FAILED) {
+            input = QString::fromUtf8(static_cast<const char*>(mapped), qsizetype(info.st_size));
+            munmap(mapped, size_t(info.st_size));
+            return convertAndWrite(std::move(input), options);
+        }
+    }
+#endif
+    // QFile sizes its buffer from the file when standard input is one, instead of growing it.
+    QFile in;
+    if (!in.open(stdin, QIODevice::ReadOnly)) {
+        std::fputs("lectoria-convert: cannot read standard input\n", stderr);
+        return 1;
+    }
+    input = QString::fromUtf8(in.readAll());
+    if (in.error() != QFileDevice::NoError) {
+        std::fputs("lectoria-convert: cannot read standard input\n", stderr);
+        return 1;
+    }
+    return convertAndWrite(std::move(input), options);
 }
