@@ -442,6 +442,12 @@ const QString& rewriteLine(const QString& line, const LineSteps& steps, QString&
     const auto run = [&](const PatternPass& pass, bool (*mayMatch)(const QString&)) {
         if (!mayMatch(*current))
             return;
+        // Once the line is in a buffer of ours, a pass that never lengthens it rewrites it
+        // there: a long line is not copied at every pass.
+        if (current != &line && pass.hasMatcher() && subject == Subject::WellFormed) {
+            pass.replaceInPlace(*buffers[next ^ 1]);
+            return;
+        }
         if (pass.replaceInto(*current, *buffers[next], subject) == PatternPass::Outcome::Replaced) {
             current = buffers[next];
             next ^= 1;
