@@ -12,11 +12,32 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <algorithm>
 
 TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent) {
     setAcceptDrops(false);
     viewport()->installEventFilter(this);
 }
+
+namespace {
+// A text document keeps line and paragraph separators as paragraph ends and gives a no-break
+// space back as a blank; a long text held outside the document reads back the same way.
+QString asDocumentGivesItBack(const QString& text) {
+    const auto special = [](char16_t c) {
+        return c == u'\r' || c == 0x00A0 || c == 0x2028 || c == 0x2029 || c == 0xFDD0 ||
+               c == 0xFDD1;
+    };
+    const auto* codes = reinterpret_cast<const char16_t*>(text.constData());
+    if (std::none_of(codes, codes + text.size(), special))
+        return text;
+    QString read = text;
+    for (QChar& c : read) {
+        if (special(c.unicode()))
+            c = c.unicode() == 0x00A0 ? QChar(u' ') : QChar(u'\n');
+    }
+    return read;
+}
+} // namespace
 
 QString TextArea::toPlainText() const {
     return showsLongText() ? m_longView->text() : QPlainTextEdit::toPlainText();
@@ -41,7 +62,7 @@ void TextArea::setPlainText(const QString& text) {
         };
     }
     m_longView->setGeometry(contentsRect());
-    m_longView->setText(text);
+    m_longView->setText(asDocumentGivesItBack(text));
     if (m_longView->isHidden()) {
         m_longView->show();
         m_longView->raise();

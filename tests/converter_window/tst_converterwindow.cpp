@@ -21,6 +21,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTextCursor>
+#include <QTextDocument>
 
 namespace {
 
@@ -1155,6 +1156,13 @@ void TestConverterWindow::longOutputIsShownByTheLongTextView() {
     QVERIFY(view->topLine() > 0);
     QTest::keyClick(output, Qt::Key_Home, Qt::ControlModifier);
     QCOMPARE(view->topLine(), 0);
+    // It reads back as the area's document would give it back.
+    const QString special = longScripture() + QString::fromUtf16(u"\u00A0a\u2029b\u2028c\rd");
+    output->setPlainText(special);
+    QVERIFY(output->showsLongText());
+    QTextDocument document;
+    document.setPlainText(special);
+    QCOMPARE(output->toPlainText(), document.toPlainText());
     // A short result goes back to the area itself.
     w->ClearButton()->click();
     QVERIFY(!output->showsLongText());
