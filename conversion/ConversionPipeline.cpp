@@ -159,7 +159,9 @@ QString convert(const QString& text, const ConversionOptions& options, QString* 
             return splitLines(whole.constFirst(), LineStorage::Borrow);
         });
         // Title lines are judged on the lines as pasted, before any pattern step changes them.
-        if (options.titleLinesWithBlank)
+        // With both title options on, the second drops every title line that the first left,
+        // so the first changes nothing that the result shows.
+        if (options.titleLinesWithBlank && !options.titleLines)
             lines = removeTitleLines(std::move(lines), true);
         if (options.titleLines)
             lines = removeTitleLines(std::move(lines), false);
