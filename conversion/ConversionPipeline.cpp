@@ -1,10 +1,13 @@
 #include "conversion/ConversionPipeline.h"
 
+#include "conversion/CharScan.h"
+#include "conversion/PatternPass.h"
 #include "conversion/PatternSteps.h"
 #include "conversion/StepGuard.h"
 #include "core/KwString.h"
 
 #include <array>
+#include <cstring>
 #include <utility>
 
 namespace ConversionPipeline {
@@ -45,6 +48,11 @@ bool isLowerLetter(const AsciiClasses& classes, const QChar& c) {
 }
 
 bool isBlank(QStringView line) {
+    // Lines come trimmed from splitting; only one with white space at an end needs a closer look.
+    if (line.isEmpty())
+        return true;
+    if (!line.front().isSpace() && !line.back().isSpace())
+        return false;
     return line.trimmed().isEmpty();
 }
 
@@ -67,11 +75,34 @@ enum class LineStorage {
     Borrow, // a line refers into the text, which must outlive the list
 };
 
+// The trimmed line [start, end) of the text.
+QStringView trimmedLine(const QChar* in, qsizetype start, qsizetype end) {
+    while (start < end && in[start].isSpace())
+        ++start;
+    while (end > start && in[end - 1].isSpace())
+        --end;
+    return QStringView(in + start, end - start);
+}
+
 QStringList splitLines(const QString& text, LineStorage storage) {
     const QChar* in = text.constData();
     const qsizetype size = text.size();
     QStringList lines;
     lines.reserve(size / 48 + 1);
+    // Text pasted or read from a file mostly ends its lines with LF alone and holds no
+    // surrogate that needs mending: its line ends are found by the fast search for one
+    // character.
+    if (storage == LineStorage::Borrow && !text.contains(u'\r') &&
+        PatternPass::isWellFormed(text)) {
+        for (qsizetype start = 0;;) {
+            const qsizetype end = text.indexOf(u'\n', start);
+            const QStringView line = trimmedLine(in, start, end < 0 ? size : end);
+            lines.append(QString::fromRawData(line.data(), line.size()));
+            if (end < 0)
+                return lines;
+            start = end + 1;
+        }
+    }
     qsizetype start = 0;
     bool surrogates = false;
     for (qsizetype i = 0;; ++i) {
@@ -86,13 +117,7 @@ QStringList splitLines(const QString& text, LineStorage storage) {
                 continue;
             }
         }
-        qsizetype first = start;
-        qsizetype last = i;
-        while (first < last && in[first].isSpace())
-            ++first;
-        while (last > first && in[last - 1].isSpace())
-            --last;
-        const QStringView line(in + first, last - first);
+        const QStringView line = trimmedLine(in, start, i);
         if (surrogates)
             lines.append(withoutUnpairedSurrogates(line));
         else if (storage == LineStorage::Borrow)
@@ -117,7 +142,13 @@ void take(PatternPass::Outcome outcome, QString& text, QString& spare) {
 
 } // namespace
 
-QString convertText(const QString& text, const ConversionOptions& options) noexcept {
+namespace {
+
+// The pipeline. With `own`, the text is the caller's to give up and not shared: the joined text
+// is written over it, front to back. That never overtakes what is still to be read, since
+// every line comes out no longer than it went in and where one separator goes at least one
+// line end stood.
+QString convert(const QString& text, const ConversionOptions& options, QString* own) {
     try {
         // The lines refer into the input, which outlives them; only a line that a step rewrites
         // gets storage of its own. No step below fails as a whole: a line or text that cannot
@@ -128,39 +159,91 @@ QString convertText(const QString& text, const ConversionOptions& options) noexc
             return splitLines(whole.constFirst(), LineStorage::Borrow);
         });
         // Title lines are judged on the lines as pasted, before any pattern step changes them.
-        if (options.titleLinesWithBlank)
+        // With both title options on, the second drops every title line that the first left,
+        // so the first changes nothing that the result shows.
+        if (options.titleLinesWithBlank && !options.titleLines)
             lines = removeTitleLines(std::move(lines), true);
         if (options.titleLines)
             lines = removeTitleLines(std::move(lines), false);
         if (options.blankLines)
             lines = removeBlankLines(std::move(lines));
         // Book references go before verse numbers: the verse-number step would otherwise take
-        // the chapter out of a reference and leave it unrecognisable.
-        if (options.leadingBookVerse)
-            lines = PatternSteps::removeLeadingBookVerseNumbers(std::move(lines), wellFormed);
-        if (options.trailingBookVerse)
-            lines = PatternSteps::removeTrailingBookVerseNumbers(std::move(lines), wellFormed);
-        if (options.leadingVerseNumbers)
-            lines = PatternSteps::removeVerseNumbers(std::move(lines), wellFormed);
-        if (options.parensReferences)
-            lines = PatternSteps::removeParensReferences(std::move(lines), wellFormed);
-        if (options.bracketReferences)
-            lines = PatternSteps::removeBracketReferences(std::move(lines), wellFormed);
-
-        // Joining has no text of its own to fall back on; if it fails, the catch below hands
-        // back the input.
-        QString joined = joinLines(lines, options.joinLines);
-        lines = QStringList();
+        // the chapter out of a reference and leave it unrecognisable. Each line goes through
+        // all its steps at once and straight into the joined text, which cannot come out
+        // longer than the input: the steps only remove, and one separator stands where at
+        // least one line end stood.
+        PatternSteps::LineSteps steps;
+        steps.leadingBookVerse = options.leadingBookVerse;
+        steps.trailingBookVerse = options.trailingBookVerse;
+        steps.verseNumbers = options.leadingVerseNumbers;
+        steps.parensReferences = options.parensReferences;
+        steps.bracketReferences = options.bracketReferences;
+        const QChar separator = options.joinLines ? QChar(u' ') : QChar(lineEnd);
+        QString scratch;
         QString spare;
+        QString joined;
+        if (own) {
+            QChar* out = own->data(); // not shared: the storage the lines refer into
+            qsizetype written = 0;
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                const QString& line =
+                    PatternSteps::rewriteLine(lines.at(i), steps, scratch, spare, wellFormed);
+                if (i > 0)
+                    out[written++] = separator;
+                if (line.constData() != out + written && !line.isEmpty())
+                    std::memmove(out + written, line.constData(), size_t(line.size()) * 2);
+                written += line.size();
+            }
+            lines = QStringList();
+            own->truncate(written);
+            joined = std::move(*own);
+        } else {
+            // If joining fails, the catch below hands back the input.
+            joined.reserve(text.size());
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                if (i > 0)
+                    joined.append(separator);
+                joined.append(
+                    PatternSteps::rewriteLine(lines.at(i), steps, scratch, spare, wellFormed));
+            }
+            lines = QStringList();
+        }
+
+        // The steps on the joined text never lengthen it, so they rewrite it where it lies:
+        // no second buffer of its size, and no fresh pages to fault in.
         if (options.multipleSpaces)
-            take(PatternSteps::removeMultipleSpaces(joined, spare, wellFormed), joined, spare);
-        if (options.changecaps)
-            take(changeCaps(joined, spare), joined, spare);
-        take(PatternSteps::miscOperations(joined, spare, wellFormed), joined, spare);
+            PatternSteps::removeMultipleSpacesInPlace(joined);
+        if (options.changecaps && !changeCapsInPlace(joined)) {
+            QString lowered;
+            take(changeCaps(joined, lowered), joined, lowered);
+        }
+        PatternSteps::miscOperationsInPlace(joined);
         return std::move(joined).trimmed();
     } catch (...) {
         return text;
     }
+}
+
+} // namespace
+
+QString convertText(const QString& text, const ConversionOptions& options) noexcept {
+    // A copy to build the result in costs one pass over the text, less than joining into a
+    // buffer of its own.
+    QString own;
+    try {
+        own = QString(text.constData(), text.size());
+    } catch (...) {
+        return convert(text, options, nullptr);
+    }
+    return convertText(std::move(own), options);
+}
+
+QString convertText(QString&& text, const ConversionOptions& options) noexcept {
+    if (!text.isDetached() || text.isEmpty())
+        return convert(text, options, nullptr);
+    // Only a failure before the first write can reach the catch, so the text is still whole.
+    QString own = std::move(text);
+    return convert(own, options, &own);
 }
 
 QStringList parseIntoLines(const QString& text) {
@@ -232,6 +315,7 @@ PatternPass::Outcome changeCaps(const QString& text, QString& out) noexcept {
             const qsizetype start = i;
             bool lowerLetter = false; // a lower-case ASCII letter: the piece stays as it is
             bool lowerable = false;   // a character that lowering may change
+            bool ascii = true;
             for (; i < size && p[i] != u' '; ++i) {
                 const char16_t c = p[i].unicode();
                 if (c < 128) {
@@ -245,6 +329,7 @@ PatternPass::Outcome changeCaps(const QString& text, QString& out) noexcept {
                     break;
                 } else {
                     lowerable = true;
+                    ascii = false;
                 }
             }
             if (lowerLetter) {
@@ -257,7 +342,19 @@ PatternPass::Outcome changeCaps(const QString& text, QString& out) noexcept {
                     changed = true;
                 }
                 out.append(p + copiedUpTo, start - copiedUpTo);
-                out.append(QStringView(p + start, i - start).toString().toLower());
+                if (ascii) {
+                    // Lowered in place: no string of its own for every word.
+                    const qsizetype at = out.size();
+                    out.append(p + start, i - start);
+                    QChar* lowered = out.data() + at;
+                    for (qsizetype k = 0; k < i - start; ++k) {
+                        const char16_t c = lowered[k].unicode();
+                        if (c >= u'A' && c <= u'Z')
+                            lowered[k] = QChar(char16_t(c + (u'a' - u'A')));
+                    }
+                } else {
+                    out.append(QStringView(p + start, i - start).toString().toLower());
+                }
                 copiedUpTo = i;
             }
         }
@@ -267,6 +364,58 @@ PatternPass::Outcome changeCaps(const QString& text, QString& out) noexcept {
         return PatternPass::Outcome::Replaced;
     } catch (...) {
         return PatternPass::Outcome::Failed;
+    }
+}
+
+bool changeCapsInPlace(QString& text) noexcept {
+    // Only a piece that holds a capital or a character beyond ASCII can change, and those are
+    // rare: the scan goes from one to the next and looks at the piece around it.
+    const AsciiClasses& classes = asciiClasses();
+    try {
+        QChar* p = text.data();
+        const auto* codes = reinterpret_cast<const char16_t*>(text.constData());
+        const qsizetype size = text.size();
+        qsizetype settled = 0; // every piece before this one is done
+        for (qsizetype at = CharScan::findInRange(codes, 0, size, u'A', u'Z', true); at < size;
+             at = CharScan::findInRange(codes, settled, size, u'A', u'Z', true)) {
+            qsizetype start = at;
+            while (start > 0 && p[start - 1] != u' ')
+                --start;
+            qsizetype end = at;
+            while (end < size && p[end] != u' ')
+                ++end;
+            settled = end;
+            bool lowerLetter = false;
+            bool ascii = true;
+            for (qsizetype i = start; i < end && !lowerLetter; ++i) {
+                const char16_t c = p[i].unicode();
+                if (c < 128)
+                    lowerLetter = classes.lowerLetter[c];
+                else if (isLowerLetter(classes, p[i]))
+                    lowerLetter = true;
+                else
+                    ascii = false;
+            }
+            if (lowerLetter)
+                continue;
+            if (ascii) {
+                for (qsizetype k = start; k < end; ++k) {
+                    const char16_t c = p[k].unicode();
+                    if (c >= u'A' && c <= u'Z')
+                        p[k] = QChar(char16_t(c + (u'a' - u'A')));
+                }
+            } else {
+                const QString lowered = QStringView(p + start, end - start).toString().toLower();
+                // Lowering a piece twice gives what lowering it once gives, so the copying
+                // version can take over from here.
+                if (lowered.size() != end - start)
+                    return false;
+                std::copy(lowered.cbegin(), lowered.cend(), p + start);
+            }
+        }
+        return true;
+    } catch (...) {
+        return false;
     }
 }
 

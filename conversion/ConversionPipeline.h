@@ -15,6 +15,9 @@ namespace ConversionPipeline {
 // The converted text, trimmed. Never throws: a step that cannot complete leaves what it was
 // given unchanged and the next step goes on from there.
 QString convertText(const QString& text, const ConversionOptions& options) noexcept;
+// The same for a text that the caller gives up: when nothing else shares it, the result is
+// built in its storage, so a long text needs no second buffer of its size.
+QString convertText(QString&& text, const ConversionOptions& options) noexcept;
 
 // The lines of a text, each trimmed. Every CR LF pair, lone LF and lone CR ends a line, so n line
 // ends give n + 1 lines (the empty text gives one empty line). An unpaired surrogate becomes
@@ -39,6 +42,10 @@ QString joinLines(const QStringList& lines, bool withBlank);
 QString changeCaps(const QString& text);
 // The same, writing into out's storage (see PatternPass::replaceInto).
 PatternPass::Outcome changeCaps(const QString& text, QString& out) noexcept;
+
+// The same in the text's own storage, which must not be shared. False when a piece beyond
+// ASCII lowers to another length: the copying version must then finish the text.
+bool changeCapsInPlace(QString& text) noexcept;
 
 // True when the word holds no lower-case ASCII letter.
 bool isAllCaps(QStringView word);

@@ -3,8 +3,9 @@
 #include <cstring>
 
 PatternPass::PatternPass(const QString& pattern, const QString& replacement, Matches matches,
-                         CandidateFinder finder)
-    : m_expression(pattern), m_replacement(replacement), m_matches(matches), m_finder(finder) {
+                         CandidateFinder finder, Matcher matcher)
+    : m_expression(pattern), m_replacement(replacement), m_matches(matches), m_finder(finder),
+      m_matcher(matcher) {
     // Compile (and JIT-compile) now, so no conversion pays for it.
     m_expression.optimize();
     QString literal;
@@ -113,7 +114,83 @@ PatternPass::Outcome PatternPass::replaceInto(const QString& source, QString& ou
     }
 }
 
+PatternPass::Outcome PatternPass::replaceByHand(const QString& source, QString& out,
+                                                bool checked) const {
+    Found found;
+    if (!m_matcher(source, 0, found))
+        return Outcome::Unchanged;
+    // Where the pattern would refuse the text, so does the matcher.
+    if (!checked && !isWellFormed(source))
+        return Outcome::Failed;
+    out.resize(0); // keeps the storage
+    out.reserve(source.size());
+    const QStringView text(source);
+    qsizetype copiedUpTo = 0;
+    for (;;) {
+        out.append(text.sliced(copiedUpTo, found.start - copiedUpTo));
+        for (const Piece& piece : m_pieces) {
+            if (piece.group < 0)
+                out.append(piece.literal);
+            else if (piece.group < 5 && found.groupStart[piece.group] >= 0)
+                out.append(
+                    text.sliced(found.groupStart[piece.group],
+                                found.groupEnd[piece.group] - found.groupStart[piece.group]));
+        }
+        copiedUpTo = found.end;
+        if (m_matches == Matches::First || !m_matcher(source, copiedUpTo, found))
+            break;
+    }
+    out.append(text.sliced(copiedUpTo));
+    return Outcome::Replaced;
+}
+
+bool PatternPass::replaceInPlace(QString& target) const noexcept {
+    Found found;
+    if (!m_matcher || !m_matcher(target, 0, found))
+        return false;
+    QChar* text;
+    try {
+        text = target.data(); // the pipeline's own text is never shared, so nothing is copied
+    } catch (...) {
+        return false;
+    }
+    const auto move = [text](qsizetype to, qsizetype from, qsizetype length) {
+        if (to != from && length > 0)
+            std::memmove(text + to, text + from, size_t(length) * sizeof(QChar));
+    };
+    qsizetype written = found.start;
+    qsizetype copiedUpTo = found.start;
+    for (;;) {
+        move(written, copiedUpTo, found.start - copiedUpTo);
+        written += found.start - copiedUpTo;
+        // Each piece comes from at or after the place it is written to.
+        for (const Piece& piece : m_pieces) {
+            if (piece.group < 0) {
+                std::memcpy(text + written, piece.literal.constData(),
+                            size_t(piece.literal.size()) * sizeof(QChar));
+                written += piece.literal.size();
+            } else if (piece.group < 5 && found.groupStart[piece.group] >= 0) {
+                const qsizetype length =
+                    found.groupEnd[piece.group] - found.groupStart[piece.group];
+                move(written, found.groupStart[piece.group], length);
+                written += length;
+            }
+        }
+        copiedUpTo = found.end;
+        if (m_matches == Matches::First || !m_matcher(target, copiedUpTo, found))
+            break;
+    }
+    move(written, copiedUpTo, target.size() - copiedUpTo);
+    target.truncate(written + target.size() - copiedUpTo);
+    return true;
+}
+
 PatternPass::Outcome PatternPass::replace(const QString& source, QString& out, bool checked) const {
+    if (m_matcher)
+        return replaceByHand(source, out, checked);
+    // Most targets hold no candidate at all: they are settled before a match object is made.
+    if (m_finder && m_finder(source, 0) < 0)
+        return Outcome::Unchanged;
     QRegularExpressionMatch match;
     Search search = nextMatch(source, 0, checked, match);
     if (search != Search::Found)

@@ -19,8 +19,23 @@ public:
     // a search from `from`, found without running the pattern over text that cannot match.
     using CandidateFinder = qsizetype (*)(QStringView text, qsizetype from);
 
+    // A match: where it starts and ends, and where each group 1 to 4 matched (a negative start
+    // for a group that took no part).
+    struct Found {
+        qsizetype start = 0;
+        qsizetype end = 0;
+        qsizetype groupStart[5] = {-1, -1, -1, -1, -1};
+        qsizetype groupEnd[5] = {-1, -1, -1, -1, -1};
+    };
+    // Finds the leftmost match at or after `from` by hand, exactly as the pattern would; false
+    // when there is none. Searching a long text match by match costs the pattern facility far
+    // more than the matching itself, so the passes that run over every line or the whole
+    // joined text have one. The pattern stays the definition: the fuzz target holds every
+    // matcher to it.
+    using Matcher = bool (*)(QStringView text, qsizetype from, Found& found);
+
     PatternPass(const QString& pattern, const QString& replacement, Matches matches,
-                CandidateFinder finder = nullptr);
+                CandidateFinder finder = nullptr, Matcher matcher = nullptr);
 
     enum class Outcome { Replaced, Unchanged, Failed };
 
@@ -40,11 +55,17 @@ public:
     Outcome replaceInto(const QString& source, QString& out,
                         Subject subject = Subject::Unchecked) const noexcept;
 
+    // Replaces in the target's own storage, for a pass with a matcher whose replacement is never
+    // longer than what it replaces (so writing never overtakes reading). The target must hold no
+    // unpaired surrogate. True when something was replaced.
+    bool replaceInPlace(QString& target) const noexcept;
+
     // The replaced text, or the target itself when nothing matched or the search failed.
     QString replaced(const QString& target) const;
 
-    // The same pass searching plainly, without its candidate finder.
+    // The same pass searching plainly with the pattern, without its candidate finder or matcher.
     PatternPass withoutFinder() const;
+    bool hasMatcher() const { return m_matcher != nullptr; }
 
     // True when the text holds no unpaired surrogate, which the pattern facility cannot search.
     static bool isWellFormed(QStringView text);
@@ -61,6 +82,7 @@ private:
     Search nextMatch(const QString& target, qsizetype from, bool& checked,
                      QRegularExpressionMatch& match) const;
     Outcome replace(const QString& source, QString& out, bool checked) const;
+    Outcome replaceByHand(const QString& source, QString& out, bool checked) const;
     void appendReplacement(QString& out, const QRegularExpressionMatch& match) const;
 
     QRegularExpression m_expression;
@@ -68,4 +90,5 @@ private:
     QList<Piece> m_pieces;
     Matches m_matches;
     CandidateFinder m_finder;
+    Matcher m_matcher;
 };

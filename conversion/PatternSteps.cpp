@@ -1,5 +1,8 @@
 #include "conversion/PatternSteps.h"
 
+#include "conversion/CharScan.h"
+
+#include <algorithm>
 #include <utility>
 
 using Matches = PatternPass::Matches;
@@ -53,9 +56,10 @@ qsizetype verseRangeCandidate(QStringView text, qsizetype from) {
 // (\s+|\[)(\d+)(\s?)([!-/:-~]): a digit after an opening square bracket, or after a white
 // space run.
 qsizetype innerNumberCandidate(QStringView text, qsizetype from) {
-    for (qsizetype d = from + 1; d < text.size(); ++d) {
-        if (!isDigit(text[d]))
-            continue;
+    const char16_t* p = text.utf16();
+    const qsizetype size = text.size();
+    for (qsizetype d = CharScan::findInRange(p, from + 1, size, u'0', u'9', false); d < size;
+         d = CharScan::findInRange(p, d + 1, size, u'0', u'9', false)) {
         if (text[d - 1] == u'[')
             return d - 1;
         if (isPatternSpace(text[d - 1]))
@@ -100,6 +104,200 @@ qsizetype hyphenCandidate(QStringView text, qsizetype from) {
     return h < 0 ? -1 : spaceRunStart(text, from, h);
 }
 
+// The matchers below find, by hand, the leftmost match that their pattern finds from a given
+// position. Each pattern is made of runs that a greedy quantifier takes whole: giving back part
+// of a run of white space or digits would leave a character of the same run where the pattern
+// needs another kind, so no backtracking can succeed where the whole run failed, and every
+// start inside a run that failed fails the same way.
+
+using Found = PatternPass::Found;
+
+bool isWordChar(QChar c) { // \w
+    const char16_t u = c.unicode();
+    return (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') ||
+           u == u'_';
+}
+
+bool isVisibleNonDigit(QChar c) { // [!-/:-~]
+    const char16_t u = c.unicode();
+    return (u >= 33 && u <= 47) || (u >= 58 && u <= 126);
+}
+
+qsizetype skipSpaces(QStringView text, qsizetype i) {
+    while (i < text.size() && isPatternSpace(text[i]))
+        ++i;
+    return i;
+}
+
+qsizetype skipDigits(QStringView text, qsizetype i) {
+    while (i < text.size() && isDigit(text[i]))
+        ++i;
+    return i;
+}
+
+void setGroup(Found& found, int group, qsizetype start, qsizetype end) {
+    found.groupStart[group] = start;
+    found.groupEnd[group] = end;
+}
+
+// (\s?)([!-/:-~]) at `at`, as groups 3 and 4: the match's end, or -1.
+qsizetype spaceAndSign(QStringView text, qsizetype at, Found& found) {
+    const qsizetype size = text.size();
+    qsizetype sign = at;
+    if (at < size && isPatternSpace(text[at]))
+        ++sign; // the blank is taken first, and giving it back leaves a blank where the sign goes
+    if (sign >= size || !isVisibleNonDigit(text[sign]))
+        return -1;
+    setGroup(found, 3, at, sign);
+    setGroup(found, 4, sign, sign + 1);
+    return sign + 1;
+}
+
+// (\s*)(\d+\x2D\d+)(\s?)([!-/:-~])
+bool verseRangeMatch(QStringView text, qsizetype from, Found& found) {
+    const qsizetype size = text.size();
+    for (qsizetype start = verseRangeCandidate(text, from); start >= 0 && start < size;
+         start = verseRangeCandidate(text, start)) {
+        const qsizetype digits = skipSpaces(text, start);
+        const qsizetype hyphen = skipDigits(text, digits);
+        if (hyphen > digits && hyphen < size && text[hyphen] == u'-') {
+            const qsizetype rangeEnd = skipDigits(text, hyphen + 1);
+            if (rangeEnd > hyphen + 1) {
+                const qsizetype end = spaceAndSign(text, rangeEnd, found);
+                if (end >= 0) {
+                    found.start = start;
+                    found.end = end;
+                    setGroup(found, 1, start, digits);
+                    setGroup(found, 2, digits, rangeEnd);
+                    return true;
+                }
+            }
+        }
+        start = std::max(start + 1, hyphen);
+        if (start >= size)
+            break;
+    }
+    return false;
+}
+
+// (\s+|\[)(\d+)(\s?)([!-/:-~])
+bool innerNumberMatch(QStringView text, qsizetype from, Found& found) {
+    const qsizetype size = text.size();
+    for (qsizetype start = innerNumberCandidate(text, from); start >= 0 && start < size;
+         start = innerNumberCandidate(text, start)) {
+        const QChar c = text[start];
+        qsizetype digits;
+        if (isPatternSpace(c))
+            digits = skipSpaces(text, start);
+        else if (c == u'[')
+            digits = start + 1;
+        else {
+            ++start;
+            continue;
+        }
+        const qsizetype digitsEnd = skipDigits(text, digits);
+        if (digitsEnd > digits) {
+            const qsizetype end = spaceAndSign(text, digitsEnd, found);
+            if (end >= 0) {
+                found.start = start;
+                found.end = end;
+                setGroup(found, 1, start, digits);
+                setGroup(found, 2, digits, digitsEnd);
+                return true;
+            }
+        }
+        // Every start up to the end of the digits fails the same way.
+        start = std::max(start + 1, digitsEnd);
+        if (start >= size)
+            break;
+    }
+    return false;
+}
+
+// \(\w+\)\s* from the opening bracket at `at`: the match's end, or -1.
+template <char16_t open, char16_t close> qsizetype markerAt(QStringView text, qsizetype at) {
+    const qsizetype size = text.size();
+    if (at >= size || text[at] != open)
+        return -1;
+    qsizetype word = at + 1;
+    while (word < size && isWordChar(text[word]))
+        ++word;
+    if (word == at + 1 || word >= size || text[word] != close)
+        return -1;
+    return skipSpaces(text, word + 1);
+}
+
+// \(\w+\)\s* and its square-bracket twin.
+template <char16_t open, char16_t close>
+bool markerMatch(QStringView text, qsizetype from, Found& found) {
+    for (qsizetype at = text.indexOf(QChar(open), from); at >= 0;
+         at = text.indexOf(QChar(open), at + 1)) {
+        const qsizetype end = markerAt<open, close>(text, at);
+        if (end >= 0) {
+            found.start = at;
+            found.end = end;
+            return true;
+        }
+    }
+    return false;
+}
+
+// (?<!\S)"\(\w+\)\s* and its square-bracket twin. The look behind sees the text before
+// `from` too.
+template <char16_t open, char16_t close>
+bool quotedMarkerMatch(QStringView text, qsizetype from, Found& found) {
+    for (qsizetype at = text.indexOf(u'"', from); at >= 0; at = text.indexOf(u'"', at + 1)) {
+        if (at > 0 && !isPatternSpace(text[at - 1]))
+            continue;
+        const qsizetype end = markerAt<open, close>(text, at + 1);
+        if (end >= 0) {
+            found.start = at;
+            found.end = end;
+            return true;
+        }
+    }
+    return false;
+}
+
+// [\r\t\f ][\r\t\f ]+
+bool spaceRunMatch(QStringView text, qsizetype from, Found& found) {
+    const char16_t* p = text.utf16();
+    const qsizetype size = text.size();
+    // Any two neighbours include the character at an odd step from `from`; almost every
+    // character lies above the blank and is settled by one comparison.
+    for (qsizetype i = from + 1; i < size; i += 2) {
+        if (p[i] > u' ' || !isSpaceRunChar(p[i]))
+            continue;
+        qsizetype start = i;
+        if (isSpaceRunChar(p[i - 1]))
+            start = i - 1;
+        else if (i + 1 >= size || !isSpaceRunChar(p[i + 1]))
+            continue;
+        qsizetype end = i + 1;
+        while (end < size && isSpaceRunChar(p[end]))
+            ++end;
+        found.start = start;
+        found.end = end;
+        return true;
+    }
+    return false;
+}
+
+// \s*(\-+)\s*: the first hyphen after `from` with the white space on both sides. No match can
+// start in white space before `from`: the match before took it.
+bool hyphenMatch(QStringView text, qsizetype from, Found& found) {
+    const qsizetype hyphen = text.indexOf(u'-', from);
+    if (hyphen < 0)
+        return false;
+    qsizetype hyphensEnd = hyphen;
+    while (hyphensEnd < text.size() && text[hyphensEnd] == u'-')
+        ++hyphensEnd;
+    found.start = spaceRunStart(text, from, hyphen);
+    found.end = skipSpaces(text, hyphensEnd);
+    setGroup(found, 1, hyphen, hyphensEnd);
+    return true;
+}
+
 } // namespace
 
 namespace Passes {
@@ -118,7 +316,8 @@ const PatternPass& trailingBookVerse() {
 
 const PatternPass& verseRange() {
     static const PatternPass pass(QStringLiteral(R"re((\s*)(\d+\x2D\d+)(\s?)([!-/:-~]))re"),
-                                  QStringLiteral(R"re(\1\4)re"), Matches::All, verseRangeCandidate);
+                                  QStringLiteral(R"re(\1\4)re"), Matches::All, verseRangeCandidate,
+                                  verseRangeMatch);
     return pass;
 }
 
@@ -129,8 +328,8 @@ const PatternPass& leadingNumber() {
 
 const PatternPass& innerNumber() {
     static const PatternPass pass(QStringLiteral(R"re((\s+|\[)(\d+)(\s?)([!-/:-~]))re"),
-                                  QStringLiteral(R"re(\1\4)re"), Matches::All,
-                                  innerNumberCandidate);
+                                  QStringLiteral(R"re(\1\4)re"), Matches::All, innerNumberCandidate,
+                                  innerNumberMatch);
     return pass;
 }
 
@@ -138,32 +337,33 @@ const PatternPass& innerNumber() {
 // after white space) goes with the white space after it, and the quote stays. Removing the
 // quote too would strip the scripture's own punctuation.
 const PatternPass& quotedMarker(MarkerBrackets brackets) {
-    static const PatternPass parentheses(QStringLiteral(R"re((?<!\S)"\(\w+\)\s*)re"),
-                                         QStringLiteral("\""), Matches::All,
-                                         quotedMarkerCandidate<u'('>);
+    static const PatternPass parentheses(
+        QStringLiteral(R"re((?<!\S)"\(\w+\)\s*)re"), QStringLiteral("\""), Matches::All,
+        quotedMarkerCandidate<u'('>, quotedMarkerMatch<u'(', u')'>);
     static const PatternPass square(QStringLiteral(R"re((?<!\S)"\[\w+\]\s*)re"),
-                                    QStringLiteral("\""), Matches::All,
-                                    quotedMarkerCandidate<u'['>);
+                                    QStringLiteral("\""), Matches::All, quotedMarkerCandidate<u'['>,
+                                    quotedMarkerMatch<u'[', u']'>);
     return brackets == MarkerBrackets::Parentheses ? parentheses : square;
 }
 
 const PatternPass& marker(MarkerBrackets brackets) {
     static const PatternPass parentheses(QStringLiteral(R"re(\(\w+\)\s*)re"), QStringLiteral(" "),
-                                         Matches::All, markerCandidate<u'('>);
+                                         Matches::All, markerCandidate<u'('>,
+                                         markerMatch<u'(', u')'>);
     static const PatternPass square(QStringLiteral(R"re(\[\w+\]\s*)re"), QStringLiteral(" "),
-                                    Matches::All, markerCandidate<u'['>);
+                                    Matches::All, markerCandidate<u'['>, markerMatch<u'[', u']'>);
     return brackets == MarkerBrackets::Parentheses ? parentheses : square;
 }
 
 const PatternPass& multipleSpaces() {
     static const PatternPass pass(QStringLiteral(R"re([\r\t\f ][\r\t\f ]+)re"), QStringLiteral(" "),
-                                  Matches::All, spaceRunCandidate);
+                                  Matches::All, spaceRunCandidate, spaceRunMatch);
     return pass;
 }
 
 const PatternPass& hyphenSpaces() {
     static const PatternPass pass(QStringLiteral(R"re(\s*(\-+)\s*)re"), QStringLiteral(R"re(\1)re"),
-                                  Matches::All, hyphenCandidate);
+                                  Matches::All, hyphenCandidate, hyphenMatch);
     return pass;
 }
 
@@ -176,12 +376,13 @@ namespace {
 
 // ^\d*\s*\w+\.*\s+\d+[:.]\d+ needs digits, a colon or full stop, and digits.
 bool mayHoldBookVerse(const QString& line) {
-    for (const QChar separator : {QChar(u':'), QChar(u'.')}) {
-        for (qsizetype i = line.indexOf(separator, 1); i > 0 && i + 1 < line.size();
-             i = line.indexOf(separator, i + 1)) {
-            if (isDigit(line.at(i - 1)) && isDigit(line.at(i + 1)))
-                return true;
-        }
+    // Digits are rare in a line: each is looked at for a colon or full stop and a digit after.
+    const auto* p = reinterpret_cast<const char16_t*>(line.constData());
+    const qsizetype size = line.size();
+    for (qsizetype d = CharScan::findInRange(p, 0, size, u'0', u'9', false); d + 2 < size;
+         d = CharScan::findInRange(p, d + 1, size, u'0', u'9', false)) {
+        if ((p[d + 1] == u':' || p[d + 1] == u'.') && isDigit(QChar(p[d + 2])))
+            return true;
     }
     return false;
 }
@@ -233,6 +434,45 @@ QStringList rewriteLines(QStringList lines, const PatternPass& pass, Subject sub
 
 } // namespace
 
+const QString& rewriteLine(const QString& line, const LineSteps& steps, QString& scratch,
+                           QString& spare, Subject subject) noexcept {
+    const QString* current = &line;
+    QString* buffers[2] = {&scratch, &spare};
+    int next = 0;
+    const auto run = [&](const PatternPass& pass, bool (*mayMatch)(const QString&)) {
+        if (!mayMatch(*current))
+            return;
+        // Once the line is in a buffer of ours, a pass that never lengthens it rewrites it
+        // there: a long line is not copied at every pass.
+        if (current != &line && pass.hasMatcher() && subject == Subject::WellFormed) {
+            pass.replaceInPlace(*buffers[next ^ 1]);
+            return;
+        }
+        if (pass.replaceInto(*current, *buffers[next], subject) == PatternPass::Outcome::Replaced) {
+            current = buffers[next];
+            next ^= 1;
+        }
+    };
+    if (steps.leadingBookVerse)
+        run(Passes::leadingBookVerse(), mayHoldBookVerse);
+    if (steps.trailingBookVerse)
+        run(Passes::trailingBookVerse(), mayEndWithBookVerse);
+    if (steps.verseNumbers) {
+        run(Passes::verseRange(), anyLine);
+        run(Passes::leadingNumber(), mayStartWithNumber);
+        run(Passes::innerNumber(), anyLine);
+    }
+    for (const auto& [on, brackets] :
+         {std::pair{steps.parensReferences, MarkerBrackets::Parentheses},
+          std::pair{steps.bracketReferences, MarkerBrackets::SquareBrackets}}) {
+        if (on) {
+            run(Passes::quotedMarker(brackets), anyLine);
+            run(Passes::marker(brackets), anyLine);
+        }
+    }
+    return *current;
+}
+
 QStringList removeLeadingBookVerseNumbers(QStringList lines, Subject subject) {
     return rewriteLines(std::move(lines), Passes::leadingBookVerse(), subject, mayHoldBookVerse);
 }
@@ -280,6 +520,14 @@ PatternPass::Outcome removeMultipleSpaces(const QString& text, QString& out,
 
 PatternPass::Outcome miscOperations(const QString& text, QString& out, Subject subject) noexcept {
     return Passes::hyphenSpaces().replaceInto(text, out, subject);
+}
+
+bool removeMultipleSpacesInPlace(QString& text) noexcept {
+    return Passes::multipleSpaces().replaceInPlace(text);
+}
+
+bool miscOperationsInPlace(QString& text) noexcept {
+    return Passes::hyphenSpaces().replaceInPlace(text);
 }
 
 } // namespace PatternSteps

@@ -33,6 +33,22 @@ QStringList removeReferences(QStringList lines, MarkerBrackets brackets,
 QStringList executeRegEx(const PatternPass& pass, QStringList lines,
                          Subject subject = Subject::Unchecked);
 
+// The line steps to run on each line, in the pipeline's order.
+struct LineSteps {
+    bool leadingBookVerse = false;
+    bool trailingBookVerse = false;
+    bool verseNumbers = false;
+    bool parensReferences = false;
+    bool bracketReferences = false;
+};
+
+// Runs the chosen line steps on one line, giving what the list steps give for that line: every
+// line step rewrites each line by itself, so a line can go through all of them at once. Two
+// scratch buffers take turns and keep their storage from line to line, so rewriting a book
+// allocates nothing per line. The result is the line itself or one of the buffers.
+const QString& rewriteLine(const QString& line, const LineSteps& steps, QString& scratch,
+                           QString& spare, Subject subject = Subject::Unchecked) noexcept;
+
 // Every run of two or more of CR, tab, form feed and blank becomes one blank.
 QString removeMultipleSpaces(const QString& text);
 // Every run of hyphens loses the white space around it, line ends included.
@@ -43,6 +59,11 @@ PatternPass::Outcome removeMultipleSpaces(const QString& text, QString& out,
                                           Subject subject = Subject::Unchecked) noexcept;
 PatternPass::Outcome miscOperations(const QString& text, QString& out,
                                     Subject subject = Subject::Unchecked) noexcept;
+
+// The same two steps in the text's own storage, which must not be shared and must hold no
+// unpaired surrogate; true when something changed.
+bool removeMultipleSpacesInPlace(QString& text) noexcept;
+bool miscOperationsInPlace(QString& text) noexcept;
 
 // The passes themselves, for whoever must check their patterns.
 namespace Passes {

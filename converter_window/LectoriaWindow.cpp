@@ -17,6 +17,7 @@
 #include "core/Utilities.h"
 #include "platform/FileAccess.h"
 #include "platform/Guard.h"
+#include "platform/PlatformApplication.h"
 #include "platform/Seams.h"
 #include "scrapboard/ScrapboardWindow.h"
 
@@ -27,8 +28,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QMutex>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QThreadPool>
 #include <cerrno>
 #include <stdexcept>
 
@@ -43,6 +46,13 @@ QCheckBox* optionBox(const QWidget* window, const QString& name) {
     return box;
 }
 } // namespace
+
+// Shared by the window and its background conversions: a conversion that ends after the window
+// is gone finds no window here.
+struct LectoriaWindow::Mailbox {
+    QMutex mutex;
+    LectoriaWindow* window = nullptr;
+};
 
 LectoriaWindow::LectoriaWindow(qint64 number, QWidget* parent) : PlatformWindow(parent) {
     Layout();
@@ -61,9 +71,19 @@ LectoriaWindow::LectoriaWindow(qint64 number, QWidget* parent) : PlatformWindow(
         Guard::run([this] { Event_Resizing(); });
         m_resized.start();
     };
+
+    m_pendingConversion.setSingleShot(true);
+    m_pendingConversion.setInterval(conversionPauseMs);
+    connect(&m_pendingConversion, &QTimer::timeout, this,
+            [this] { Guard::run([this] { startBackgroundConversion(); }); });
+    m_mailbox = std::make_shared<Mailbox>();
+    m_mailbox->window = this;
 }
 
-LectoriaWindow::~LectoriaWindow() = default;
+LectoriaWindow::~LectoriaWindow() {
+    const QMutexLocker lock(&m_mailbox->mutex);
+    m_mailbox->window = nullptr;
+}
 
 void LectoriaWindow::AddMenuHandlers() {
     HandlerTable& h = menuHandlers();
@@ -103,13 +123,18 @@ void LectoriaWindow::CitationField_TextChange(QLineEdit*) {
 
 // ---- Conversion and the clipboard
 
-QString LectoriaWindow::convertText(const QString& input) const {
+QString LectoriaWindow::convertText(QString input) const {
+    // The input is a copy of the area's text: the pipeline may build its result in it.
+    return ConversionPipeline::convertText(std::move(input), conversionOptions());
+}
+
+ConversionOptions LectoriaWindow::conversionOptions() const {
     // The boxes are read at every conversion: they are the window's only copy of its options.
     ConversionOptions options;
     for (const OptionRow& row : OptionTable::rows())
         if (row.conversionField)
             options.*row.conversionField = optionBox(this, row.converterBoxName)->isChecked();
-    return ConversionPipeline::convertText(input, options);
+    return options;
 }
 
 QString LectoriaWindow::buildExportScripture() const {
@@ -120,8 +145,20 @@ void LectoriaWindow::copyExportText() {
     QGuiApplication::clipboard()->setText(buildExportScripture());
 }
 
+namespace {
+// Setting the same text again would only lay it out again.
+void showText(TextArea* area, const QString& text) {
+    if (area->toPlainText() != text)
+        area->setPlainText(text);
+}
+} // namespace
+
 void LectoriaWindow::ConvertButton_Action(QPushButton*) {
-    Outputfield()->setPlainText(convertText(InputField()->toPlainText()));
+    // This conversion answers every change so far.
+    m_pendingConversion.stop();
+    m_inFlight = false;
+    ++m_generation;
+    showText(Outputfield(), convertText(InputField()->toPlainText()));
     if (AutoPasteCheckBox()->isChecked())
         copyExportText();
 }
@@ -129,14 +166,73 @@ void LectoriaWindow::ConvertButton_Action(QPushButton*) {
 void LectoriaWindow::autoActions(bool copy) {
     if (!AutoConvertCheckBox()->isChecked())
         return;
+    // A long input waits for a pause; the latest trigger decides about the copy, since it saw
+    // the input that will be converted.
+    if (InputField()->document()->characterCount() > convertAtOnceUpTo) {
+        ++m_generation;
+        m_pendingCopy = copy;
+        m_pendingConversion.start();
+        return;
+    }
+    convertAndShow(copy);
+}
+
+void LectoriaWindow::startBackgroundConversion() {
+    const quint64 generation = ++m_generation;
+    m_inFlight = true;
+    QString input = InputField()->toPlainText();
+    const ConversionOptions options = conversionOptions();
+    QThreadPool::globalInstance()->start([mailbox = m_mailbox, input = std::move(input), options,
+                                          generation]() mutable {
+        const QString converted = ConversionPipeline::convertText(std::move(input), options);
+        const QMutexLocker lock(&mailbox->mutex);
+        if (LectoriaWindow* window = mailbox->window)
+            QMetaObject::invokeMethod(
+                window,
+                [window, generation, converted] {
+                    Guard::run([&] { window->backgroundConversionDone(generation, converted); });
+                },
+                Qt::QueuedConnection);
+    });
+}
+
+void LectoriaWindow::backgroundConversionDone(quint64 generation, const QString& converted) {
+    if (!m_inFlight || generation != m_generation)
+        return; // the input or an option changed since: a newer conversion follows
+    m_inFlight = false;
+    showText(Outputfield(), converted);
+    if (m_pendingCopy && AutoPasteCheckBox()->isChecked() && !converted.isEmpty())
+        copyExportText();
+    if (auto* app = PlatformApplication::instance())
+        app->requestMenuUpdate();
+}
+
+void LectoriaWindow::convertAndShow(bool copy) {
+    m_pendingConversion.stop();
+    m_inFlight = false;
+    ++m_generation;
     const QString converted = convertText(InputField()->toPlainText());
-    Outputfield()->setPlainText(converted);
+    showText(Outputfield(), converted);
     if (copy && AutoPasteCheckBox()->isChecked() && !converted.isEmpty())
         copyExportText();
+    // The output decides what the menus offer (Add Scrap).
+    if (auto* app = PlatformApplication::instance())
+        app->requestMenuUpdate();
+}
+
+void LectoriaWindow::flushConversion() {
+    if (conversionPending())
+        convertAndShow(m_pendingCopy);
+}
+
+void LectoriaWindow::windowClosed() {
+    // Under Auto paste the clipboard gets the conversion of what the window last held.
+    flushConversion();
 }
 
 void LectoriaWindow::InputField_TextChange(TextArea* area) {
-    autoActions(!area->toPlainText().isEmpty());
+    // The document knows without copying out a text that may be a whole book.
+    autoActions(!area->document()->isEmpty());
 }
 
 // clang-format off
@@ -179,6 +275,9 @@ void LectoriaWindow::InputField_DropObject(TextArea*, const DragItem& item, qint
 }
 
 bool LectoriaWindow::DragButton_MouseDown(BevelButton* button, qint64 x, qint64 y) {
+    flushConversion();
+    if (!button->isEnabled())
+        return true; // the current input converts to nothing
     // A missing picture drags without an image; its size then reads as zero. The picture's size
     // is in points, whatever the screen's resolution.
     const QPixmap picture = DragArrow();
@@ -203,6 +302,8 @@ bool LectoriaWindow::_FileClose_Action() {
 }
 
 void LectoriaWindow::clearAll() {
+    // A waiting conversion lands first, with its copy, as it would have before the clearing.
+    flushConversion();
     InputField()->setPlainText(QString());
     Outputfield()->setPlainText(QString());
     CitationField()->setText(QString());
@@ -218,6 +319,7 @@ void LectoriaWindow::ClearButton_Action(QPushButton*) {
 }
 
 bool LectoriaWindow::_EditClearField_Action() {
+    flushConversion();
     QWidget* focus = focusWidget();
     if (focus && focus == InputField())
         InputField()->setPlainText(QString());
@@ -227,6 +329,7 @@ bool LectoriaWindow::_EditClearField_Action() {
 }
 
 bool LectoriaWindow::_FileSaveOutput_Action() {
+    flushConversion();
     saveText(Outputfield()->toPlainText());
     return false;
 }
@@ -235,6 +338,8 @@ bool LectoriaWindow::_ScrapAddScrap_Action() {
     // A shortcut can come before the enabling pass caught up: check what enabling checks.
     App* app = theApp();
     ScrapboardWindow* target = app ? app->getTargetScrapWindow() : nullptr;
+    if (target)
+        flushConversion();
     if (!target || Outputfield()->toPlainText().trimmed().isEmpty())
         return false;
     target->addScrap(CitationField()->text().trimmed(), Outputfield()->toPlainText());
@@ -249,7 +354,8 @@ void LectoriaWindow::Event_EnableMenuItems() {
     App* app = theApp();
     if (!app || !app->getTargetScrapWindow())
         return;
-    if (!Outputfield()->toPlainText().trimmed().isEmpty())
+    // A waiting conversion may fill the output; the command converts before it reads.
+    if (conversionPending() || !Outputfield()->toPlainText().trimmed().isEmpty())
         ScrapAddScrap()->setEnabled(true);
 }
 
@@ -297,6 +403,7 @@ void LectoriaWindow::createContextualMenu(QMenu* menu) {
 }
 
 void LectoriaWindow::handleContextualMenu(QAction* item, TextArea* area) {
+    flushConversion();
     const QString caption = item->text();
     if (caption == QLatin1String("Clear"))
         area->setPlainText(QString());

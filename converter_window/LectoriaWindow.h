@@ -2,7 +2,10 @@
 
 #include "platform/PlatformWindow.h"
 
+#include "conversion/ConversionOptions.h"
+
 #include <QTimer>
+#include <memory>
 
 class BevelButton;
 class ControlSurface;
@@ -150,10 +153,34 @@ public:
 
     using PlatformWindow::resize;
 
+    // Inputs longer than this (in characters) are converted after a short pause in the changes
+    // instead of at every change, so that typing in a whole book stays quick.
+    static constexpr qsizetype convertAtOnceUpTo = 65536;
+    // The pause that ends a burst of changes to a long input.
+    static constexpr int conversionPauseMs = 250;
+
+    // True while a change to a long input waits for its conversion.
+    bool conversionPending() const { return m_pendingConversion.isActive() || m_inFlight; }
+    // Runs a waiting conversion now. Everything that reads the output calls it first, so it
+    // never acts on the conversion of an earlier input.
+    void flushConversion();
+
+protected:
+    void windowClosed() override;
+
 private:
-    QString convertText(const QString& input) const;
+    QString convertText(QString input) const;
+    // The eleven pipeline options as the boxes show them now.
+    ConversionOptions conversionOptions() const;
     QString buildExportScripture() const;
     void autoActions(bool copy);
+    // Converts the input and shows the result; copies the export text when asked to and the
+    // result is not empty.
+    void convertAndShow(bool copy);
+    // Converts a long input away from the user-interface thread; the result is shown only if
+    // nothing changed in the meantime.
+    void startBackgroundConversion();
+    void backgroundConversionDone(quint64 generation, const QString& converted);
     // The splitter guard: puts the splitter back at its least room before it when a resize left
     // it at or above that, and refits both areas around it.
     void resize();
@@ -170,4 +197,10 @@ private:
     QAction* menuItem(const char* name) const;
 
     QTimer m_resized; // coalesces a burst of size changes into one Resized event
+    QTimer m_pendingConversion;
+    bool m_pendingCopy = false; // what the latest trigger asked of the waiting conversion
+    quint64 m_generation = 0;   // counts the triggers; a result of an earlier one is dropped
+    bool m_inFlight = false;    // a conversion runs in the background
+    struct Mailbox;
+    std::shared_ptr<Mailbox> m_mailbox; // how a background conversion finds the window
 };

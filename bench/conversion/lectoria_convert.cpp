@@ -9,8 +9,15 @@
 #include <QFile>
 #include <QString>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+
+#ifdef Q_OS_UNIX
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -24,6 +31,28 @@ int usage() {
     return 2;
 }
 
+int convertAndWrite(QString input, const ConversionOptions& options) {
+    const QString converted = ConversionPipeline::convertText(std::move(input), options);
+    // Written a piece at a time: no second copy of a long result, and no surrogate pair cut.
+    constexpr qsizetype piece = 1 << 16;
+    for (qsizetype at = 0; at < converted.size();) {
+        qsizetype end = std::min(at + piece, converted.size());
+        if (end < converted.size() && converted.at(end - 1).isHighSurrogate())
+            --end;
+        const QByteArray output = QStringView(converted).sliced(at, end - at).toUtf8();
+        if (std::fwrite(output.constData(), 1, size_t(output.size()), stdout) !=
+            size_t(output.size())) {
+            std::fputs("lectoria-convert: cannot write standard output\n", stderr);
+            return 1;
+        }
+        at = end;
+    }
+    if (std::fflush(stdout) != 0) {
+        std::fputs("lectoria-convert: cannot write standard output\n", stderr);
+        return 1;
+    }
+    return 0;
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -35,26 +64,31 @@ int main(int argc, char** argv) {
             return usage();
     }
 
+    QString input;
+#ifdef Q_OS_UNIX
+    // A file on standard input is mapped and decoded where it lies, without a buffer of its own.
+    struct stat info {};
+    if (fstat(STDIN_FILENO, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
+        lseek(STDIN_FILENO, 0, SEEK_CUR) == 0) {
+        void* mapped = mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE,
+                            STDIN_FILENO, 0);
+        if (mapped != MAP_FAILED) {
+            input = QString::fromUtf8(static_cast<const char*>(mapped), qsizetype(info.st_size));
+            munmap(mapped, size_t(info.st_size));
+            return convertAndWrite(std::move(input), options);
+        }
+    }
+#endif
     // QFile sizes its buffer from the file when standard input is one, instead of growing it.
     QFile in;
     if (!in.open(stdin, QIODevice::ReadOnly)) {
         std::fputs("lectoria-convert: cannot read standard input\n", stderr);
         return 1;
     }
-    QString input = QString::fromUtf8(in.readAll());
+    input = QString::fromUtf8(in.readAll());
     if (in.error() != QFileDevice::NoError) {
         std::fputs("lectoria-convert: cannot read standard input\n", stderr);
         return 1;
     }
-    QString converted = ConversionPipeline::convertText(input, options);
-    input = QString();
-    const QByteArray output = converted.toUtf8();
-    converted = QString();
-    if (std::fwrite(output.constData(), 1, size_t(output.size()), stdout) !=
-            size_t(output.size()) ||
-        std::fflush(stdout) != 0) {
-        std::fputs("lectoria-convert: cannot write standard output\n", stderr);
-        return 1;
-    }
-    return 0;
+    return convertAndWrite(std::move(input), options);
 }

@@ -8,13 +8,85 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <algorithm>
 
 TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent) {
     setAcceptDrops(false);
     viewport()->installEventFilter(this);
+}
+
+namespace {
+// A text document keeps line and paragraph separators as paragraph ends and gives a no-break
+// space back as a blank; a long text held outside the document reads back the same way.
+QString asDocumentGivesItBack(const QString& text) {
+    const auto special = [](char16_t c) {
+        return c == u'\r' || c == 0x00A0 || c == 0x2028 || c == 0x2029 || c == 0xFDD0 ||
+               c == 0xFDD1;
+    };
+    const auto* codes = reinterpret_cast<const char16_t*>(text.constData());
+    if (std::none_of(codes, codes + text.size(), special))
+        return text;
+    QString read = text;
+    for (QChar& c : read) {
+        if (special(c.unicode()))
+            c = c.unicode() == 0x00A0 ? QChar(u' ') : QChar(u'\n');
+    }
+    return read;
+}
+} // namespace
+
+QString TextArea::toPlainText() const {
+    return showsLongText() ? m_longView->text() : QPlainTextEdit::toPlainText();
+}
+
+void TextArea::setPlainText(const QString& text) {
+    if (!isReadOnly() || text.size() <= longText) {
+        if (m_longView && !m_longView->isHidden()) {
+            m_longView->hide();
+            m_longView->setText(QString());
+        }
+        QPlainTextEdit::setPlainText(text);
+        return;
+    }
+    if (!m_longView) {
+        m_longView = new LongTextView(this);
+        m_longView->setTextOption(document()->defaultTextOption());
+        m_longView->setDocumentMargin(document()->documentMargin());
+        m_longView->setToolTip(toolTip());
+        m_longView->onContextMenu = [this](const QPoint& pos, const QPoint& globalPos) {
+            showContextualMenu(viewport()->mapFrom(m_longView->viewport(), pos), globalPos);
+        };
+    }
+    m_longView->setGeometry(contentsRect());
+    m_longView->setText(asDocumentGivesItBack(text));
+    if (m_longView->isHidden()) {
+        m_longView->show();
+        m_longView->raise();
+    }
+    if (!document()->isEmpty()) {
+        // The document's own change must not announce a text that this area does not hold.
+        const QSignalBlocker quiet(this);
+        QPlainTextEdit::setPlainText(QString());
+    }
+    Q_EMIT textChanged();
+}
+
+void TextArea::keyPressEvent(QKeyEvent* event) {
+    if (showsLongText() && m_longView->navigate(event->key(), event->modifiers())) {
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void TextArea::resizeEvent(QResizeEvent* event) {
+    QPlainTextEdit::resizeEvent(event);
+    if (m_longView)
+        m_longView->setGeometry(contentsRect());
 }
 
 void TextArea::acceptTextDrop() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "converter_window/layout/DragItem.h"
+#include "converter_window/layout/LongTextView.h"
 
 #include <QPlainTextEdit>
 #include <QStringList>
@@ -12,10 +13,23 @@ class QMenu;
 // files of given extensions, mouse presses the handler may take, and a contextual menu that the
 // handler fills and answers. Its text change is QPlainTextEdit::textChanged, raised for text the
 // program sets as well as for the user's edits.
+//
+// A read-only area shows a long text through a view that lays out only what it shows, since a
+// text document lays out a whole paragraph at once (seconds for a joined book). The text is then
+// held outside the document: read and set it here, through TextArea, not through the base class.
 class TextArea : public QPlainTextEdit {
     Q_OBJECT
 public:
     explicit TextArea(QWidget* parent = nullptr);
+
+    // Texts longer than this go to the long-text view when the area is read-only.
+    static constexpr qsizetype longText = 8192;
+
+    QString toPlainText() const;
+    void setPlainText(const QString& text);
+    // True while the text is shown by the long-text view.
+    bool showsLongText() const { return m_longView && !m_longView->isHidden(); }
+    LongTextView* longTextView() const { return m_longView; }
 
     // Drops: nothing is accepted until the window asks for it.
     void acceptTextDrop();
@@ -36,6 +50,8 @@ public:
     void showContextualMenu(const QPoint& pos, const QPoint& globalPos);
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -47,4 +63,5 @@ private:
     bool m_acceptText = false;
     QStringList m_fileTypes;
     bool m_pressTaken = false;
+    LongTextView* m_longView = nullptr;
 };

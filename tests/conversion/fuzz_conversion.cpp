@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -55,6 +56,49 @@ const QList<PassPair>& passPairs() {
         return list;
     }();
     return pairs;
+}
+
+// The pipeline put together plainly from its steps: lists of lines rewritten step by step,
+// every pass searching with its pattern alone, the joined text copied at each step. The
+// pipeline itself runs each line through all its steps at once, matches by hand and rewrites
+// the joined text in place; it must give exactly this.
+QString plainConversion(const QString& text, const ConversionOptions& o) {
+    using namespace ConversionPipeline;
+    using namespace PatternSteps;
+    using Brackets = MarkerBrackets;
+    QStringList lines = parseIntoLines(text);
+    if (o.titleLinesWithBlank)
+        lines = removeTitleLines(lines, true);
+    if (o.titleLines)
+        lines = removeTitleLines(lines, false);
+    if (o.blankLines)
+        lines = removeBlankLines(lines);
+    const auto plain = [&lines](const PatternPass& pass) {
+        lines = executeRegEx(pass.withoutFinder(), lines);
+    };
+    if (o.leadingBookVerse)
+        plain(Passes::leadingBookVerse());
+    if (o.trailingBookVerse)
+        plain(Passes::trailingBookVerse());
+    if (o.leadingVerseNumbers) {
+        plain(Passes::verseRange());
+        plain(Passes::leadingNumber());
+        plain(Passes::innerNumber());
+    }
+    for (const auto& [on, brackets] : {std::pair{o.parensReferences, Brackets::Parentheses},
+                                       std::pair{o.bracketReferences, Brackets::SquareBrackets}}) {
+        if (on) {
+            plain(Passes::quotedMarker(brackets));
+            plain(Passes::marker(brackets));
+        }
+    }
+    QString joined = joinLines(lines, o.joinLines);
+    if (o.multipleSpaces)
+        joined = Passes::multipleSpaces().withoutFinder().replaced(joined);
+    if (o.changecaps)
+        joined = changeCaps(joined);
+    joined = Passes::hyphenSpaces().withoutFinder().replaced(joined);
+    return joined.trimmed();
 }
 
 } // namespace
@@ -102,8 +146,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 "export text citation line");
     }
 
-    for (const PassPair& pair : passPairs())
-        require(pair.fast->replaced(text) == pair.plain.replaced(text),
-                "candidate search differs from a plain search");
+    for (const PassPair& pair : passPairs()) {
+        const QString plain = pair.plain.replaced(text);
+        require(pair.fast->replaced(text) == plain, "matcher differs from a plain search");
+        if (PatternPass::isWellFormed(text)) {
+            QString inPlace(text.constData(), text.size());
+            pair.fast->replaceInPlace(inPlace);
+            require(inPlace == plain, "replacing in place differs from a plain search");
+        }
+    }
+    require(result == plainConversion(text, options), "pipeline differs from its plain steps");
+    require(ConversionPipeline::convertText(QString(text.constData(), text.size()), options) ==
+                result,
+            "converting a text given up differs");
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "conversion/ConversionPipeline.h"
 #include "converter_window/layout/BevelButton.h"
 #include "converter_window/layout/ControlSurface.h"
+#include "converter_window/layout/LongTextView.h"
 #include "converter_window/layout/TextArea.h"
 #include "converter_window/layout/WindowSplitter.h"
 #include "core/NamedPictures.h"
@@ -20,6 +21,8 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <cerrno>
 
 namespace {
@@ -104,6 +107,22 @@ void focus(QWidget* control) {
     QTRY_VERIFY(control->hasFocus());
 }
 
+// Scripture long enough that the window converts it after a pause in the changes.
+QString longScripture() {
+    QString text;
+    for (int chapter = 1; text.size() <= LectoriaWindow::convertAtOnceUpTo; ++chapter)
+        text += kScripture + QStringLiteral("\n%1 And it was so.\n\n").arg(chapter);
+    return text;
+}
+
+// Puts a long passage into the input and lets its conversion land.
+void enterLongInput(LectoriaWindow* w, const QString& text) {
+    w->InputField()->setPlainText(text);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->conversionPending(), 10000);
+    focus(w->InputField());
+    w->InputField()->moveCursor(QTextCursor::End);
+}
+
 } // namespace
 
 class TestConverterWindow : public QObject {
@@ -165,6 +184,13 @@ private Q_SLOTS:
     void saveCancelledOrFailed();
     void saveOutputHandlerHasNoMenuItem();
     void closeAsksNothing();
+
+    // Long inputs: converted after a pause, and never read stale
+    void longInputConvertsAfterAPause();
+    void readersOfTheOutputSeeTheCurrentInput_data();
+    void readersOfTheOutputSeeTheCurrentInput();
+    void staleBackgroundResultIsDropped();
+    void longOutputIsShownByTheLongTextView();
 
     // Splitter and resize guard
     void splitterGuard_data();
@@ -972,6 +998,181 @@ void TestConverterWindow::closeAsksNothing() {
     support.app->dispatch(QStringLiteral("FileClose"));
     QTRY_VERIFY(alive.isNull());
     QVERIFY(support.alerts.isEmpty());
+}
+
+// ---- Long inputs
+
+void TestConverterWindow::longInputConvertsAfterAPause() {
+    LectoriaWindow* w = support.newWindow();
+    w->CitationField()->setText(QStringLiteral("Genesis"));
+    const QString input = longScripture();
+    w->InputField()->setPlainText(input);
+    // Nothing is converted while the changes go on...
+    QVERIFY(w->conversionPending());
+    QVERIFY(w->Outputfield()->toPlainText().isEmpty());
+    QCOMPARE(support.clipboardText(), kUntouched);
+    // ...and once they pause, the output and the clipboard follow the input.
+    QTRY_VERIFY_WITH_TIMEOUT(!w->conversionPending(), 10000);
+    const QString output = expectedOutput(w, input);
+    QCOMPARE(w->Outputfield()->toPlainText(), output);
+    QCOMPARE(support.clipboardText(), exportText(output, QStringLiteral("Genesis")));
+    QVERIFY(w->DragButton()->isEnabled());
+    // Typing goes on converting after each pause.
+    focus(w->InputField());
+    w->InputField()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(w->InputField(), QStringLiteral(" AMEN."));
+    QVERIFY(w->conversionPending());
+    QTRY_VERIFY_WITH_TIMEOUT(!w->conversionPending(), 10000);
+    QVERIFY(w->Outputfield()->toPlainText().endsWith(QStringLiteral("amen.")));
+    QCOMPARE(w->Outputfield()->toPlainText(), expectedOutput(w, w->InputField()->toPlainText()));
+}
+
+void TestConverterWindow::readersOfTheOutputSeeTheCurrentInput_data() {
+    QTest::addColumn<QString>("reader");
+    for (const char* reader : {"Convert", "Add Scrap", "drag", "save output", "contextual Copy",
+                               "contextual Save", "option change", "Clear All", "close"})
+        QTest::newRow(reader) << QString::fromLatin1(reader);
+}
+
+// A keystroke leaves the conversion waiting for a pause; whatever reads the output right then
+// must act on the conversion of the input with that keystroke.
+void TestConverterWindow::readersOfTheOutputSeeTheCurrentInput() {
+    QFETCH(QString, reader);
+    LectoriaWindow* w = support.newWindow();
+    ScrapboardWindow* board = support.newScrapboard();
+    support.app->setTargetScrapWindow(board);
+    w->activateWindow();
+    QTRY_COMPARE(support.app->frontWindow(), static_cast<PlatformWindow*>(w));
+    enterLongInput(w, longScripture());
+    QTest::keyClicks(w->InputField(), QStringLiteral(" The END."));
+    QVERIFY(w->conversionPending());
+    const QString input = w->InputField()->toPlainText();
+    QString current = expectedOutput(w, input);
+    QVERIFY(current.endsWith(QStringLiteral("The end.")));
+    QGuiApplication::clipboard()->setText(kUntouched);
+    QString acted; // what the reader acted on
+    support.nextFile = support.dir->filePath(QStringLiteral("saved.txt"));
+    const auto readSaved = [&] {
+        QFile file(support.nextFile);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    const auto chooseFromOutputMenu = [&](const QString& caption) {
+        Seams::setMenuChooser([caption](QMenu* menu) -> QAction* {
+            for (QAction* a : menu->actions())
+                if (a->text() == caption)
+                    return a;
+            return nullptr;
+        });
+        TextArea* output = w->Outputfield();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20),
+                                output->viewport()->mapToGlobal(QPoint(20, 20)));
+        QCoreApplication::sendEvent(output->viewport(), &event);
+    };
+
+    if (reader == QLatin1String("Convert")) {
+        QTest::mouseClick(w->ConvertButton(), Qt::LeftButton);
+        acted = w->Outputfield()->toPlainText();
+    } else if (reader == QLatin1String("Add Scrap")) {
+        support.app->runMenuEnabling();
+        QVERIFY(support.item("ScrapAddScrap")->isEnabled());
+        support.item("ScrapAddScrap")->trigger();
+        QCOMPARE(board->scrapCount(), 1);
+        acted = board->document().getScrap(0)->text;
+    } else if (reader == QLatin1String("drag")) {
+        Seams::setDragRunner([&](const Seams::DragRequest& r) {
+            acted = r.data->text();
+            return Qt::IgnoreAction;
+        });
+        QTest::mousePress(w->DragButton(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseRelease(w->DragButton(), Qt::LeftButton, {}, QPoint(5, 5));
+    } else if (reader == QLatin1String("save output")) {
+        w->_FileSaveOutput_Action();
+        acted = readSaved();
+    } else if (reader == QLatin1String("contextual Copy")) {
+        chooseFromOutputMenu(QStringLiteral("Copy"));
+        acted = support.clipboardText();
+    } else if (reader == QLatin1String("contextual Save")) {
+        chooseFromOutputMenu(QStringLiteral("Save..."));
+        acted = readSaved();
+    } else if (reader == QLatin1String("option change")) {
+        // The old conversion must not land over the new option's.
+        QTest::mouseClick(w->CapsCheckbox(), Qt::LeftButton);
+        current = expectedOutput(w, input);
+        QVERIFY(current.endsWith(QStringLiteral("The END.")));
+        QTRY_VERIFY_WITH_TIMEOUT(!w->conversionPending(), 10000);
+        acted = w->Outputfield()->toPlainText();
+        QCOMPARE(support.clipboardText(), current);
+    } else if (reader == QLatin1String("Clear All")) {
+        // The waiting conversion lands, with its copy, before everything is emptied.
+        QTest::mouseClick(w->ClearButton(), Qt::LeftButton);
+        QVERIFY(w->Outputfield()->toPlainText().isEmpty());
+        QVERIFY(!w->conversionPending());
+        acted = support.clipboardText();
+    } else if (reader == QLatin1String("close")) {
+        QPointer<LectoriaWindow> alive(w);
+        w->close();
+        QTRY_VERIFY(alive.isNull());
+        acted = support.clipboardText();
+    }
+    QCOMPARE(acted.size(), current.size());
+    QVERIFY(acted == current);
+    if (reader != QLatin1String("close")) {
+        QVERIFY(!w->conversionPending());
+        QCOMPARE(w->Outputfield()->toPlainText(),
+                 reader == QLatin1String("Clear All") ? QString() : current);
+    }
+}
+
+void TestConverterWindow::staleBackgroundResultIsDropped() {
+    LectoriaWindow* w = support.newWindow();
+    enterLongInput(w, longScripture());
+    TextArea* output = w->Outputfield();
+    // The pause runs out, and the conversion goes off to run away from the window...
+    QTest::keyClicks(w->InputField(), QStringLiteral(" SECOND."));
+    QTest::qWait(LectoriaWindow::conversionPauseMs + 20);
+    // ...while the user types again: its result must never show, only the newest input's.
+    QTest::keyClicks(w->InputField(), QStringLiteral(" THIRD."));
+    QStringList shown;
+    connect(output, &QPlainTextEdit::textChanged, this,
+            [&] { shown << output->toPlainText().right(14); });
+    QTRY_VERIFY_WITH_TIMEOUT(!w->conversionPending(), 10000);
+    QTest::qWait(50);
+    QCOMPARE(shown, QStringList{QStringLiteral("second. third.")});
+    QCOMPARE(output->toPlainText(), expectedOutput(w, w->InputField()->toPlainText()));
+    QCOMPARE(support.clipboardText(), output->toPlainText());
+}
+
+void TestConverterWindow::longOutputIsShownByTheLongTextView() {
+    LectoriaWindow* w = support.newWindow();
+    TextArea* output = w->Outputfield();
+    enterLongInput(w, longScripture());
+    QVERIFY(output->toPlainText().size() > TextArea::longText);
+    QVERIFY(output->showsLongText());
+    // The area's text is the whole result; the view shows its first lines.
+    LongTextView* view = output->longTextView();
+    QCOMPARE(view->text(), output->toPlainText());
+    QTRY_VERIFY(view->laidOutLines() > 1);
+    QVERIFY(output->toPlainText().startsWith(view->lineText(0).trimmed()));
+    // The keyboard scrolls it while the area has the focus.
+    focus(output);
+    QTest::keyClick(output, Qt::Key_PageDown);
+    QVERIFY(view->topLine() > 0);
+    QTest::keyClick(output, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(view->topLine(), 0);
+    // It reads back as the area's document would give it back.
+    const QString special = longScripture() + QString::fromUtf16(u"\u00A0a\u2029b\u2028c\rd");
+    output->setPlainText(special);
+    QVERIFY(output->showsLongText());
+    QTextDocument document;
+    document.setPlainText(special);
+    QCOMPARE(output->toPlainText(), document.toPlainText());
+    // A short result goes back to the area itself.
+    w->ClearButton()->click();
+    QVERIFY(!output->showsLongText());
+    QVERIFY(output->toPlainText().isEmpty());
+    w->InputField()->setPlainText(QStringLiteral("1 In the beginning."));
+    QCOMPARE(output->toPlainText(), QStringLiteral("In the beginning."));
+    QCOMPARE(output->document()->toPlainText(), QStringLiteral("In the beginning."));
 }
 
 // ---- Splitter and resize guard

@@ -1,0 +1,160 @@
+// The long-text view finds its lines a piece at a time; they must be the lines that laying out
+// each paragraph whole gives, also after the text changed at its end.
+
+#include "converter_window/layout/LongTextView.h"
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QTextLayout>
+#include <QtTest>
+
+namespace {
+
+// A paragraph of words of varied length, some of them long.
+QString paragraph(int words, int seed) {
+    static const QStringList vocabulary = {"and",
+                                           "the",
+                                           "LORD",
+                                           "said",
+                                           "unto",
+                                           "Moses,",
+                                           "In",
+                                           "beginning",
+                                           "God",
+                                           "created",
+                                           "the",
+                                           "heaven",
+                                           "earth.",
+                                           "well-known",
+                                           "a",
+                                           "light",
+                                           "Mahershalalhashbaz",
+                                           "(A)",
+                                           "“quoted”",
+                                           "verily,"};
+    QString text;
+    for (int i = 0; i < words; ++i) {
+        if (i > 0)
+            text += (i * 7 + seed) % 31 == 0 ? QStringLiteral("  ") : QStringLiteral(" ");
+        text += vocabulary[(i * 13 + seed * 5 + i / 7) % vocabulary.size()];
+    }
+    return text;
+}
+
+// The lines of the text as whole-paragraph layouts give them, without their line ends.
+QStringList wholeLayoutLines(const QString& text, const QFont& font, const QTextOption& option,
+                             qreal width) {
+    QStringList lines;
+    for (const QString& para : text.split(u'\n')) {
+        if (para.isEmpty()) {
+            lines << QString();
+            continue;
+        }
+        QTextLayout layout(para, font);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            lines << para.mid(line.textStart(), line.textLength());
+        }
+        layout.endLayout();
+    }
+    return lines;
+}
+
+QStringList viewLines(LongTextView& view) {
+    // Ctrl+End needs every line.
+    view.navigate(Qt::Key_End, Qt::ControlModifier);
+    QStringList lines;
+    for (qsizetype i = 0; i < view.laidOutLines(); ++i)
+        lines << view.lineText(i);
+    return lines;
+}
+
+} // namespace
+
+class TestLongTextView : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void linesAreThoseOfWholeParagraphs_data();
+    void linesAreThoseOfWholeParagraphs();
+    void changedEndKeepsTheLinesRight();
+    void scrollsByKeys();
+};
+
+void TestLongTextView::linesAreThoseOfWholeParagraphs_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("width");
+    QTest::newRow("one long paragraph") << paragraph(6000, 1) << 300;
+    QTest::newRow("narrow") << paragraph(3000, 2) << 60;
+    QTest::newRow("paragraphs and empty lines")
+        << paragraph(900, 3) + "\n\n" + paragraph(2, 4) + "\n" + paragraph(1500, 5) + "\n"
+        << 250;
+    QTest::newRow("a word longer than a piece")
+        << paragraph(10, 6) + " " + QString(9000, u'x') + " " + paragraph(700, 7) << 200;
+}
+
+void TestLongTextView::linesAreThoseOfWholeParagraphs() {
+    QFETCH(QString, text);
+    QFETCH(int, width);
+    LongTextView view;
+    view.setDocumentMargin(4);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    view.setTextOption(option);
+    view.resize(width + 8 + view.verticalScrollBar()->sizeHint().width(), 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.setText(text);
+    const qreal wrap = view.viewport()->width() - 8;
+    const QStringList expected = wholeLayoutLines(text, view.font(), option, wrap);
+    const QStringList found = viewLines(view);
+    QCOMPARE(found.size(), expected.size());
+    QCOMPARE(found, expected);
+    QVERIFY(view.isLaidOut());
+}
+
+void TestLongTextView::changedEndKeepsTheLinesRight() {
+    LongTextView view;
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    view.setTextOption(option);
+    view.resize(320, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QString text = paragraph(5000, 8);
+    view.setText(text);
+    viewLines(view);
+    // Typing at the end, and a change in the middle.
+    for (const QString& next :
+         {text + QStringLiteral(" amen"), text + QStringLiteral("x amen"),
+          text.left(9000) + QStringLiteral("Z") + text.mid(9001), text.left(100)}) {
+        view.setText(next);
+        const qreal wrap = view.viewport()->width() - 8;
+        QCOMPARE(viewLines(view), wholeLayoutLines(next, view.font(), option, wrap));
+    }
+}
+
+void TestLongTextView::scrollsByKeys() {
+    LongTextView view;
+    view.resize(320, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.setText(paragraph(5000, 9));
+    QCOMPARE(view.topLine(), 0);
+    QVERIFY(view.navigate(Qt::Key_Down, {}));
+    QCOMPARE(view.topLine(), 1);
+    QVERIFY(view.navigate(Qt::Key_PageDown, {}));
+    QVERIFY(view.topLine() > 2);
+    QVERIFY(view.navigate(Qt::Key_End, Qt::ControlModifier));
+    QCOMPARE(view.topLine(), view.verticalScrollBar()->maximum());
+    QVERIFY(view.topLine() > 100);
+    QVERIFY(view.navigate(Qt::Key_Home, Qt::ControlModifier));
+    QCOMPARE(view.topLine(), 0);
+    // Other keys are the owner's.
+    QVERIFY(!view.navigate(Qt::Key_Home, {}));
+    QVERIFY(!view.navigate(Qt::Key_A, {}));
+}
+
+QTEST_MAIN(TestLongTextView)
+#include "tst_longtextview.moc"
