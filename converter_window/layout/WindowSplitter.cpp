@@ -3,13 +3,29 @@
 #include "converter_window/layout/ControlSurface.h"
 #include "platform/Guard.h"
 
+#include <QAccessibleWidget>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
 #include <stdexcept>
 
+namespace {
+// Assistive technology sees the bar as a platform splitter handle shows: a grip.
+QAccessibleInterface* accessibleSplitter(const QString& className, QObject* object) {
+    if (className != QLatin1String("WindowSplitter"))
+        return nullptr;
+    auto* splitter = qobject_cast<QWidget*>(object);
+    return splitter ? new QAccessibleWidget(splitter, QAccessible::Grip) : nullptr;
+}
+} // namespace
+
 WindowSplitter::WindowSplitter(QWidget* parent) : QWidget(parent) {
+    static const bool accessibleAsGrip = [] {
+        QAccessible::installFactory(accessibleSplitter);
+        return true;
+    }();
+    Q_UNUSED(accessibleAsGrip);
     setCursor(Qt::SplitVCursor);
     // Like a platform splitter handle it is no tab stop, and a drag leaves the focus where it is.
     setFocusPolicy(Qt::NoFocus);

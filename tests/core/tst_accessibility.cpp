@@ -218,6 +218,7 @@ void TestAccessibility::converterSplitterIsNoTabStop() {
     QVERIFY(w->InputField()->hasFocus());
     // Not reached by the keyboard, it is still named for whoever explores the window.
     QVERIFY(!accessibleName(splitter).isEmpty());
+    QCOMPARE(QAccessible::queryAccessibleInterface(splitter)->role(), QAccessible::Grip);
 }
 
 // The toolbar's buttons take no focus, but assistive technology still finds and presses them.
