@@ -4,6 +4,7 @@
 #include "platform/Guard.h"
 
 #include <QAccessibleWidget>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -27,8 +28,8 @@ WindowSplitter::WindowSplitter(QWidget* parent) : QWidget(parent) {
     }();
     Q_UNUSED(accessibleAsGrip);
     setCursor(Qt::SplitVCursor);
-    // Like a platform splitter handle it is no tab stop, and a drag leaves the focus where it is.
-    setFocusPolicy(Qt::NoFocus);
+    // A tab stop, so that the panes can be resized from the keyboard too.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 ControlSurface* WindowSplitter::surface() const {
@@ -88,6 +89,11 @@ void WindowSplitter::paintEvent(QPaintEvent*) {
     p.setBrush(dot);
     for (int i = -2; i <= 2; ++i)
         p.drawEllipse(QPointF(cx + i * 6, cy + 0.5), 1.2, 1.2);
+    if (hasFocus()) {
+        p.setPen(QPen(palette().color(QPalette::Highlight), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
 }
 
 void WindowSplitter::mousePressEvent(QMouseEvent* event) {
@@ -111,5 +117,19 @@ void WindowSplitter::mouseMoveEvent(QMouseEvent* event) {
 
 void WindowSplitter::mouseReleaseEvent(QMouseEvent* event) {
     m_grab = -1;
+    event->accept();
+}
+
+void WindowSplitter::keyPressEvent(QKeyEvent* event) {
+    int step = 0;
+    if (event->key() == Qt::Key_Up)
+        step = -1;
+    else if (event->key() == Qt::Key_Down)
+        step = 1;
+    if (!step) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    Guard::run([&] { moveTo(Top() + step); });
     event->accept();
 }

@@ -9,8 +9,8 @@ class ControlSurface;
 // A thin horizontal bar on a ControlSurface that the user drags, live, to share the height
 // between the controls registered before (above) it and after (below) it. It keeps at least
 // MinBeforeArea points between the surface's top and its own top, and MinAfterArea points
-// between its own bottom and the surface's bottom. Like a platform splitter handle it takes no
-// focus.
+// between its own bottom and the surface's bottom. It also moves with the Up and Down keys while
+// it has the focus.
 class WindowSplitter : public QWidget {
     Q_OBJECT
 public:
@@ -38,6 +38,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     ControlSurface* surface() const;

@@ -1265,6 +1265,10 @@ void TestConverterWindow::splitterFollowsTheMouse() {
     QCOMPARE(splitter->Top(), 143);
     QCOMPARE(w->InputField()->height(), 124);
     QCOMPARE(w->Outputfield()->geometry(), QRect(20, 152, 313, 341));
+    // The keyboard moves it too, while it has the focus.
+    focus(splitter);
+    QTest::keyClick(splitter, Qt::Key_Down);
+    QCOMPARE(splitter->Top(), 144);
 }
 
 QTEST_MAIN(TestConverterWindow)

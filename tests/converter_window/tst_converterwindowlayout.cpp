@@ -180,10 +180,8 @@ void TestConverterWindowLayout::captionsAndInitialValues() {
 
 void TestConverterWindowLayout::tabOrderFollowsTabIndexes() {
     LectoriaWindow* w = support.newWindow();
-    // The splitter is no tab stop, so where it stands in the chain does not matter.
-    // clang-format off
     const QStringList expected = {
-        "InputField",          "Outputfield",
+        "InputField",          "Outputfield",       "FieldSplitter",
         "VNCheckBox",          "ERParensCheckBox",  "RemoveLabel",
         "ConvertButton",       "AutoPasteCheckBox", "BLCheckBox",
         "JLCheckBox",          "ERBracketCheckBox", "ActionsLabel",
@@ -191,7 +189,6 @@ void TestConverterWindowLayout::tabOrderFollowsTabIndexes() {
         "TitleLinesCheckBox",  "ClearButton",       "TitleLinesBlankCheckBox",
         "LeadingCheckBox",     "TrailingCheckBox",  "CitationField",
         "CitationLabel",       "CapsCheckbox",      "DragButton"};
-    // clang-format on
     QStringList chain;
     QWidget* next = w->InputField();
     for (int guard = 0; guard < 500 && chain.size() < expected.size(); ++guard) {
@@ -201,15 +198,14 @@ void TestConverterWindowLayout::tabOrderFollowsTabIndexes() {
     }
     QCOMPARE(chain, expected);
 
-    // Tab moves the focus out of both text areas, and into the output area too; from there it
-    // passes the splitter by.
+    // Tab moves the focus out of both text areas, and into the output area too.
     w->InputField()->setFocus();
     QTRY_VERIFY(w->InputField()->hasFocus());
     QTest::keyClick(w->InputField(), Qt::Key_Tab);
     QTRY_VERIFY(w->Outputfield()->hasFocus());
     QVERIFY(w->InputField()->toPlainText().isEmpty());
     QTest::keyClick(w->Outputfield(), Qt::Key_Tab);
-    QTRY_VERIFY(w->VNCheckBox()->hasFocus());
+    QTRY_VERIFY(w->FieldSplitter()->hasFocus());
 }
 
 void TestConverterWindowLayout::contentAreaHasTheDesignSizeAsMinimum() {

@@ -34,7 +34,7 @@ private slots:
     void labelsNameTheirFields_data();
     void labelsNameTheirFields();
     void longOutputKeepsTheOutputName();
-    void converterSplitterIsNoTabStop();
+    void converterSplitterIsANamedGrip();
     void helpToolbarButtonsAreNamed();
 
 private:
@@ -202,13 +202,13 @@ void TestAccessibility::longOutputKeepsTheOutputName() {
     QCOMPARE(accessibleName(output->longTextView()), QStringLiteral("Output"));
 }
 
-// Like a platform splitter handle, the converter's splitter takes no focus: the keyboard passes
-// it by and a drag on it leaves the focus where it was.
-void TestAccessibility::converterSplitterIsNoTabStop() {
+// The converter's splitter is a named grip; the keyboard reaches it by Tab only, so a drag on it
+// leaves the focus where it was.
+void TestAccessibility::converterSplitterIsANamedGrip() {
     LectoriaWindow* w = newConverter();
     QVERIFY(w);
     AppFixture::activate(w);
-    QCOMPARE(w->FieldSplitter()->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(w->FieldSplitter()->focusPolicy(), Qt::TabFocus);
     w->InputField()->setFocus();
     QTRY_VERIFY(w->InputField()->hasFocus());
     WindowSplitter* splitter = w->FieldSplitter();
@@ -216,7 +216,6 @@ void TestAccessibility::converterSplitterIsNoTabStop() {
     QTest::mouseMove(splitter, QPoint(150, -20));
     QTest::mouseRelease(splitter, Qt::LeftButton, {}, QPoint(150, -20));
     QVERIFY(w->InputField()->hasFocus());
-    // Not reached by the keyboard, it is still named for whoever explores the window.
     QVERIFY(!accessibleName(splitter).isEmpty());
     QCOMPARE(QAccessible::queryAccessibleInterface(splitter)->role(), QAccessible::Grip);
 }
