@@ -27,6 +27,11 @@ GuidepostToolbar::GuidepostToolbar(QWidget* parent) : QToolBar(parent) {
     ToolItem4 = appendItem("ToolItem4", FlexibleSpace, QStringLiteral("Untitled"), QPixmap());
     ToolItem5 = appendItem("ToolItem5", PushButton, QStringLiteral("Down"), HelpSizeDownButton());
     ToolItem6 = appendItem("ToolItem6", PushButton, QStringLiteral("Up"), HelpSizeUpButton());
+    // The captions alone don't say what goes down or up; assistive technology tells it.
+    if (QWidget* down = widgetForAction(ToolItem5))
+        down->setAccessibleDescription(QStringLiteral("Smaller text"));
+    if (QWidget* up = widgetForAction(ToolItem6))
+        up->setAccessibleDescription(QStringLiteral("Larger text"));
 }
 
 int GuidepostToolbar::itemStyle(const QAction* item) {

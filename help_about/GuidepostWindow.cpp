@@ -32,6 +32,7 @@ void GuidepostWindow::CreateControls() {
 void GuidepostWindow::_CreateControls0() {
     auto* viewer = new HelpBrowser(this);
     viewer->setObjectName(QStringLiteral("HelpViewer"));
+    viewer->setAccessibleName(QStringLiteral("Help"));
     viewer->setMinimumSize(64, 64);
     viewer->setMaximumSize(32000, 32000);
     setCentralWidget(viewer);

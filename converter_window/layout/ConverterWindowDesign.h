@@ -6,7 +6,8 @@
 #include <QString>
 
 // The converter window's design: its size and its 24 controls with their kinds, captions,
-// frames, locked edges, tab indexes and help tags, in the order they are created.
+// frames, locked edges, tab indexes, help tags and accessible names, in the order they are
+// created.
 namespace ConverterWindowDesign {
 
 enum class Kind {
@@ -29,6 +30,8 @@ struct Control {
     Qt::Edges locks;
     int tabIndex;
     QString helpTag; // empty: none
+    // What assistive technology calls the control; empty where its caption already names it.
+    QString accessibleName;
 };
 
 // The content size, which is also the minimum; the maximum.

@@ -107,12 +107,17 @@ void LectoriaWindow::_CreateControls0() {
         content->place(w, design.frame, design.locks);
         if (!design.helpTag.isEmpty())
             w->setToolTip(design.helpTag);
+        if (!design.accessibleName.isEmpty())
+            w->setAccessibleName(design.accessibleName);
         bindEvents(w);
         tabOrder.append(w);
         tabIndexes.append(design.tabIndex);
     }
 
-    // Focus moves by tab index, not by creation order: the splitter comes third.
+    // The label names its field for assistive technology as well.
+    CitationLabel()->setBuddy(CitationField());
+
+    // Focus moves by tab index, not by creation order.
     QList<int> order(tabOrder.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(),

@@ -57,6 +57,8 @@ void TextArea::setPlainText(const QString& text) {
         m_longView->setTextOption(document()->defaultTextOption());
         m_longView->setDocumentMargin(document()->documentMargin());
         m_longView->setToolTip(toolTip());
+        // It stands in for the area, so assistive technology calls it the same.
+        m_longView->setAccessibleName(accessibleName());
         m_longView->onContextMenu = [this](const QPoint& pos, const QPoint& globalPos) {
             showContextualMenu(viewport()->mapFrom(m_longView->viewport(), pos), globalPos);
         };

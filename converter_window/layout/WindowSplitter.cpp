@@ -3,6 +3,7 @@
 #include "converter_window/layout/ControlSurface.h"
 #include "platform/Guard.h"
 
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -10,8 +11,24 @@
 #include <QStyleOption>
 #include <stdexcept>
 
+namespace {
+// Assistive technology sees the bar as a platform splitter handle shows: a grip.
+QAccessibleInterface* accessibleSplitter(const QString& className, QObject* object) {
+    if (className != QLatin1String("WindowSplitter"))
+        return nullptr;
+    auto* splitter = qobject_cast<QWidget*>(object);
+    return splitter ? new QAccessibleWidget(splitter, QAccessible::Grip) : nullptr;
+}
+} // namespace
+
 WindowSplitter::WindowSplitter(QWidget* parent) : QWidget(parent) {
+    static const bool accessibleAsGrip = [] {
+        QAccessible::installFactory(accessibleSplitter);
+        return true;
+    }();
+    Q_UNUSED(accessibleAsGrip);
     setCursor(Qt::SplitVCursor);
+    // A tab stop, so that the panes can be resized from the keyboard too.
     setFocusPolicy(Qt::TabFocus);
 }
 
