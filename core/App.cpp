@@ -24,6 +24,14 @@ App* theApp() {
 
 App::App() = default;
 
+ScrapboardWindow* App::getTargetScrapWindow() const {
+    return targetScrapboardWindow;
+}
+
+AboutWindow* App::aboutWindow() const {
+    return aw;
+}
+
 App::~App() {
     delete aw.data();
 }

@@ -6,8 +6,8 @@
 #include <QPointer>
 #include <memory>
 
-#include "help_about/AboutWindow.h"
-#include "scrapboard/ScrapboardWindow.h"
+class AboutWindow;
+class ScrapboardWindow;
 
 // The one application object: application events, the application-wide menu commands, the
 // preference store, the target scrapboard and the window counters.
@@ -25,7 +25,7 @@ public:
     bool Event_OpenDocument(const QString& path);
 
     AppPreferences* getPrefs() const { return prefs.get(); }
-    ScrapboardWindow* getTargetScrapWindow() const { return targetScrapboardWindow; }
+    ScrapboardWindow* getTargetScrapWindow() const;
     void setTargetScrapWindow(ScrapboardWindow* window);
     // Opens a scraps document in a new scrapboard, or shows "Unable to open file." naming it and
     // returns false: any other type of file, or one that can't be read, opens nothing.
@@ -43,7 +43,7 @@ public:
     bool _HelpLectoriaHelp_Action();
 
     bool hasDirtyWindows() const;
-    AboutWindow* aboutWindow() const { return aw; }
+    AboutWindow* aboutWindow() const;
 
     static const char* bibleSiteAddress();
 

@@ -10,6 +10,7 @@
 #include "core/LectoriaMenuBar.h"
 #include "core/Startup.h"
 #include "platform/Seams.h"
+#include "scrapboard/ScrapboardWindow.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -4,6 +4,7 @@
 #include "help_about/AboutWindow.h"
 #include "help_about/Guidepost.h"
 #include "platform/ResourcesFolder.h"
+#include "scrapboard/ScrapboardWindow.h"
 
 #include <QElapsedTimer>
 #include <QImage>
