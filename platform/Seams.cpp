@@ -58,10 +58,10 @@ void setDragRunner(DragRunner runner) {
 }
 
 Qt::DropAction runDrag(QWidget* source, QMimeData* data, const QPixmap& picture, const QRect& rect,
-                       const QPoint& hotSpot) {
+                       const QPoint& hotSpot, Qt::DropActions actions) {
     if (g_drag) {
         std::unique_ptr<QMimeData> owned(data);
-        return g_drag(DragRequest{source, data, picture, rect, hotSpot});
+        return g_drag(DragRequest{source, data, picture, rect, hotSpot, actions});
     }
     auto* drag = new QDrag(source);
     drag->setMimeData(data);
@@ -69,7 +69,7 @@ Qt::DropAction runDrag(QWidget* source, QMimeData* data, const QPixmap& picture,
         drag->setPixmap(picture);
         drag->setHotSpot(hotSpot);
     }
-    return drag->exec(Qt::CopyAction);
+    return drag->exec(actions);
 }
 
 void setMenuChooser(MenuChooser chooser) {

@@ -42,13 +42,15 @@ void setUrlOpener(UrlOpener opener);
 void openUrl(const QUrl& url);
 
 // A drag about to run: the control it starts on, what it carries, its picture (may be null), the
-// rectangle of the drag item in the control's coordinates and the mouse position inside it.
+// rectangle of the drag item in the control's coordinates, the mouse position inside it and the
+// drop actions it offers.
 struct DragRequest {
     QWidget* source = nullptr;
     const QMimeData* data = nullptr;
     QPixmap picture;
     QRect rect;
     QPoint hotSpot;
+    Qt::DropActions actions = Qt::CopyAction;
 };
 
 // Runs a drag instead of the desktop's drag loop: the result is the action the target took.
@@ -56,7 +58,7 @@ using DragRunner = std::function<Qt::DropAction(const DragRequest&)>;
 void setDragRunner(DragRunner runner);
 // Takes ownership of data and runs the drag; returns when it is over.
 Qt::DropAction runDrag(QWidget* source, QMimeData* data, const QPixmap& picture, const QRect& rect,
-                       const QPoint& hotSpot);
+                       const QPoint& hotSpot, Qt::DropActions actions = Qt::CopyAction);
 
 // Chooses an item of a pop-up menu instead of showing it: the chosen item, or null.
 using MenuChooser = std::function<QAction*(QMenu* menu)>;

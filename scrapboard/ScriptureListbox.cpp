@@ -1,9 +1,9 @@
 #include "scrapboard/ScriptureListbox.h"
 
 #include "platform/Guard.h"
+#include "platform/Seams.h"
 
 #include <QCursor>
-#include <QDrag>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -344,13 +344,11 @@ void ScriptureListbox::startDrag(Qt::DropActions) {
             if (isRowSelected(row))
                 area |= visualRect(model()->index(row, 0)) | visualRect(model()->index(row, 1));
         area &= viewport()->rect();
-        auto* drag = new QDrag(this);
-        drag->setMimeData(rowsMimeData());
-        if (!area.isEmpty()) {
-            drag->setPixmap(viewport()->grab(area));
-            drag->setHotSpot(viewport()->mapFromGlobal(QCursor::pos()) - area.topLeft());
-        }
-        drag->exec(Qt::MoveAction);
+        QPixmap picture;
+        if (!area.isEmpty())
+            picture = viewport()->grab(area);
+        Seams::runDrag(viewport(), rowsMimeData(), picture, area,
+                       viewport()->mapFromGlobal(QCursor::pos()) - area.topLeft(), Qt::MoveAction);
     });
 }
 

@@ -24,6 +24,7 @@ private Q_SLOTS:
     void droppedRowsMoveToWhereTheyFall();
     void dropsAreAcceptedOnlyAsRegistered_data();
     void dropsAreAcceptedOnlyAsRegistered();
+    void draggingRowsOffersOnlyAMove();
 
 private:
     ScriptureListbox* list = nullptr;
@@ -266,6 +267,39 @@ void TestScriptureListbox::dropsAreAcceptedOnlyAsRegistered() {
     if (reported)
         QCOMPARE(drops.first(), QByteArray("a\0b", 3));
     QCOMPARE(citations(), (QStringList{"c0", "c1"}));
+}
+
+// A mouse drag of selected rows runs through the application's drag seam like every other drag,
+// offering a move only, and what it carries moves the rows when dropped back on the list.
+void TestScriptureListbox::draggingRowsOffersOnlyAMove() {
+    fill(3);
+    list->show();
+    QVERIFY(QTest::qWaitForWindowExposed(list));
+    ScrapboardFixture::select(list, {0});
+    QList<Seams::DragRequest> drags;
+    Seams::setDragRunner([&](const Seams::DragRequest& r) {
+        drags << r;
+        const QRect last = list->visualRect(list->model()->index(2, 0));
+        auto* data = const_cast<QMimeData*>(r.data);
+        return ScrapboardFixture::drop(list, data, QPoint(last.center().x(), last.bottom() - 2))
+                   ? Qt::MoveAction
+                   : Qt::IgnoreAction;
+    });
+    const QPoint from = list->visualRect(list->model()->index(0, 1)).center();
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, from);
+    // The first move with the button held arms the drag, the next one beyond the drag distance
+    // starts it.
+    const QPoint to = from + QPoint(0, 40);
+    for (const QPoint& at : {from + QPoint(0, 1), to}) {
+        QMouseEvent move(QEvent::MouseMove, at, list->viewport()->mapToGlobal(at), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &move);
+    }
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, to);
+    Seams::setDragRunner({});
+    QCOMPARE(drags.size(), 1);
+    QCOMPARE(drags.first().actions, Qt::DropActions(Qt::MoveAction));
+    QCOMPARE(citations(), (QStringList{"c1", "c2", "c0"}));
 }
 
 QTEST_MAIN(TestScriptureListbox)
