@@ -25,6 +25,10 @@ class WindowSplitter;
 // The window keeps no field per control: every control and every menu item is reached through
 // an accessor named after it, which looks it up by name at each call. Control events reach
 // handlers named control, underscore, event.
+//
+// Controls: the design table in layout/ConverterWindowDesign.cpp, built and wired to their
+// handlers in layout/LectoriaWindowLayout.cpp. Menu commands: AddMenuHandlers in
+// LectoriaWindow.cpp.
 class LectoriaWindow : public PlatformWindow {
     Q_OBJECT
 public:

@@ -9,6 +9,7 @@ class QTimer;
 
 // The About window: the version over the splash picture, in a window the size of the picture.
 // One instance serves the run; closing it hides it while the application runs.
+// Controls: Layout in AboutWindow.cpp; it registers no menu commands of its own.
 class AboutWindow : public PlatformWindow {
     Q_OBJECT
 public:

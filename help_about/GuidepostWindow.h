@@ -10,6 +10,8 @@ class QAction;
 
 // The help window: an HTML view of the help pages under a toolbar for the start page, history
 // and text size. There is one for the whole run; closing it hides it while the application runs.
+// Controls: Layout in GuidepostWindow.cpp, the toolbar in GuidepostToolbar.cpp; the help view's
+// Edit commands are registered there too.
 class GuidepostWindow : public PlatformWindow {
     Q_OBJECT
 public:

@@ -12,6 +12,7 @@ class QLabel;
 class QPushButton;
 
 // The modal dialog that edits the thirteen options every new converter window starts with.
+// Controls: the table and Layout in PreferencesWindow.cpp; it answers no menu commands.
 class PreferencesWindow : public QDialog {
     Q_OBJECT
 public:

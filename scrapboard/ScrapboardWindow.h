@@ -17,6 +17,9 @@ class ScriptureListbox;
 // them with the citation placed and styled as chosen, and reads and writes scraps documents.
 // The list's rows are what the user sees and what is saved: the document follows them after every
 // change of their text or order, and the rows are refilled from it on opening and on Revert.
+//
+// Controls: built, placed and wired in ScrapboardWindowLayout.cpp. Menu commands:
+// AddMenuHandlers in ScrapboardWindow.cpp.
 class ScrapboardWindow : public PlatformWindow {
     Q_OBJECT
 public:
