@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <utility>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 using Matches = PatternPass::Matches;
 
@@ -263,9 +266,29 @@ bool quotedMarkerMatch(QStringView text, qsizetype from, Found& found) {
 bool spaceRunMatch(QStringView text, qsizetype from, Found& found) {
     const char16_t* p = text.utf16();
     const qsizetype size = text.size();
-    // Any two neighbours include the character at an odd step from `from`; almost every
+    qsizetype i = from + 1;
+#ifdef __SSE2__
+    // Eight neighbouring pairs at a time: single blanks between words are the rule, so a pair
+    // of the class is rare and most of the text is passed over this way.
+    const auto ofClass = [](__m128i c) {
+        return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(c, _mm_set1_epi16(' ')),
+                                         _mm_cmpeq_epi16(c, _mm_set1_epi16('\t'))),
+                            _mm_or_si128(_mm_cmpeq_epi16(c, _mm_set1_epi16('\f')),
+                                         _mm_cmpeq_epi16(c, _mm_set1_epi16('\r'))));
+    };
+    qsizetype pair = from;
+    for (; pair + 9 <= size; pair += 8) {
+        const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + pair));
+        const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + pair + 1));
+        if (_mm_movemask_epi8(_mm_and_si128(ofClass(first), ofClass(second))) != 0)
+            break;
+    }
+    // The pairs before `pair` hold none; the one starting there may be the first.
+    i = pair + 1;
+#endif
+    // Any two neighbours include the character at an odd step from `pair`; almost every
     // character lies above the blank and is settled by one comparison.
-    for (qsizetype i = from + 1; i < size; i += 2) {
+    for (; i < size; i += 2) {
         if (p[i] > u' ' || !isSpaceRunChar(p[i]))
             continue;
         qsizetype start = i;
