@@ -184,15 +184,29 @@ QString convert(const QString& text, const ConversionOptions& options, QString* 
         QString joined;
         if (own) {
             QChar* out = own->data(); // not shared: the storage the lines refer into
+            const QChar* ownEnd = out + own->size();
             qsizetype written = 0;
             for (qsizetype i = 0; i < lines.size(); ++i) {
-                const QString& line =
-                    PatternSteps::rewriteLine(lines.at(i), steps, scratch, spare, wellFormed);
+                const QString& line = lines.at(i);
                 if (i > 0)
                     out[written++] = separator;
-                if (line.constData() != out + written && !line.isEmpty())
-                    std::memmove(out + written, line.constData(), size_t(line.size()) * 2);
-                written += line.size();
+                if (line.constData() >= out && line.constData() < ownEnd) {
+                    // A line that lies in the storage is rewritten there: what the joined text
+                    // has taken so far ends before it, and the rest comes after it.
+                    QChar* at = const_cast<QChar*>(line.constData());
+                    const qsizetype size =
+                        PatternSteps::rewriteLineInPlace(at, line.size(), steps, scratch);
+                    if (at != out + written && size > 0)
+                        std::memmove(out + written, at, size_t(size) * 2);
+                    written += size;
+                    continue;
+                }
+                const QString& rewritten =
+                    PatternSteps::rewriteLine(line, steps, scratch, spare, wellFormed);
+                if (!rewritten.isEmpty())
+                    std::memmove(out + written, rewritten.constData(),
+                                 size_t(rewritten.size()) * 2);
+                written += rewritten.size();
             }
             lines = QStringList();
             own->truncate(written);

@@ -496,6 +496,44 @@ const QString& rewriteLine(const QString& line, const LineSteps& steps, QString&
     return *current;
 }
 
+qsizetype rewriteLineInPlace(QChar* text, qsizetype size, const LineSteps& steps,
+                             QString& scratch) noexcept {
+    const auto run = [&](const PatternPass& pass, bool (*mayMatch)(const QString&)) {
+        const QString line = QString::fromRawData(text, size);
+        if (!mayMatch(line))
+            return;
+        if (pass.hasMatcher()) {
+            size = pass.replaceInPlace(text, size);
+            return;
+        }
+        // The passes without a matcher only remove a reference at one end of the line.
+        if (pass.replaceInto(line, scratch, Subject::WellFormed) ==
+                PatternPass::Outcome::Replaced &&
+            scratch.size() <= size) {
+            std::copy(scratch.cbegin(), scratch.cend(), text);
+            size = scratch.size();
+        }
+    };
+    if (steps.leadingBookVerse)
+        run(Passes::leadingBookVerse(), mayHoldBookVerse);
+    if (steps.trailingBookVerse)
+        run(Passes::trailingBookVerse(), mayEndWithBookVerse);
+    if (steps.verseNumbers) {
+        run(Passes::verseRange(), anyLine);
+        run(Passes::leadingNumber(), mayStartWithNumber);
+        run(Passes::innerNumber(), anyLine);
+    }
+    for (const auto& [on, brackets] :
+         {std::pair{steps.parensReferences, MarkerBrackets::Parentheses},
+          std::pair{steps.bracketReferences, MarkerBrackets::SquareBrackets}}) {
+        if (on) {
+            run(Passes::quotedMarker(brackets), anyLine);
+            run(Passes::marker(brackets), anyLine);
+        }
+    }
+    return size;
+}
+
 QStringList removeLeadingBookVerseNumbers(QStringList lines, Subject subject) {
     return rewriteLines(std::move(lines), Passes::leadingBookVerse(), subject, mayHoldBookVerse);
 }
