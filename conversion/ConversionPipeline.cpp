@@ -95,7 +95,10 @@ QStringList splitLines(const QString& text, LineStorage storage) {
     if (storage == LineStorage::Borrow && !text.contains(u'\r') &&
         PatternPass::isWellFormed(text)) {
         for (qsizetype start = 0;;) {
-            const qsizetype end = text.indexOf(u'\n', start);
+            qsizetype end =
+                CharScan::find(reinterpret_cast<const char16_t*>(in), start, size, u'\n');
+            if (end == size)
+                end = -1;
             const QStringView line = trimmedLine(in, start, end < 0 ? size : end);
             lines.append(QString::fromRawData(line.data(), line.size()));
             if (end < 0)

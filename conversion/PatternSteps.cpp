@@ -14,6 +14,12 @@ namespace PatternSteps {
 
 namespace {
 
+// The first c at or after `from`, or -1.
+qsizetype indexOf(QStringView text, char16_t c, qsizetype from) {
+    const qsizetype at = CharScan::find(text.utf16(), from, text.size(), c);
+    return at < text.size() ? at : -1;
+}
+
 // Character classes of the patterns: \d and \s are ASCII only.
 bool isDigit(QChar c) {
     return c.unicode() >= u'0' && c.unicode() <= u'9';
@@ -44,8 +50,8 @@ qsizetype spaceRunStart(QStringView text, qsizetype from, qsizetype end) {
 // (\s*)(\d+\x2D\d+)(\s?)([!-/:-~]): a hyphen with a digit on each side, reached through
 // the digits before it and the white space before them.
 qsizetype verseRangeCandidate(QStringView text, qsizetype from) {
-    for (qsizetype h = text.indexOf(u'-', from + 1); h >= 0 && h + 1 < text.size();
-         h = text.indexOf(u'-', h + 1)) {
+    for (qsizetype h = indexOf(text, u'-', from + 1); h >= 0 && h + 1 < text.size();
+         h = indexOf(text, u'-', h + 1)) {
         if (!isDigit(text[h - 1]) || !isDigit(text[h + 1]))
             continue;
         qsizetype start = h - 1;
@@ -73,8 +79,8 @@ qsizetype innerNumberCandidate(QStringView text, qsizetype from) {
 
 // (?<!\S)"\(\w+\)\s* and its square-bracket twin: a straight quote right before the bracket.
 template <char16_t open> qsizetype quotedMarkerCandidate(QStringView text, qsizetype from) {
-    for (qsizetype q = text.indexOf(u'"', from); q >= 0 && q + 1 < text.size();
-         q = text.indexOf(u'"', q + 1)) {
+    for (qsizetype q = indexOf(text, u'"', from); q >= 0 && q + 1 < text.size();
+         q = indexOf(text, u'"', q + 1)) {
         if (text[q + 1] == open)
             return q;
     }
@@ -83,7 +89,7 @@ template <char16_t open> qsizetype quotedMarkerCandidate(QStringView text, qsize
 
 // \(\w+\)\s* and its square-bracket twin: the opening bracket.
 template <char16_t open> qsizetype markerCandidate(QStringView text, qsizetype from) {
-    return text.indexOf(QChar(open), from);
+    return indexOf(text, open, from);
 }
 
 // [\r\t\f ][\r\t\f ]+: two neighbouring characters of the class.
@@ -103,7 +109,7 @@ qsizetype spaceRunCandidate(QStringView text, qsizetype from) {
 
 // \s*(\-+)\s*: a hyphen, reached through the white space before it.
 qsizetype hyphenCandidate(QStringView text, qsizetype from) {
-    const qsizetype h = text.indexOf(u'-', from);
+    const qsizetype h = indexOf(text, u'-', from);
     return h < 0 ? -1 : spaceRunStart(text, from, h);
 }
 
@@ -233,8 +239,7 @@ template <char16_t open, char16_t close> qsizetype markerAt(QStringView text, qs
 // \(\w+\)\s* and its square-bracket twin.
 template <char16_t open, char16_t close>
 bool markerMatch(QStringView text, qsizetype from, Found& found) {
-    for (qsizetype at = text.indexOf(QChar(open), from); at >= 0;
-         at = text.indexOf(QChar(open), at + 1)) {
+    for (qsizetype at = indexOf(text, open, from); at >= 0; at = indexOf(text, open, at + 1)) {
         const qsizetype end = markerAt<open, close>(text, at);
         if (end >= 0) {
             found.start = at;
@@ -249,7 +254,7 @@ bool markerMatch(QStringView text, qsizetype from, Found& found) {
 // `from` too.
 template <char16_t open, char16_t close>
 bool quotedMarkerMatch(QStringView text, qsizetype from, Found& found) {
-    for (qsizetype at = text.indexOf(u'"', from); at >= 0; at = text.indexOf(u'"', at + 1)) {
+    for (qsizetype at = indexOf(text, u'"', from); at >= 0; at = indexOf(text, u'"', at + 1)) {
         if (at > 0 && !isPatternSpace(text[at - 1]))
             continue;
         const qsizetype end = markerAt<open, close>(text, at + 1);
@@ -309,7 +314,7 @@ bool spaceRunMatch(QStringView text, qsizetype from, Found& found) {
 // \s*(\-+)\s*: the first hyphen after `from` with the white space on both sides. No match can
 // start in white space before `from`: the match before took it.
 bool hyphenMatch(QStringView text, qsizetype from, Found& found) {
-    const qsizetype hyphen = text.indexOf(u'-', from);
+    const qsizetype hyphen = indexOf(text, u'-', from);
     if (hyphen < 0)
         return false;
     qsizetype hyphensEnd = hyphen;
