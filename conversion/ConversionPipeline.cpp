@@ -395,6 +395,12 @@ bool changeCapsInPlace(QString& text) noexcept {
         qsizetype settled = 0; // every piece before this one is done
         for (qsizetype at = CharScan::findInRange(codes, 0, size, u'A', u'Z', true); at < size;
              at = CharScan::findInRange(codes, settled, size, u'A', u'Z', true)) {
+            // Most capitals begin a word that goes on in lower case, and such a piece stays as
+            // it is; a later capital of the same piece is looked at again and settled the same.
+            if (at + 1 < size && codes[at + 1] < 128 && classes.lowerLetter[codes[at + 1]]) {
+                settled = at + 2;
+                continue;
+            }
             qsizetype start = at;
             while (start > 0 && p[start - 1] != u' ')
                 --start;
