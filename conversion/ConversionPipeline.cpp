@@ -6,6 +6,11 @@
 #include "conversion/StepGuard.h"
 #include "core/KwString.h"
 
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
+
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <utility>
@@ -137,6 +142,21 @@ QStringList splitLines(const QString& text, LineStorage storage) {
     return lines;
 }
 
+// A fresh buffer of megabytes is faulted in a page at a time as it is first written, which costs
+// more than converting the text in it; where the system offers large pages, it takes those.
+void adviseLargePages(void* data, size_t bytes) {
+#ifdef Q_OS_LINUX
+    constexpr uintptr_t large = 2 << 20;
+    const uintptr_t start = (reinterpret_cast<uintptr_t>(data) + large - 1) & ~(large - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(large - 1);
+    if (end > start)
+        madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(bytes);
+#endif
+}
+
 // The long-text steps hand their result over in turns between two buffers.
 void take(PatternPass::Outcome outcome, QString& text, QString& spare) {
     if (outcome == PatternPass::Outcome::Replaced)
@@ -248,7 +268,9 @@ QString convertText(const QString& text, const ConversionOptions& options) noexc
     // buffer of its own.
     QString own;
     try {
-        own = QString(text.constData(), text.size());
+        own = QString(text.size(), Qt::Uninitialized);
+        adviseLargePages(own.data(), size_t(own.size()) * sizeof(QChar));
+        std::copy(text.cbegin(), text.cend(), own.data());
     } catch (...) {
         return convert(text, options, nullptr);
     }
