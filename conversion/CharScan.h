@@ -58,4 +58,25 @@ inline qsizetype findInRange(const char16_t* text, qsizetype from, qsizetype siz
     return size;
 }
 
+// The first position at or after `from` holding c, or `size` when there is none. Inline, and
+// eight at a time where the processor can: most searches run over a line of a few dozen
+// characters, where calling out to a general search costs more than the search.
+inline qsizetype find(const char16_t* text, qsizetype from, qsizetype size, char16_t c) {
+    qsizetype i = from;
+#ifdef __SSE2__
+    const __m128i wanted = _mm_set1_epi16(short(c));
+    for (; i + 8 <= size; i += 8) {
+        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        const int hits = _mm_movemask_epi8(_mm_cmpeq_epi16(chars, wanted));
+        if (hits != 0)
+            return i + __builtin_ctz(unsigned(hits)) / 2;
+    }
+#endif
+    for (; i < size; ++i) {
+        if (text[i] == c)
+            return i;
+    }
+    return size;
+}
+
 } // namespace CharScan

@@ -6,6 +6,11 @@
 #include "conversion/StepGuard.h"
 #include "core/KwString.h"
 
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
+
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <utility>
@@ -95,7 +100,10 @@ QStringList splitLines(const QString& text, LineStorage storage) {
     if (storage == LineStorage::Borrow && !text.contains(u'\r') &&
         PatternPass::isWellFormed(text)) {
         for (qsizetype start = 0;;) {
-            const qsizetype end = text.indexOf(u'\n', start);
+            qsizetype end =
+                CharScan::find(reinterpret_cast<const char16_t*>(in), start, size, u'\n');
+            if (end == size)
+                end = -1;
             const QStringView line = trimmedLine(in, start, end < 0 ? size : end);
             lines.append(QString::fromRawData(line.data(), line.size()));
             if (end < 0)
@@ -132,6 +140,21 @@ QStringList splitLines(const QString& text, LineStorage storage) {
         surrogates = false;
     }
     return lines;
+}
+
+// A fresh buffer of megabytes is faulted in a page at a time as it is first written, which costs
+// more than converting the text in it; where the system offers large pages, it takes those.
+void adviseLargePages(void* data, size_t bytes) {
+#ifdef Q_OS_LINUX
+    constexpr uintptr_t large = 2 << 20;
+    const uintptr_t start = (reinterpret_cast<uintptr_t>(data) + large - 1) & ~(large - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(large - 1);
+    if (end > start)
+        madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(bytes);
+#endif
 }
 
 // The long-text steps hand their result over in turns between two buffers.
@@ -184,15 +207,29 @@ QString convert(const QString& text, const ConversionOptions& options, QString* 
         QString joined;
         if (own) {
             QChar* out = own->data(); // not shared: the storage the lines refer into
+            const QChar* ownEnd = out + own->size();
             qsizetype written = 0;
             for (qsizetype i = 0; i < lines.size(); ++i) {
-                const QString& line =
-                    PatternSteps::rewriteLine(lines.at(i), steps, scratch, spare, wellFormed);
+                const QString& line = lines.at(i);
                 if (i > 0)
                     out[written++] = separator;
-                if (line.constData() != out + written && !line.isEmpty())
-                    std::memmove(out + written, line.constData(), size_t(line.size()) * 2);
-                written += line.size();
+                if (line.constData() >= out && line.constData() < ownEnd) {
+                    // A line that lies in the storage is rewritten there: what the joined text
+                    // has taken so far ends before it, and the rest comes after it.
+                    QChar* at = const_cast<QChar*>(line.constData());
+                    const qsizetype size =
+                        PatternSteps::rewriteLineInPlace(at, line.size(), steps, scratch);
+                    if (at != out + written && size > 0)
+                        std::memmove(out + written, at, size_t(size) * 2);
+                    written += size;
+                    continue;
+                }
+                const QString& rewritten =
+                    PatternSteps::rewriteLine(line, steps, scratch, spare, wellFormed);
+                if (!rewritten.isEmpty())
+                    std::memmove(out + written, rewritten.constData(),
+                                 size_t(rewritten.size()) * 2);
+                written += rewritten.size();
             }
             lines = QStringList();
             own->truncate(written);
@@ -231,7 +268,9 @@ QString convertText(const QString& text, const ConversionOptions& options) noexc
     // buffer of its own.
     QString own;
     try {
-        own = QString(text.constData(), text.size());
+        own = QString(text.size(), Qt::Uninitialized);
+        adviseLargePages(own.data(), size_t(own.size()) * sizeof(QChar));
+        std::copy(text.cbegin(), text.cend(), own.data());
     } catch (...) {
         return convert(text, options, nullptr);
     }
@@ -378,6 +417,12 @@ bool changeCapsInPlace(QString& text) noexcept {
         qsizetype settled = 0; // every piece before this one is done
         for (qsizetype at = CharScan::findInRange(codes, 0, size, u'A', u'Z', true); at < size;
              at = CharScan::findInRange(codes, settled, size, u'A', u'Z', true)) {
+            // Most capitals begin a word that goes on in lower case, and such a piece stays as
+            // it is; a later capital of the same piece is looked at again and settled the same.
+            if (at + 1 < size && codes[at + 1] < 128 && classes.lowerLetter[codes[at + 1]]) {
+                settled = at + 2;
+                continue;
+            }
             qsizetype start = at;
             while (start > 0 && p[start - 1] != u' ')
                 --start;

@@ -154,6 +154,19 @@ bool PatternPass::replaceInPlace(QString& target) const noexcept {
     } catch (...) {
         return false;
     }
+    target.truncate(replaceInPlace(text, target.size(), found));
+    return true;
+}
+
+qsizetype PatternPass::replaceInPlace(QChar* text, qsizetype size) const noexcept {
+    Found found;
+    if (!m_matcher || !m_matcher(QStringView(text, size), 0, found))
+        return size;
+    return replaceInPlace(text, size, found);
+}
+
+qsizetype PatternPass::replaceInPlace(QChar* text, qsizetype size, Found& found) const noexcept {
+    const QStringView target(text, size);
     const auto move = [text](qsizetype to, qsizetype from, qsizetype length) {
         if (to != from && length > 0)
             std::memmove(text + to, text + from, size_t(length) * sizeof(QChar));
@@ -180,9 +193,8 @@ bool PatternPass::replaceInPlace(QString& target) const noexcept {
         if (m_matches == Matches::First || !m_matcher(target, copiedUpTo, found))
             break;
     }
-    move(written, copiedUpTo, target.size() - copiedUpTo);
-    target.truncate(written + target.size() - copiedUpTo);
-    return true;
+    move(written, copiedUpTo, size - copiedUpTo);
+    return written + size - copiedUpTo;
 }
 
 PatternPass::Outcome PatternPass::replace(const QString& source, QString& out, bool checked) const {

@@ -59,6 +59,8 @@ public:
     // longer than what it replaces (so writing never overtakes reading). The target must hold no
     // unpaired surrogate. True when something was replaced.
     bool replaceInPlace(QString& target) const noexcept;
+    // The same on characters that the caller owns: the new length, `size` when nothing changed.
+    qsizetype replaceInPlace(QChar* text, qsizetype size) const noexcept;
 
     // The replaced text, or the target itself when nothing matched or the search failed.
     QString replaced(const QString& target) const;
@@ -83,6 +85,7 @@ private:
                      QRegularExpressionMatch& match) const;
     Outcome replace(const QString& source, QString& out, bool checked) const;
     Outcome replaceByHand(const QString& source, QString& out, bool checked) const;
+    qsizetype replaceInPlace(QChar* text, qsizetype size, Found& first) const noexcept;
     void appendReplacement(QString& out, const QRegularExpressionMatch& match) const;
 
     QRegularExpression m_expression;

@@ -4,12 +4,21 @@
 
 #include <algorithm>
 #include <utility>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 using Matches = PatternPass::Matches;
 
 namespace PatternSteps {
 
 namespace {
+
+// The first c at or after `from`, or -1.
+qsizetype indexOf(QStringView text, char16_t c, qsizetype from) {
+    const qsizetype at = CharScan::find(text.utf16(), from, text.size(), c);
+    return at < text.size() ? at : -1;
+}
 
 // Character classes of the patterns: \d and \s are ASCII only.
 bool isDigit(QChar c) {
@@ -41,8 +50,8 @@ qsizetype spaceRunStart(QStringView text, qsizetype from, qsizetype end) {
 // (\s*)(\d+\x2D\d+)(\s?)([!-/:-~]): a hyphen with a digit on each side, reached through
 // the digits before it and the white space before them.
 qsizetype verseRangeCandidate(QStringView text, qsizetype from) {
-    for (qsizetype h = text.indexOf(u'-', from + 1); h >= 0 && h + 1 < text.size();
-         h = text.indexOf(u'-', h + 1)) {
+    for (qsizetype h = indexOf(text, u'-', from + 1); h >= 0 && h + 1 < text.size();
+         h = indexOf(text, u'-', h + 1)) {
         if (!isDigit(text[h - 1]) || !isDigit(text[h + 1]))
             continue;
         qsizetype start = h - 1;
@@ -70,8 +79,8 @@ qsizetype innerNumberCandidate(QStringView text, qsizetype from) {
 
 // (?<!\S)"\(\w+\)\s* and its square-bracket twin: a straight quote right before the bracket.
 template <char16_t open> qsizetype quotedMarkerCandidate(QStringView text, qsizetype from) {
-    for (qsizetype q = text.indexOf(u'"', from); q >= 0 && q + 1 < text.size();
-         q = text.indexOf(u'"', q + 1)) {
+    for (qsizetype q = indexOf(text, u'"', from); q >= 0 && q + 1 < text.size();
+         q = indexOf(text, u'"', q + 1)) {
         if (text[q + 1] == open)
             return q;
     }
@@ -80,7 +89,7 @@ template <char16_t open> qsizetype quotedMarkerCandidate(QStringView text, qsize
 
 // \(\w+\)\s* and its square-bracket twin: the opening bracket.
 template <char16_t open> qsizetype markerCandidate(QStringView text, qsizetype from) {
-    return text.indexOf(QChar(open), from);
+    return indexOf(text, open, from);
 }
 
 // [\r\t\f ][\r\t\f ]+: two neighbouring characters of the class.
@@ -100,7 +109,7 @@ qsizetype spaceRunCandidate(QStringView text, qsizetype from) {
 
 // \s*(\-+)\s*: a hyphen, reached through the white space before it.
 qsizetype hyphenCandidate(QStringView text, qsizetype from) {
-    const qsizetype h = text.indexOf(u'-', from);
+    const qsizetype h = indexOf(text, u'-', from);
     return h < 0 ? -1 : spaceRunStart(text, from, h);
 }
 
@@ -230,8 +239,7 @@ template <char16_t open, char16_t close> qsizetype markerAt(QStringView text, qs
 // \(\w+\)\s* and its square-bracket twin.
 template <char16_t open, char16_t close>
 bool markerMatch(QStringView text, qsizetype from, Found& found) {
-    for (qsizetype at = text.indexOf(QChar(open), from); at >= 0;
-         at = text.indexOf(QChar(open), at + 1)) {
+    for (qsizetype at = indexOf(text, open, from); at >= 0; at = indexOf(text, open, at + 1)) {
         const qsizetype end = markerAt<open, close>(text, at);
         if (end >= 0) {
             found.start = at;
@@ -246,7 +254,7 @@ bool markerMatch(QStringView text, qsizetype from, Found& found) {
 // `from` too.
 template <char16_t open, char16_t close>
 bool quotedMarkerMatch(QStringView text, qsizetype from, Found& found) {
-    for (qsizetype at = text.indexOf(u'"', from); at >= 0; at = text.indexOf(u'"', at + 1)) {
+    for (qsizetype at = indexOf(text, u'"', from); at >= 0; at = indexOf(text, u'"', at + 1)) {
         if (at > 0 && !isPatternSpace(text[at - 1]))
             continue;
         const qsizetype end = markerAt<open, close>(text, at + 1);
@@ -263,9 +271,29 @@ bool quotedMarkerMatch(QStringView text, qsizetype from, Found& found) {
 bool spaceRunMatch(QStringView text, qsizetype from, Found& found) {
     const char16_t* p = text.utf16();
     const qsizetype size = text.size();
-    // Any two neighbours include the character at an odd step from `from`; almost every
+    qsizetype i = from + 1;
+#ifdef __SSE2__
+    // Eight neighbouring pairs at a time: single blanks between words are the rule, so a pair
+    // of the class is rare and most of the text is passed over this way.
+    const auto ofClass = [](__m128i c) {
+        return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(c, _mm_set1_epi16(' ')),
+                                         _mm_cmpeq_epi16(c, _mm_set1_epi16('\t'))),
+                            _mm_or_si128(_mm_cmpeq_epi16(c, _mm_set1_epi16('\f')),
+                                         _mm_cmpeq_epi16(c, _mm_set1_epi16('\r'))));
+    };
+    qsizetype pair = from;
+    for (; pair + 9 <= size; pair += 8) {
+        const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + pair));
+        const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + pair + 1));
+        if (_mm_movemask_epi8(_mm_and_si128(ofClass(first), ofClass(second))) != 0)
+            break;
+    }
+    // The pairs before `pair` hold none; the one starting there may be the first.
+    i = pair + 1;
+#endif
+    // Any two neighbours include the character at an odd step from `pair`; almost every
     // character lies above the blank and is settled by one comparison.
-    for (qsizetype i = from + 1; i < size; i += 2) {
+    for (; i < size; i += 2) {
         if (p[i] > u' ' || !isSpaceRunChar(p[i]))
             continue;
         qsizetype start = i;
@@ -286,7 +314,7 @@ bool spaceRunMatch(QStringView text, qsizetype from, Found& found) {
 // \s*(\-+)\s*: the first hyphen after `from` with the white space on both sides. No match can
 // start in white space before `from`: the match before took it.
 bool hyphenMatch(QStringView text, qsizetype from, Found& found) {
-    const qsizetype hyphen = text.indexOf(u'-', from);
+    const qsizetype hyphen = indexOf(text, u'-', from);
     if (hyphen < 0)
         return false;
     qsizetype hyphensEnd = hyphen;
@@ -471,6 +499,44 @@ const QString& rewriteLine(const QString& line, const LineSteps& steps, QString&
         }
     }
     return *current;
+}
+
+qsizetype rewriteLineInPlace(QChar* text, qsizetype size, const LineSteps& steps,
+                             QString& scratch) noexcept {
+    const auto run = [&](const PatternPass& pass, bool (*mayMatch)(const QString&)) {
+        const QString line = QString::fromRawData(text, size);
+        if (!mayMatch(line))
+            return;
+        if (pass.hasMatcher()) {
+            size = pass.replaceInPlace(text, size);
+            return;
+        }
+        // The passes without a matcher only remove a reference at one end of the line.
+        if (pass.replaceInto(line, scratch, Subject::WellFormed) ==
+                PatternPass::Outcome::Replaced &&
+            scratch.size() <= size) {
+            std::copy(scratch.cbegin(), scratch.cend(), text);
+            size = scratch.size();
+        }
+    };
+    if (steps.leadingBookVerse)
+        run(Passes::leadingBookVerse(), mayHoldBookVerse);
+    if (steps.trailingBookVerse)
+        run(Passes::trailingBookVerse(), mayEndWithBookVerse);
+    if (steps.verseNumbers) {
+        run(Passes::verseRange(), anyLine);
+        run(Passes::leadingNumber(), mayStartWithNumber);
+        run(Passes::innerNumber(), anyLine);
+    }
+    for (const auto& [on, brackets] :
+         {std::pair{steps.parensReferences, MarkerBrackets::Parentheses},
+          std::pair{steps.bracketReferences, MarkerBrackets::SquareBrackets}}) {
+        if (on) {
+            run(Passes::quotedMarker(brackets), anyLine);
+            run(Passes::marker(brackets), anyLine);
+        }
+    }
+    return size;
 }
 
 QStringList removeLeadingBookVerseNumbers(QStringList lines, Subject subject) {

@@ -49,6 +49,12 @@ struct LineSteps {
 const QString& rewriteLine(const QString& line, const LineSteps& steps, QString& scratch,
                            QString& spare, Subject subject = Subject::Unchecked) noexcept;
 
+// The same on a line that the caller owns and that holds no unpaired surrogate, rewritten where
+// it lies, since no line step lengthens a line: the line's new length. A long line is then never
+// copied into a buffer of its own; the scratch buffer serves the steps that have no matcher.
+qsizetype rewriteLineInPlace(QChar* line, qsizetype size, const LineSteps& steps,
+                             QString& scratch) noexcept;
+
 // Every run of two or more of CR, tab, form feed and blank becomes one blank.
 QString removeMultipleSpaces(const QString& text);
 // Every run of hyphens loses the white space around it, line ends included.

@@ -5,9 +5,9 @@
 //
 // Inputs are generated web-copied scripture of about 10 KB, 200 KB and 4.3 MB (a whole Bible).
 // Counters: median_ms and max_ms per keystroke; for the conversion that follows a pause in the
-// typing, the same for that conversion with its painting; for a pasted Bible, how long the paste
-// and then how long it took until its output was shown (for a window that converts after a
-// pause, that includes the pause, while the thread is free).
+// typing, the same for that conversion with its painting; for a pasted Bible, the longest the
+// paste held the thread at a time and how long it took until its output was shown (for a
+// window that converts after a pause, that includes the pause, while the thread is free).
 
 #include "ScriptureCorpus.h"
 #include "converter_window/LectoriaWindow.h"
@@ -179,35 +179,47 @@ void BM_ConversionAfterPause(benchmark::State& state) {
 }
 #endif
 
-// Edit > Paste of a whole Bible into an empty input: how long the paste held the thread, and
-// then how long its conversion did.
+// Edit > Paste of a whole Bible into an empty input: the longest the thread went without
+// handling events while the paste went in (paste_ms), how long until all of it was in, and how
+// long from the paste until its output was shown.
 void BM_PasteBible(benchmark::State& state) {
     const QString bible = QString::fromUtf8(ScriptureCorpus::generate(state.range(0)));
-    std::vector<double> paste;
-    std::vector<double> convert;
+    std::vector<double> longest;
+    std::vector<double> pasted;
+    std::vector<double> shown;
     for (auto _ : state) {
         Session session(0);
         QGuiApplication::clipboard()->setText(bible);
-        QElapsedTimer timer;
-        timer.start();
+        QElapsedTimer sincePaste;
+        sincePaste.start();
         session.app->dispatch(QStringLiteral("EditPaste"));
         Session::drain();
-        paste.push_back(milliseconds(timer));
-        timer.restart();
+        double stretch = milliseconds(sincePaste);
+        // A paste that goes in by slices: each turn of the event loop is one stretch.
+        while (session.window->InputField()->pasting() && sincePaste.elapsed() < 10000) {
+            QElapsedTimer turn;
+            turn.start();
+            QCoreApplication::processEvents();
+            stretch = std::max(stretch, milliseconds(turn));
+        }
+        longest.push_back(stretch);
+        pasted.push_back(milliseconds(sincePaste));
 #ifdef LECTORIA_CONVERSION_WAITS
-        while (session.window->conversionPending() && timer.elapsed() < 10000)
+        while (session.window->conversionPending() && sincePaste.elapsed() < 10000)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 #endif
         Session::drain();
-        convert.push_back(milliseconds(timer));
-        state.SetIterationTime((paste.back() + convert.back()) / 1000);
+        shown.push_back(milliseconds(sincePaste));
+        state.SetIterationTime(shown.back() / 1000);
         if (session.window->Outputfield()->toPlainText().isEmpty())
             state.SkipWithError("no output");
     }
-    std::sort(paste.begin(), paste.end());
-    std::sort(convert.begin(), convert.end());
-    state.counters["paste_ms"] = paste[paste.size() / 2];
-    state.counters["output_after_ms"] = convert[convert.size() / 2];
+    std::sort(longest.begin(), longest.end());
+    std::sort(pasted.begin(), pasted.end());
+    std::sort(shown.begin(), shown.end());
+    state.counters["paste_ms"] = longest.back();
+    state.counters["all_in_after_ms"] = pasted[pasted.size() / 2];
+    state.counters["output_after_ms"] = shown[shown.size() / 2];
 }
 
 constexpr qsizetype kBible = 4300000;

@@ -16,12 +16,15 @@ trap 'rm -rf "$work"' EXIT
 "$corpus" $((4 << 20)) single > "$work/single.txt"
 : > "$work/empty.txt"
 
-best_seconds() { # command... ; prints the best wall time of $runs runs
-    local best="" start end took
+best_seconds() { # input command... ; prints the best wall time of $runs runs
+    # Timed with the shell's own clock around the command alone: starting a shell or a clock
+    # program inside the timed span would add milliseconds to each run.
+    local input="$1" best="" start end took
+    shift
     for ((i = 0; i < runs; i++)); do
-        start=$(date +%s.%N)
-        "$@" > "$work/out" 
-        end=$(date +%s.%N)
+        start=$EPOCHREALTIME
+        "$@" < "$input" > "$work/out"
+        end=$EPOCHREALTIME
         took=$(echo "$end - $start" | bc -l)
         if [[ -z "$best" ]] || (($(echo "$took < $best" | bc -l))); then best=$took; fi
     done
@@ -34,9 +37,9 @@ printf '%-12s %10s %12s %12s %10s %8s\n' input bytes tool_MB/s perl_MB/s ratio s
 for name in lines single; do
     input="$work/$name.txt"
     bytes=$(stat -c %s "$input")
-    tool=$(best_seconds sh -c "'$convert' < '$input'")
+    tool=$(best_seconds "$input" "$convert")
     cp "$work/out" "$work/tool.out"
-    perl=$(best_seconds sh -c "perl '$here/convert.pl' < '$input'")
+    perl=$(best_seconds "$input" perl "$here/convert.pl")
     same=no
     cmp -s "$work/out" "$work/tool.out" && same=yes
     printf '%-12s %10d %12.1f %12.2f %9.1fx %8s\n' "$name" "$bytes" \

@@ -13,6 +13,9 @@
 #include <cstdio>
 #include <cstring>
 
+#ifdef Q_OS_LINUX
+#include <malloc.h>
+#endif
 #ifdef Q_OS_UNIX
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -53,6 +56,30 @@ int convertAndWrite(QString input, const ConversionOptions& options) {
     }
     return 0;
 }
+// The text, its lines and the result take some times the input's size in fresh memory, and
+// faulting that in a small page at a time costs more than converting it. The heap is grown
+// once to room for them, in large pages where the system gives them, and kept: the buffers
+// that follow are carved from it.
+void prepareHeap(qint64 inputBytes) {
+#ifdef Q_OS_LINUX
+    const size_t room = size_t(inputBytes) * 4 + (4 << 20);
+    if (room > (32u << 20) || mallopt(M_MMAP_THRESHOLD, 32 << 20) != 1 ||
+        mallopt(M_TRIM_THRESHOLD, 256 << 20) != 1)
+        return;
+    void* block = std::malloc(room);
+    if (!block)
+        return;
+    constexpr uintptr_t large = 2 << 20;
+    const uintptr_t start = (reinterpret_cast<uintptr_t>(block) + large - 1) & ~(large - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + room) & ~(large - 1);
+    if (end > start)
+        madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+    std::free(block);
+#else
+    Q_UNUSED(inputBytes);
+#endif
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -70,6 +97,7 @@ int main(int argc, char** argv) {
     struct stat info {};
     if (fstat(STDIN_FILENO, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
         lseek(STDIN_FILENO, 0, SEEK_CUR) == 0) {
+        prepareHeap(info.st_size);
         void* mapped = mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE,
                             STDIN_FILENO, 0);
         if (mapped != MAP_FAILED) {

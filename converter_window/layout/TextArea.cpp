@@ -8,6 +8,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -17,6 +18,103 @@
 TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent) {
     setAcceptDrops(false);
     viewport()->installEventFilter(this);
+    m_paste.next.setSingleShot(true);
+    m_paste.next.setInterval(0);
+    connect(&m_paste.next, &QTimer::timeout, this, [this] {
+        if (!pasting())
+            return;
+        // Anything else that changed the text in between (Clear, Undo from the menu) ends the
+        // paste where it stands, as if the rest had come after it.
+        if (document()->revision() != m_paste.revision) {
+            m_paste.rest.clear();
+            m_paste.at = 0;
+            return;
+        }
+        insertPasteSlice(pasteSlice);
+    });
+}
+
+void TextArea::insertFromMimeData(const QMimeData* source) {
+    finishPaste();
+    if (isReadOnly() || !source || !source->hasText() ||
+        source->hasFormat(QStringLiteral("application/x-qrichtext"))) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    QString text = source->text();
+    if (text.size() <= pasteSlice) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    // The text goes in as the document would take it from the clipboard: plain, in the
+    // cursor's format, replacing the selection. All slices make one step to undo.
+    m_paste.rest = std::move(text);
+    m_paste.at = 0;
+    m_paste.cursor = textCursor();
+    insertPasteSlice(pasteSlice);
+}
+
+void TextArea::insertPasteSlice(qsizetype limit) {
+    const QString& rest = m_paste.rest;
+    const qsizetype left = rest.size() - m_paste.at;
+    qsizetype length = left;
+    if (length > limit) {
+        // Whole lines where there is a line end; otherwise never between the two characters
+        // of a CR LF pair or of a surrogate pair, which go in differently apart.
+        const qsizetype lineEnd = rest.lastIndexOf(u'\n', m_paste.at + limit - 1);
+        if (lineEnd >= m_paste.at + limit / 2) {
+            length = lineEnd + 1 - m_paste.at;
+        } else {
+            length = limit;
+            const qsizetype cut = m_paste.at + length;
+            if ((rest.at(cut - 1) == u'\r' && rest.at(cut) == u'\n') ||
+                rest.at(cut - 1).isHighSurrogate())
+                --length;
+        }
+    }
+    const bool first = m_paste.at == 0;
+    const bool last = length == left;
+    {
+        // The area announces its change once, when the whole text is in: nobody converts or
+        // copies half a paste.
+        const QSignalBlocker quiet(this);
+        if (first)
+            m_paste.cursor.beginEditBlock();
+        else
+            m_paste.cursor.joinPreviousEditBlock();
+        m_paste.cursor.insertText(rest.mid(m_paste.at, length));
+        m_paste.cursor.endEditBlock();
+    }
+    m_paste.at += length;
+    m_paste.revision = document()->revision();
+    if (last)
+        pasteDone();
+    else
+        m_paste.next.start();
+}
+
+void TextArea::pasteDone() {
+    m_paste.next.stop();
+    const QTextCursor end = m_paste.cursor;
+    m_paste.rest.clear();
+    m_paste.at = 0;
+    m_paste.cursor = QTextCursor();
+    setTextCursor(end);
+    ensureCursorVisible();
+    Q_EMIT undoAvailable(document()->isUndoAvailable());
+    Q_EMIT textChanged();
+}
+
+void TextArea::finishPaste() {
+    if (!pasting())
+        return;
+    if (document()->revision() != m_paste.revision) {
+        m_paste.next.stop();
+        m_paste.rest.clear();
+        m_paste.at = 0;
+        return;
+    }
+    insertPasteSlice(m_paste.rest.size());
 }
 
 namespace {
@@ -40,10 +138,16 @@ QString asDocumentGivesItBack(const QString& text) {
 } // namespace
 
 QString TextArea::toPlainText() const {
+    // Whoever reads the text acts on all of a paste.
+    const_cast<TextArea*>(this)->finishPaste();
     return showsLongText() ? m_longView->text() : QPlainTextEdit::toPlainText();
 }
 
 void TextArea::setPlainText(const QString& text) {
+    // The new text replaces all of it, the rest of a paste too.
+    m_paste.next.stop();
+    m_paste.rest.clear();
+    m_paste.at = 0;
     if (!isReadOnly() || text.size() <= longText) {
         if (m_longView && !m_longView->isHidden()) {
             m_longView->hide();
@@ -78,11 +182,18 @@ void TextArea::setPlainText(const QString& text) {
 }
 
 void TextArea::keyPressEvent(QKeyEvent* event) {
+    // Typing goes after the whole paste, and Undo takes all of it back.
+    finishPaste();
     if (showsLongText() && m_longView->navigate(event->key(), event->modifiers())) {
         event->accept();
         return;
     }
     QPlainTextEdit::keyPressEvent(event);
+}
+
+void TextArea::inputMethodEvent(QInputMethodEvent* event) {
+    finishPaste();
+    QPlainTextEdit::inputMethodEvent(event);
 }
 
 void TextArea::resizeEvent(QResizeEvent* event) {

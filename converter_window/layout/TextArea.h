@@ -5,6 +5,8 @@
 
 #include <QPlainTextEdit>
 #include <QStringList>
+#include <QTextCursor>
+#include <QTimer>
 #include <functional>
 
 class QMenu;
@@ -24,6 +26,14 @@ public:
 
     // Texts longer than this go to the long-text view when the area is read-only.
     static constexpr qsizetype longText = 8192;
+    // A pasted text longer than this goes into the document a slice at a time, with events
+    // handled in between: the document takes in a whole Bible in about half a second.
+    static constexpr qsizetype pasteSlice = 1 << 15;
+
+    // True while a long paste is still going into the document.
+    bool pasting() const { return m_paste.at < m_paste.rest.size(); }
+    // Puts the rest of a long paste in at once.
+    void finishPaste();
 
     QString toPlainText() const;
     void setPlainText(const QString& text);
@@ -50,7 +60,9 @@ public:
     void showContextualMenu(const QPoint& pos, const QPoint& globalPos);
 
 protected:
+    void insertFromMimeData(const QMimeData* source) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -64,4 +76,16 @@ private:
     QStringList m_fileTypes;
     bool m_pressTaken = false;
     LongTextView* m_longView = nullptr;
+
+    // A long paste on its way in: what is left of it, where it goes, and the document's
+    // revision after the last slice, which tells whether anything else changed it since.
+    struct Paste {
+        QString rest;
+        qsizetype at = 0; // the rest starts here
+        QTextCursor cursor;
+        int revision = 0;
+        QTimer next;
+    } m_paste;
+    void insertPasteSlice(qsizetype limit);
+    void pasteDone();
 };

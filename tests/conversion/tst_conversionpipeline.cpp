@@ -4,12 +4,14 @@
 
 #include <QtTest>
 
+#include <cstdlib>
 #include <new>
 
 #ifdef Q_OS_LINUX
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 #endif
 
 using namespace ConversionPipeline;
@@ -478,13 +480,19 @@ void TestConversionPipeline::guardedStepGivesBackItsTargetWhenTheStepThrows() {
 // Memory that runs out during a conversion (the realistic failure of a text facility) must not
 // end the program: convertText returns, with whatever the steps that could run made of the text.
 void TestConversionPipeline::convertTextSurvivesMemoryExhaustion() {
-#ifndef Q_OS_LINUX
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LECTORIA_ASAN_ALLOCATOR
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(LECTORIA_ASAN_ALLOCATOR)
+    QSKIP("the address sanitizer ends the process where operator new would throw");
+#elif !defined(Q_OS_LINUX)
     QSKIP("needs fork and an address-space limit");
 #else
-    // Larger than the 64 MB that an allocator arena of another thread may hold in reserve, and
-    // reserved at once, so that no freed block of its growth is left for the conversion to use.
+    // A text of some megabytes in lines, with markers that a complete conversion removes.
     QString text;
-    text.reserve(20 << 20);
+    text.reserve(4 << 20);
     const QString verse =
         QStringLiteral("16 \"(A)For God so loved(B) the world,[a] that he gave. ");
     while (text.size() + verse.size() + 1 <= text.capacity())
@@ -495,17 +503,33 @@ void TestConversionPipeline::convertTextSurvivesMemoryExhaustion() {
     const pid_t child = fork();
     QVERIFY(child >= 0);
     if (child == 0) {
-        // Room for what exists now, but not for the copies a conversion makes.
+        // Memory runs out: the address space is capped a little above what exists now, and
+        // whatever the allocator still holds free below the cap is taken too, blocks at a time,
+        // until an allocation fails. Then a few blocks go back, room for small steps but far
+        // from the text's size that converting needs, however much was free before.
         FILE* statm = std::fopen("/proc/self/statm", "r");
         unsigned long pages = 0;
         if (!statm || std::fscanf(statm, "%lu", &pages) != 1)
             _exit(3);
         std::fclose(statm);
+        std::vector<void*> taken;
+        taken.reserve(1 << 20);
         rlimit limit;
         getrlimit(RLIMIT_AS, &limit);
         limit.rlim_cur = pages * sysconf(_SC_PAGESIZE) + (8 << 20);
         if (setrlimit(RLIMIT_AS, &limit) != 0)
             _exit(4);
+        constexpr size_t block = 16 << 10;
+        while (taken.size() < taken.capacity()) {
+            void* p = std::malloc(block);
+            if (!p)
+                break;
+            taken.push_back(p);
+        }
+        for (int i = 0; i < 16 && !taken.empty(); ++i) {
+            std::free(taken.back());
+            taken.pop_back();
+        }
         // A complete conversion removes the markers, so getting the input back shows that the
         // conversion could not complete.
         const char gaveBackInput =
@@ -521,8 +545,7 @@ void TestConversionPipeline::convertTextSurvivesMemoryExhaustion() {
     QVERIFY2(WIFEXITED(status), "the conversion ended the process");
     QCOMPARE(WEXITSTATUS(status), 0);
     QVERIFY(reported);
-    if (!gaveBackInput)
-        QSKIP("the memory limit did not stop the conversion here");
+    QVERIFY2(gaveBackInput, "the conversion completed although memory ran out");
 #endif
 }
 

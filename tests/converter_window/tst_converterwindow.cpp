@@ -187,6 +187,8 @@ private Q_SLOTS:
 
     // Long inputs: converted after a pause, and never read stale
     void longInputConvertsAfterAPause();
+    void longPasteGoesInBySlices_data();
+    void longPasteGoesInBySlices();
     void readersOfTheOutputSeeTheCurrentInput_data();
     void readersOfTheOutputSeeTheCurrentInput();
     void staleBackgroundResultIsDropped();
@@ -1025,6 +1027,76 @@ void TestConverterWindow::longInputConvertsAfterAPause() {
     QTRY_VERIFY_WITH_TIMEOUT(!w->conversionPending(), 10000);
     QVERIFY(w->Outputfield()->toPlainText().endsWith(QStringLiteral("amen.")));
     QCOMPARE(w->Outputfield()->toPlainText(), expectedOutput(w, w->InputField()->toPlainText()));
+}
+
+void TestConverterWindow::longPasteGoesInBySlices_data() {
+    QTest::addColumn<QString>("meanwhile");
+    QTest::newRow("nothing") << "nothing";
+    QTest::newRow("typing") << "typing";
+    QTest::newRow("Convert") << "Convert";
+    QTest::newRow("Clear") << "Clear";
+}
+
+// A paste too long to take in at once goes in by slices. The slices must add up to what one
+// insertion gives: CR LF pairs and surrogate pairs are not cut, also in a line longer than a
+// slice. Nobody sees half of it: the input announces the change once, anything that reads or
+// types acts after the whole paste, one Undo takes it all back, and Clear ends it.
+void TestConverterWindow::longPasteGoesInBySlices() {
+    QFETCH(QString, meanwhile);
+    support.setPreference("autoPaste", "true");
+    LectoriaWindow* w = support.newWindow();
+    const QString before = QStringLiteral("Psalm 23\n");
+    w->InputField()->setPlainText(before);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->conversionPending(), 10000);
+    const QString outputBefore = w->Outputfield()->toPlainText();
+    // A first line that ends with CR LF right where a slice without a line end would be cut.
+    QString pasted = QString(TextArea::pasteSlice - 1, QLatin1Char('y')) + QStringLiteral("\r\n");
+    QString lines = longScripture();
+    pasted += lines.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    pasted += QLatin1Char('x');
+    for (int i = 0; i < TextArea::pasteSlice; ++i)
+        pasted += QString::fromUtf16(u"\U0001F54A");
+    pasted += QStringLiteral("\r") + longScripture();
+    QGuiApplication::clipboard()->setText(pasted);
+    QPlainTextEdit reference;
+    reference.setPlainText(before);
+    reference.moveCursor(QTextCursor::End);
+    reference.insertPlainText(pasted);
+    const QString whole = reference.toPlainText();
+
+    focus(w->InputField());
+    w->InputField()->moveCursor(QTextCursor::End);
+    QSignalSpy changes(w->InputField(), &QPlainTextEdit::textChanged);
+    support.app->dispatch(QStringLiteral("EditPaste"));
+    QVERIFY(w->InputField()->pasting());
+    QCoreApplication::processEvents();
+    QVERIFY(w->InputField()->pasting());
+    QCOMPARE(changes.count(), 0);
+    QCOMPARE(w->Outputfield()->toPlainText(), outputBefore);
+    QString expectedInput = whole;
+    if (meanwhile == QLatin1String("typing")) {
+        QTest::keyClick(w->InputField(), Qt::Key_Z);
+        expectedInput += QLatin1Char('z');
+    } else if (meanwhile == QLatin1String("Convert")) {
+        QTest::mouseClick(w->ConvertButton(), Qt::LeftButton);
+        QCOMPARE(w->Outputfield()->toPlainText(), expectedOutput(w, whole));
+    } else if (meanwhile == QLatin1String("Clear")) {
+        support.app->dispatch(QStringLiteral("EditClearField"));
+        expectedInput.clear();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!w->InputField()->pasting(), 10000);
+    QCOMPARE(w->InputField()->toPlainText(), expectedInput);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->conversionPending(), 10000);
+    const QString output = expectedOutput(w, expectedInput);
+    QCOMPARE(w->Outputfield()->toPlainText(), output);
+    if (!output.isEmpty())
+        QCOMPARE(support.clipboardText(), output);
+    if (meanwhile == QLatin1String("nothing")) {
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(w->InputField()->textCursor().position(), whole.size());
+        support.app->dispatch(QStringLiteral("EditUndo"));
+        QCOMPARE(w->InputField()->toPlainText(), before);
+    }
 }
 
 void TestConverterWindow::readersOfTheOutputSeeTheCurrentInput_data() {
