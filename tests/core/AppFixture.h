@@ -80,6 +80,17 @@ struct AppFixture {
         return m;
     }
 
+    // Chooses a menu item as the user does: it must be enabled when the menus are brought up to
+    // date. Returns false, running nothing, when it is disabled.
+    bool choose(const char* name) {
+        app->runMenuEnabling();
+        QAction* menuItem = item(name);
+        if (!menuItem || !menuItem->isEnabled())
+            return false;
+        menuItem->trigger();
+        return true;
+    }
+
     QAction* item(const char* name) const {
         return sharedLectoriaMenuBar()->findItem(QLatin1String(name));
     }

@@ -39,13 +39,7 @@ private slots:
 
 private:
     // Runs a menu command through its shared item, as a click would; fails when it is disabled.
-    void choose(const char* name) {
-        f.app->runMenuEnabling();
-        QAction* item = f.item(name);
-        QVERIFY(item);
-        QVERIFY2(item->isEnabled(), name);
-        item->trigger();
-    }
+    void choose(const char* name) { QVERIFY2(f.choose(name), name); }
 
     // The window a menu command opens; the modal preferences dialog is looked at while it runs.
     void inWindowOpenedBy(const char* command, const std::function<void(QWidget*)>& look);

@@ -50,13 +50,7 @@ private Q_SLOTS:
 
 private:
     // Runs a menu command through its shared item, as a click would; fails when it is disabled.
-    void choose(const char* name) {
-        f.app->runMenuEnabling();
-        QAction* item = f.item(name);
-        QVERIFY(item);
-        QVERIFY2(item->isEnabled(), name);
-        item->trigger();
-    }
+    void choose(const char* name) { QVERIFY2(f.choose(name), name); }
 
     QStringList boardTitles() const {
         QStringList titles;

@@ -24,17 +24,6 @@ using Pairs = QList<QPair<QString, QString>>;
 struct ScrapboardFixture : AppFixture {
     QString path(const QString& name) const { return dir->filePath(name); }
 
-    // Chooses a menu item as the user does: it must be enabled when the menus are brought up to
-    // date. Returns false, running nothing, when it is disabled.
-    bool choose(const char* name) {
-        app->runMenuEnabling();
-        QAction* menuItem = item(name);
-        if (!menuItem || !menuItem->isEnabled())
-            return false;
-        menuItem->trigger();
-        return true;
-    }
-
     // A shown scrapboard in front, so menu commands reach it.
     ScrapboardWindow* newBoard(qint64 number = 1) {
         auto* board = new ScrapboardWindow(number);
