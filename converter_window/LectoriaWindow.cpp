@@ -37,14 +37,6 @@
 
 namespace {
 const QString kTextType = QStringLiteral("Text");
-
-// The check box that shows an option, found by the name the option table gives it.
-QCheckBox* optionBox(const QWidget* window, const QString& name) {
-    auto* box = window->findChild<QCheckBox*>(name);
-    if (!box)
-        throw std::logic_error("no option box named " + name.toStdString());
-    return box;
-}
 } // namespace
 
 // Shared by the window and its background conversions: a conversion that ends after the window
@@ -103,7 +95,7 @@ void LectoriaWindow::Event_Open() {
     AppPreferences* prefs = app ? app->getPrefs() : nullptr;
     if (prefs) {
         for (const OptionRow& row : OptionTable::rows())
-            optionBox(this, row.converterBoxName)
+            control<QCheckBox>(row.converterBoxName)
                 ->setChecked(prefs->getPreference(row.key) == QLatin1String("true"));
     }
     updateButtonStates();
@@ -133,7 +125,7 @@ ConversionOptions LectoriaWindow::conversionOptions() const {
     ConversionOptions options;
     for (const OptionRow& row : OptionTable::rows())
         if (row.conversionField)
-            options.*row.conversionField = optionBox(this, row.converterBoxName)->isChecked();
+            options.*row.conversionField = control<QCheckBox>(row.converterBoxName)->isChecked();
     return options;
 }
 

@@ -197,7 +197,6 @@ private:
     void bindEvents(QWidget* control);
     void openControls();
     ControlSurface* surface() const;
-    template <typename T> T* control(const char* name) const;
     QAction* menuItem(const char* name) const;
 
     QTimer m_resized; // coalesces a burst of size changes into one Resized event

@@ -92,15 +92,15 @@ void AboutWindow::_CreateControls0() {
 }
 
 QWidget* AboutWindow::DisplayCanvas() const {
-    return findChild<QWidget*>(QStringLiteral("DisplayCanvas"));
+    return control<QWidget>(QStringLiteral("DisplayCanvas"));
 }
 
 QLabel* AboutWindow::VersionNumber() const {
-    return findChild<QLabel*>(QStringLiteral("VersionNumber"));
+    return control<QLabel>(QStringLiteral("VersionNumber"));
 }
 
 QTimer* AboutWindow::CloseTimer() const {
-    return findChild<QTimer*>(QStringLiteral("CloseTimer"));
+    return control<QTimer>(QStringLiteral("CloseTimer"));
 }
 
 QString AboutWindow::versionText() {

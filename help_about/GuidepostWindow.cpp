@@ -66,11 +66,11 @@ void GuidepostWindow::setContentSize(const QSize& size) {
 }
 
 HelpBrowser* GuidepostWindow::HelpViewer() const {
-    return findChild<HelpBrowser*>(QStringLiteral("HelpViewer"));
+    return control<HelpBrowser>(QStringLiteral("HelpViewer"));
 }
 
 GuidepostToolbar* GuidepostWindow::HelpViewerToolbarInstance() const {
-    return findChild<GuidepostToolbar*>(QStringLiteral("HelpViewerToolbarInstance"));
+    return control<GuidepostToolbar>(QStringLiteral("HelpViewerToolbarInstance"));
 }
 
 void GuidepostWindow::HelpViewerToolbarInstance_Action(GuidepostToolbar* toolbar, QAction* item) {

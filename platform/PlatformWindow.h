@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ControlLookup.h"
 #include "platform/HandlerTable.h"
 
 #include <QMainWindow>
@@ -23,6 +24,11 @@ public:
 
     // Menu-enabling pass: enable the items this window answers in its current state.
     virtual void enableMenuItems() {}
+
+    // The window's control of that name, as its kind; raises when it is missing or of another kind.
+    template <typename T> T* control(const QString& name) const {
+        return findControl<T>(this, name);
+    }
 
     // Puts the shared menus on this window's own menu bar (off macOS every main window has one).
     void installSharedMenuBar();

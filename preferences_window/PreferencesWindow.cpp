@@ -4,6 +4,7 @@
 #include "core/App.h"
 #include "core/KwDialogs.h"
 #include "core/KwString.h"
+#include "platform/ControlLookup.h"
 #include "platform/Guard.h"
 
 #include <QCheckBox>
@@ -15,7 +16,7 @@
 
 namespace {
 template <typename T> T* control(const QWidget* window, const QString& name) {
-    return window->findChild<T*>(name, Qt::FindDirectChildrenOnly);
+    return findControl<T>(window, name);
 }
 } // namespace
 

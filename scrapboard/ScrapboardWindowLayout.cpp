@@ -31,13 +31,6 @@ const QRect kStyleLabel(209, 494, 38, 20);
 const QRect kLocationLabel(20, 494, 57, 20);
 const QRect kLocationPopup(83, 493, 114, 20);
 
-template <typename T> T* control(const QObject* window, const char* name) {
-    T* found = window ? window->findChild<T*>(QLatin1String(name)) : nullptr;
-    if (!found)
-        throw std::runtime_error(std::string("NilObjectException: no control ") + name);
-    return found;
-}
-
 // A control of the bottom row keeps its left edge and its distance to the bottom edge.
 void placeBottomLeft(QWidget* w, const QRect& design, int grownHeight) {
     // Pop-up menus need more than 20 points in some styles; they grow about the same middle.
@@ -174,31 +167,31 @@ void ScrapboardWindow::_CreateControls0() {
 }
 
 ScriptureListbox* ScrapboardWindow::Scriptures() const {
-    return control<ScriptureListbox>(this, "Scriptures");
+    return control<ScriptureListbox>(QStringLiteral("Scriptures"));
 }
 
 PreviewArea* ScrapboardWindow::PreviewField() const {
-    return control<PreviewArea>(this, "PreviewField");
+    return control<PreviewArea>(QStringLiteral("PreviewField"));
 }
 
 QSplitter* ScrapboardWindow::PaneSplitter() const {
-    return control<QSplitter>(this, "PaneSplitter");
+    return control<QSplitter>(QStringLiteral("PaneSplitter"));
 }
 
 QComboBox* ScrapboardWindow::StylePopup() const {
-    return control<QComboBox>(this, "StylePopup");
+    return control<QComboBox>(QStringLiteral("StylePopup"));
 }
 
 QLabel* ScrapboardWindow::StyleLabel() const {
-    return control<QLabel>(this, "StyleLabel");
+    return control<QLabel>(QStringLiteral("StyleLabel"));
 }
 
 QLabel* ScrapboardWindow::LocationLabel() const {
-    return control<QLabel>(this, "LocationLabel");
+    return control<QLabel>(QStringLiteral("LocationLabel"));
 }
 
 QComboBox* ScrapboardWindow::LocationPopup() const {
-    return control<QComboBox>(this, "LocationPopup");
+    return control<QComboBox>(QStringLiteral("LocationPopup"));
 }
 
 void ScrapboardWindow::Scriptures_Open(ScriptureListbox* list) {

@@ -227,16 +227,6 @@ ControlSurface* LectoriaWindow::surface() const {
     return content;
 }
 
-template <typename T> T* LectoriaWindow::control(const char* name) const {
-    QWidget* found = findChild<QWidget*>(QLatin1String(name));
-    if (!found)
-        throw std::logic_error(std::string("no control named ") + name);
-    T* typed = qobject_cast<T*>(found);
-    if (!typed)
-        throw std::logic_error(std::string("control of another kind: ") + name);
-    return typed;
-}
-
 QAction* LectoriaWindow::menuItem(const char* name) const {
     auto* bar = qobject_cast<QMenuBar*>(menuWidget());
     if (!bar)
