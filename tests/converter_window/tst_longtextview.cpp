@@ -11,7 +11,7 @@
 namespace {
 
 // A paragraph of words of varied length, some of them long.
-QString paragraph(int words, int seed) {
+QString paragraph(int words, int variant) {
     static const QStringList vocabulary = {"and",
                                            "the",
                                            "LORD",
@@ -35,8 +35,8 @@ QString paragraph(int words, int seed) {
     QString text;
     for (int i = 0; i < words; ++i) {
         if (i > 0)
-            text += (i * 7 + seed) % 31 == 0 ? QStringLiteral("  ") : QStringLiteral(" ");
-        text += vocabulary[(i * 13 + seed * 5 + i / 7) % vocabulary.size()];
+            text += (i * 7 + variant) % 31 == 0 ? QStringLiteral("  ") : QStringLiteral(" ");
+        text += vocabulary[(i * 13 + variant * 5 + i / 7) % vocabulary.size()];
     }
     return text;
 }
