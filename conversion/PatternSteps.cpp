@@ -162,6 +162,20 @@ qsizetype spaceAndSign(QStringView text, qsizetype at, Found& found) {
     return sign + 1;
 }
 
+// A match that starts at `start`, has its number from `number` to `numberEnd` (groups 1 and 2)
+// and ends in an optional blank and a sign: true, with `found` set.
+bool numberThenSign(QStringView text, qsizetype start, qsizetype number, qsizetype numberEnd,
+                    Found& found) {
+    const qsizetype end = spaceAndSign(text, numberEnd, found);
+    if (end < 0)
+        return false;
+    found.start = start;
+    found.end = end;
+    setGroup(found, 1, start, number);
+    setGroup(found, 2, number, numberEnd);
+    return true;
+}
+
 // (\s*)(\d+\x2D\d+)(\s?)([!-/:-~])
 bool verseRangeMatch(QStringView text, qsizetype from, Found& found) {
     const qsizetype size = text.size();
@@ -171,16 +185,8 @@ bool verseRangeMatch(QStringView text, qsizetype from, Found& found) {
         const qsizetype hyphen = skipDigits(text, digits);
         if (hyphen > digits && hyphen < size && text[hyphen] == u'-') {
             const qsizetype rangeEnd = skipDigits(text, hyphen + 1);
-            if (rangeEnd > hyphen + 1) {
-                const qsizetype end = spaceAndSign(text, rangeEnd, found);
-                if (end >= 0) {
-                    found.start = start;
-                    found.end = end;
-                    setGroup(found, 1, start, digits);
-                    setGroup(found, 2, digits, rangeEnd);
-                    return true;
-                }
-            }
+            if (rangeEnd > hyphen + 1 && numberThenSign(text, start, digits, rangeEnd, found))
+                return true;
         }
         start = std::max(start + 1, hyphen);
         if (start >= size)
@@ -205,16 +211,8 @@ bool innerNumberMatch(QStringView text, qsizetype from, Found& found) {
             continue;
         }
         const qsizetype digitsEnd = skipDigits(text, digits);
-        if (digitsEnd > digits) {
-            const qsizetype end = spaceAndSign(text, digitsEnd, found);
-            if (end >= 0) {
-                found.start = start;
-                found.end = end;
-                setGroup(found, 1, start, digits);
-                setGroup(found, 2, digits, digitsEnd);
-                return true;
-            }
-        }
+        if (digitsEnd > digits && numberThenSign(text, start, digits, digitsEnd, found))
+            return true;
         // Every start up to the end of the digits fails the same way.
         start = std::max(start + 1, digitsEnd);
         if (start >= size)
