@@ -458,6 +458,28 @@ QStringList rewriteLines(QStringList lines, const PatternPass& pass, Subject sub
     return lines;
 }
 
+// Runs each of the line steps that are on, in their fixed order, as run(pass, mayMatch): both
+// ways of rewriting a line take the steps from here, so they cannot drift apart.
+template <typename Run> void forEachLineStep(const LineSteps& steps, const Run& run) {
+    if (steps.leadingBookVerse)
+        run(Passes::leadingBookVerse(), mayHoldBookVerse);
+    if (steps.trailingBookVerse)
+        run(Passes::trailingBookVerse(), mayEndWithBookVerse);
+    if (steps.verseNumbers) {
+        run(Passes::verseRange(), anyLine);
+        run(Passes::leadingNumber(), mayStartWithNumber);
+        run(Passes::innerNumber(), anyLine);
+    }
+    for (const auto& [on, brackets] :
+         {std::pair{steps.parensReferences, MarkerBrackets::Parentheses},
+          std::pair{steps.bracketReferences, MarkerBrackets::SquareBrackets}}) {
+        if (on) {
+            run(Passes::quotedMarker(brackets), anyLine);
+            run(Passes::marker(brackets), anyLine);
+        }
+    }
+}
+
 } // namespace
 
 const QString& rewriteLine(const QString& line, const LineSteps& steps, QString& scratch,
@@ -479,23 +501,7 @@ const QString& rewriteLine(const QString& line, const LineSteps& steps, QString&
             next ^= 1;
         }
     };
-    if (steps.leadingBookVerse)
-        run(Passes::leadingBookVerse(), mayHoldBookVerse);
-    if (steps.trailingBookVerse)
-        run(Passes::trailingBookVerse(), mayEndWithBookVerse);
-    if (steps.verseNumbers) {
-        run(Passes::verseRange(), anyLine);
-        run(Passes::leadingNumber(), mayStartWithNumber);
-        run(Passes::innerNumber(), anyLine);
-    }
-    for (const auto& [on, brackets] :
-         {std::pair{steps.parensReferences, MarkerBrackets::Parentheses},
-          std::pair{steps.bracketReferences, MarkerBrackets::SquareBrackets}}) {
-        if (on) {
-            run(Passes::quotedMarker(brackets), anyLine);
-            run(Passes::marker(brackets), anyLine);
-        }
-    }
+    forEachLineStep(steps, run);
     return *current;
 }
 
@@ -517,23 +523,7 @@ qsizetype rewriteLineInPlace(QChar* text, qsizetype size, const LineSteps& steps
             size = scratch.size();
         }
     };
-    if (steps.leadingBookVerse)
-        run(Passes::leadingBookVerse(), mayHoldBookVerse);
-    if (steps.trailingBookVerse)
-        run(Passes::trailingBookVerse(), mayEndWithBookVerse);
-    if (steps.verseNumbers) {
-        run(Passes::verseRange(), anyLine);
-        run(Passes::leadingNumber(), mayStartWithNumber);
-        run(Passes::innerNumber(), anyLine);
-    }
-    for (const auto& [on, brackets] :
-         {std::pair{steps.parensReferences, MarkerBrackets::Parentheses},
-          std::pair{steps.bracketReferences, MarkerBrackets::SquareBrackets}}) {
-        if (on) {
-            run(Passes::quotedMarker(brackets), anyLine);
-            run(Passes::marker(brackets), anyLine);
-        }
-    }
+    forEachLineStep(steps, run);
     return size;
 }
 
