@@ -6,6 +6,8 @@
 
 namespace ConverterWindowDesign {
 
+using WindowDesign::Kind;
+
 namespace {
 constexpr Qt::Edges L = Qt::LeftEdge;
 constexpr Qt::Edges T = Qt::TopEdge;
@@ -21,9 +23,9 @@ QString optionCaption(const char* boxName) {
 }
 } // namespace
 
-const QList<Control>& controls() {
+const WindowDesign::Window& design() {
     // clang-format off
-    static const QList<Control> table = {
+    static const WindowDesign::Window window{"Lectoria", {579, 557}, {579, 557}, {32000, 32000}, {
         {"InputField", Kind::TextArea, "", {20, 14, 313, 224}, L | T | R | B, 0, "Input scripture", "Input"},
         {"Outputfield", Kind::ReadOnlyTextArea, "", {20, 252, 313, 241}, L | R | B, 1, "Reformatted scripture", "Output"},
         {"VNCheckBox", Kind::CheckBox, optionCaption("VNCheckBox"), {366, 33, 173, 20}, T | R, 3, "", ""},
@@ -48,9 +50,9 @@ const QList<Control>& controls() {
         {"FieldSplitter", Kind::Splitter, "", {20, 243, 313, 5}, L | R | B, 2, "", "Divider"},
         {"CapsCheckbox", Kind::CheckBox, optionCaption("CapsCheckbox"), {366, 381, 185, 20}, T | R, 22, "", ""},
         {"DragButton", Kind::BevelButton, "", {20, 505, 32, 32}, L | B, 23, "Drag and Drop Scripture and Citation", "Drag the result"},
-    };
+    }};
     // clang-format on
-    return table;
+    return window;
 }
 
 } // namespace ConverterWindowDesign

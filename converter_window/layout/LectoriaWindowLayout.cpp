@@ -3,10 +3,10 @@
 
 #include "converter_window/LectoriaWindow.h"
 #include "converter_window/layout/BevelButton.h"
-#include "converter_window/layout/ControlSurface.h"
+#include "platform/ControlSurface.h"
 #include "converter_window/layout/ConverterWindowDesign.h"
 #include "converter_window/layout/TextArea.h"
-#include "converter_window/layout/WindowSplitter.h"
+#include "platform/WindowSplitter.h"
 #include "core/NamedPictures.h"
 #include "platform/ControlHooks.h"
 #include "platform/Guard.h"
@@ -17,21 +17,17 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <algorithm>
-#include <numeric>
 #include <stdexcept>
 
-using ConverterWindowDesign::Kind;
+using WindowDesign::Kind;
 
 void LectoriaWindow::Layout() {
     installSharedMenuBar();
+    const WindowDesign::Window& design = ConverterWindowDesign::design();
     // The design size is the content area's: the menu bar, where a window carries its own, comes
     // on top of it.
-    auto* content = new ControlSurface(ConverterWindowDesign::designSize, this);
-    content->setObjectName(QStringLiteral("ContentArea"));
-    content->setMaximumSize(ConverterWindowDesign::maximumSize);
-    setCentralWidget(content);
-    setWindowTitle(ConverterWindowDesign::designTitle);
+    setCentralWidget(WindowDesign::makeSurface(design, this));
+    setWindowTitle(design.title);
     setWindowFlag(Qt::WindowFullscreenButtonHint, false);
     setWindowFlag(Qt::WindowMinMaxButtonsHint, true);
     setWindowFlag(Qt::WindowCloseButtonHint, true);
@@ -42,88 +38,51 @@ void LectoriaWindow::CreateControls() {
     _CreateControls0();
 }
 
-void LectoriaWindow::_CreateControls0() {
-    ControlSurface* content = surface();
-    QList<QWidget*> tabOrder;
-    QList<int> tabIndexes;
-    for (const ConverterWindowDesign::Control& design : ConverterWindowDesign::controls()) {
-        QWidget* w = nullptr;
-        switch (design.kind) {
-        case Kind::TextArea:
-        case Kind::ReadOnlyTextArea: {
-            auto* area = new TextArea();
-            area->setReadOnly(design.kind == Kind::ReadOnlyTextArea);
-            area->setTabChangesFocus(true);
-            area->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-            area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-            area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            w = area;
-            break;
-        }
-        case Kind::TextField: {
-            auto* field = new QLineEdit();
-            field->setClearButtonEnabled(false);
-            w = field;
-            break;
-        }
-        case Kind::CheckBox: {
-            auto* box = new QCheckBox(design.caption);
-            box->setChecked(true);
-            w = box;
-            break;
-        }
-        case Kind::Label: {
-            auto* label = new QLabel(design.caption);
-            label->setTextInteractionFlags(Qt::NoTextInteraction);
-            label->setAutoFillBackground(true);
-            label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-            w = label;
-            break;
-        }
-        case Kind::PushButton:
-        case Kind::DefaultPushButton: {
-            auto* button = new QPushButton(design.caption);
-            button->setAutoDefault(false);
-            button->setDefault(design.kind == Kind::DefaultPushButton);
-            w = button;
-            break;
-        }
-        case Kind::Splitter: {
-            auto* splitter = new WindowSplitter();
-            splitter->setMinBeforeArea(100);
-            splitter->setMinAfterArea(100);
-            w = splitter;
-            break;
-        }
-        case Kind::BevelButton: {
-            auto* button = new BevelButton();
-            // A picture that can't be loaded leaves the button without an icon.
-            button->setPicture(DragArrow());
-            w = button;
-            break;
-        }
-        }
-        w->setObjectName(design.name);
-        content->place(w, design.frame, design.locks);
-        if (!design.helpTag.isEmpty())
-            w->setToolTip(design.helpTag);
-        if (!design.accessibleName.isEmpty())
-            w->setAccessibleName(design.accessibleName);
-        bindEvents(w);
-        tabOrder.append(w);
-        tabIndexes.append(design.tabIndex);
+namespace {
+// The converter's own kinds of control.
+QObject* makeConverterControl(const WindowDesign::Control& design) {
+    switch (design.kind) {
+    case Kind::TextArea:
+    case Kind::ReadOnlyTextArea: {
+        auto* area = new TextArea();
+        area->setReadOnly(design.kind == Kind::ReadOnlyTextArea);
+        area->setTabChangesFocus(true);
+        area->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        return area;
     }
+    case Kind::Label: {
+        auto* label = qobject_cast<QLabel*>(WindowDesign::makeCommon(design));
+        // The labels paint their own background over the content area.
+        label->setAutoFillBackground(true);
+        return label;
+    }
+    case Kind::Splitter: {
+        auto* splitter = new WindowSplitter();
+        splitter->setMinBeforeArea(100);
+        splitter->setMinAfterArea(100);
+        return splitter;
+    }
+    case Kind::BevelButton: {
+        auto* button = new BevelButton();
+        // A picture that can't be loaded leaves the button without an icon.
+        button->setPicture(DragArrow());
+        return button;
+    }
+    default:
+        return nullptr;
+    }
+}
+} // namespace
 
+void LectoriaWindow::_CreateControls0() {
+    const QList<QObject*> made = WindowDesign::build(ConverterWindowDesign::design(), surface(),
+                                                     this, makeConverterControl);
+    for (QObject* control : made)
+        bindEvents(static_cast<QWidget*>(control));
     // The label names its field for assistive technology as well.
     CitationLabel()->setBuddy(CitationField());
-
-    // Focus moves by tab index, not by creation order.
-    QList<int> order(tabOrder.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return tabIndexes[a] < tabIndexes[b]; });
-    for (qsizetype i = 1; i < order.size(); ++i)
-        setTabOrder(tabOrder[order[i - 1]], tabOrder[order[i]]);
 }
 
 void LectoriaWindow::bindEvents(QWidget* control) {

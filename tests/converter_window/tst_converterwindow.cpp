@@ -6,10 +6,10 @@
 #include "conversion/ConversionOptions.h"
 #include "conversion/ConversionPipeline.h"
 #include "converter_window/layout/BevelButton.h"
-#include "converter_window/layout/ControlSurface.h"
+#include "platform/ControlSurface.h"
 #include "converter_window/layout/LongTextView.h"
 #include "converter_window/layout/TextArea.h"
-#include "converter_window/layout/WindowSplitter.h"
+#include "platform/WindowSplitter.h"
 #include "core/NamedPictures.h"
 #include "platform/FileAccess.h"
 

@@ -3,9 +3,9 @@
 
 #include "ConverterTestSupport.h"
 #include "converter_window/layout/BevelButton.h"
-#include "converter_window/layout/ControlSurface.h"
+#include "platform/ControlSurface.h"
 #include "converter_window/layout/TextArea.h"
-#include "converter_window/layout/WindowSplitter.h"
+#include "platform/WindowSplitter.h"
 #include "core/NamedPictures.h"
 
 #include <QCheckBox>

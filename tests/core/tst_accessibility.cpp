@@ -5,7 +5,7 @@
 
 #include "converter_window/LectoriaWindow.h"
 #include "converter_window/layout/TextArea.h"
-#include "converter_window/layout/WindowSplitter.h"
+#include "platform/WindowSplitter.h"
 #include "help_about/AboutWindow.h"
 #include "help_about/Guidepost.h"
 #include "help_about/GuidepostToolbar.h"

@@ -1,6 +1,6 @@
-#include "converter_window/layout/WindowSplitter.h"
+#include "platform/WindowSplitter.h"
 
-#include "converter_window/layout/ControlSurface.h"
+#include "platform/ControlSurface.h"
 #include "platform/Guard.h"
 
 #include <QAccessibleWidget>

@@ -1,11 +1,15 @@
-#include "converter_window/layout/ControlSurface.h"
+#include "platform/ControlSurface.h"
 
 #include <QResizeEvent>
 #include <stdexcept>
 
 ControlSurface::ControlSurface(const QSize& designSize, QWidget* parent)
-    : QWidget(parent), m_design(designSize), m_laidOut(designSize) {
-    setMinimumSize(designSize);
+    : ControlSurface(designSize, designSize, parent) {}
+
+ControlSurface::ControlSurface(const QSize& designSize, const QSize& leastSize, QWidget* parent)
+    : QWidget(parent), m_design(designSize), m_least(leastSize.boundedTo(designSize)),
+      m_laidOut(designSize) {
+    setMinimumSize(m_least);
 }
 
 void ControlSurface::place(QWidget* control, const QRect& frame, Qt::Edges locks) {
@@ -73,7 +77,7 @@ void ControlSurface::show(const Placement& placement) {
 
 void ControlSurface::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    const QSize target = event->size().expandedTo(m_design);
+    const QSize target = event->size().expandedTo(m_least);
     const int dw = target.width() - m_laidOut.width();
     const int dh = target.height() - m_laidOut.height();
     if (dw == 0 && dh == 0)

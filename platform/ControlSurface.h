@@ -12,12 +12,14 @@
 //
 // The surface keeps every control's frame itself, so a frame may pass through a negative height
 // while a window shrinks and still come back exactly; the widget shows the frame clipped to
-// zero. The surface never lays its controls out for less than its design size, which is also its
-// minimum, so a transient small size on the way to the screen does not move anything.
+// zero. The surface never lays its controls out for less than its least size, which is also its
+// minimum, so a transient small size on the way to the screen does not move anything. The least
+// size is the design size unless the window may be made smaller than it was designed.
 class ControlSurface : public QWidget {
     Q_OBJECT
 public:
     explicit ControlSurface(const QSize& designSize, QWidget* parent = nullptr);
+    ControlSurface(const QSize& designSize, const QSize& leastSize, QWidget* parent = nullptr);
 
     // Adds a control as a child at its design frame.
     void place(QWidget* control, const QRect& frame, Qt::Edges locks);
@@ -26,11 +28,11 @@ public:
     void setFrame(QWidget* control, const QRect& frame);
     Qt::Edges locks(const QWidget* control) const;
 
-    // The size the frames are laid out for: the surface's size, never less than the design.
+    // The size the frames are laid out for: the surface's size, never less than the least size.
     QSize layoutSize() const { return m_laidOut; }
 
     QSize sizeHint() const override { return m_design; }
-    QSize minimumSizeHint() const override { return m_design; }
+    QSize minimumSizeHint() const override { return m_least; }
 
     // Runs after the controls have followed a change of the surface's size.
     std::function<void()> onResized;
@@ -52,5 +54,6 @@ private:
 
     QList<Placement> m_placements;
     QSize m_design;
+    QSize m_least;
     QSize m_laidOut;
 };
