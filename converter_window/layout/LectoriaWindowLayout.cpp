@@ -3,13 +3,13 @@
 
 #include "converter_window/LectoriaWindow.h"
 #include "converter_window/layout/BevelButton.h"
-#include "platform/ControlSurface.h"
 #include "converter_window/layout/ConverterWindowDesign.h"
 #include "converter_window/layout/TextArea.h"
-#include "platform/WindowSplitter.h"
 #include "core/NamedPictures.h"
 #include "platform/ControlHooks.h"
+#include "platform/ControlSurface.h"
 #include "platform/Guard.h"
+#include "platform/WindowSplitter.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -77,8 +77,8 @@ QObject* makeConverterControl(const WindowDesign::Control& design) {
 } // namespace
 
 void LectoriaWindow::_CreateControls0() {
-    const QList<QObject*> made = WindowDesign::build(ConverterWindowDesign::design(), surface(),
-                                                     this, makeConverterControl);
+    const QList<QObject*> made =
+        WindowDesign::build(ConverterWindowDesign::design(), surface(), this, makeConverterControl);
     for (QObject* control : made)
         bindEvents(static_cast<QWidget*>(control));
     // The label names its field for assistive technology as well.
