@@ -37,6 +37,15 @@ enum class Kind {
     Toolbar,
 };
 
+// Short names for the locked edges, so that a table reads as a table: `using namespace
+// WindowDesign::Edges;` where one is written.
+namespace Edges {
+inline constexpr Qt::Edges L = Qt::LeftEdge;
+inline constexpr Qt::Edges T = Qt::TopEdge;
+inline constexpr Qt::Edges R = Qt::RightEdge;
+inline constexpr Qt::Edges B = Qt::BottomEdge;
+} // namespace Edges
+
 struct Control {
     QString name;
     Kind kind;

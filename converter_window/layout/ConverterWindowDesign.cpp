@@ -7,12 +7,9 @@
 namespace ConverterWindowDesign {
 
 using WindowDesign::Kind;
+using namespace WindowDesign::Edges;
 
 namespace {
-constexpr Qt::Edges L = Qt::LeftEdge;
-constexpr Qt::Edges T = Qt::TopEdge;
-constexpr Qt::Edges R = Qt::RightEdge;
-constexpr Qt::Edges B = Qt::BottomEdge;
 
 // An option box's caption comes from the option table, like its key.
 QString optionCaption(const char* boxName) {

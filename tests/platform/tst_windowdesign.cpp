@@ -15,12 +15,9 @@
 #include <memory>
 
 using WindowDesign::Kind;
+using namespace WindowDesign::Edges;
 
 namespace {
-constexpr Qt::Edges L = Qt::LeftEdge;
-constexpr Qt::Edges T = Qt::TopEdge;
-constexpr Qt::Edges R = Qt::RightEdge;
-constexpr Qt::Edges B = Qt::BottomEdge;
 
 // A small window whose creation order differs from its tab order.
 WindowDesign::Window sample() {
