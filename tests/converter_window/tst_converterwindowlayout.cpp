@@ -126,6 +126,9 @@ void TestConverterWindowLayout::controlsStandAtTheirDesign() {
         QCOMPARE(static_cast<QPushButton*>(control)->isDefault(),
                  row.kind == Kind::DefaultPushButton);
         break;
+    case Kind::TextField:
+        QCOMPARE(static_cast<QLineEdit*>(control)->text(), row.caption);
+        break;
     case Kind::TextArea:
     case Kind::ReadOnlyTextArea:
         QCOMPARE(static_cast<TextArea*>(control)->isReadOnly(), row.kind == Kind::ReadOnlyTextArea);
