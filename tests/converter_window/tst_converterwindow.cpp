@@ -5,13 +5,14 @@
 #include "ConverterTestSupport.h"
 #include "conversion/ConversionOptions.h"
 #include "conversion/ConversionPipeline.h"
+#include "conversion/ExportText.h"
 #include "converter_window/layout/BevelButton.h"
-#include "platform/ControlSurface.h"
 #include "converter_window/layout/LongTextView.h"
 #include "converter_window/layout/TextArea.h"
-#include "platform/WindowSplitter.h"
 #include "core/NamedPictures.h"
+#include "platform/ControlSurface.h"
 #include "platform/FileAccess.h"
+#include "platform/WindowSplitter.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -27,7 +28,7 @@
 
 namespace {
 
-const QString kUntouched = QStringLiteral("untouched");
+const QString kUntouched = ConverterTestSupport::untouched;
 
 // A passage in which every one of the eleven options changes the result, some of them once
 // the options that cover them are off.
@@ -66,11 +67,6 @@ ConversionOptions optionsOf(LectoriaWindow* w) {
 // What the window should show for an input under its boxes as they are now.
 QString expectedOutput(LectoriaWindow* w, const QString& input) {
     return ConversionPipeline::convertText(input, optionsOf(w));
-}
-
-QString exportText(const QString& scripture, const QString& citation) {
-    const QString c = citation.trimmed();
-    return c.isEmpty() ? scripture : scripture + QStringLiteral("\n(") + c + QLatin1Char(')');
 }
 
 ControlSurface* surfaceOf(LectoriaWindow* w) {
@@ -340,7 +336,9 @@ void TestConverterWindow::typingConverts() {
     QCOMPARE(w->Outputfield()->toPlainText(), output);
     QVERIFY(!autoConvert || !output.isEmpty());
     QCOMPARE(support.clipboardText(),
-             autoConvert && autoPaste ? exportText(output, QStringLiteral("Gen 1:3")) : kUntouched);
+             autoConvert && autoPaste
+                 ? ExportText::buildExportScripture(output, QStringLiteral("Gen 1:3"))
+                 : kUntouched);
 }
 
 void TestConverterWindow::pastingConverts_data() {
@@ -355,7 +353,7 @@ void TestConverterWindow::pastingConverts() {
     LectoriaWindow* w = support.newWindow();
     QGuiApplication::clipboard()->setText(kScripture);
     focus(w->InputField());
-    support.app->dispatch(QStringLiteral("EditPaste"));
+    QVERIFY(support.choose("EditPaste"));
     QCOMPARE(w->InputField()->toPlainText(), kScripture);
     const QString output = expectedOutput(w, kScripture);
     QCOMPARE(w->Outputfield()->toPlainText(), output);
@@ -397,7 +395,8 @@ void TestConverterWindow::everyOptionBoxConvertsAgain() {
     QVERIFY2(after != before, "the sample passage should show every option");
     if (autoConvert) {
         QCOMPARE(w->Outputfield()->toPlainText(), after);
-        QCOMPARE(support.clipboardText(), exportText(after, QStringLiteral("Genesis 1")));
+        QCOMPARE(support.clipboardText(),
+                 ExportText::buildExportScripture(after, QStringLiteral("Genesis 1")));
     } else {
         QCOMPARE(w->Outputfield()->toPlainText(), before);
         QCOMPARE(support.clipboardText(), kUntouched);
@@ -477,7 +476,8 @@ void TestConverterWindow::convertButton() {
     const QString output = expectedOutput(w, input);
     QCOMPARE(w->Outputfield()->toPlainText(), output);
     // Convert copies also an empty result.
-    QCOMPARE(support.clipboardText(), autoPaste ? exportText(output, citation) : kUntouched);
+    QCOMPARE(support.clipboardText(),
+             autoPaste ? ExportText::buildExportScripture(output, citation) : kUntouched);
 }
 
 void TestConverterWindow::returnInTheCitationPressesConvert() {
@@ -619,7 +619,7 @@ void TestConverterWindow::dragCarriesExportTextAndScrapPayload() {
     QTest::mouseRelease(w->DragButton(), Qt::LeftButton, {}, press);
     QCOMPARE(drags, 1);
     QCOMPARE(source, w->DragButton());
-    QCOMPARE(text, exportText(output, citation));
+    QCOMPARE(text, ExportText::buildExportScripture(output, citation));
     QCOMPARE(payload,
              citation.trimmed().toUtf8() + QByteArray(1, '\0') + output.trimmed().toUtf8());
     QVERIFY(formats.contains(QStringLiteral("text/plain")));
@@ -664,16 +664,17 @@ void TestConverterWindow::clearCommandsByFocus_data() {
     QTest::addColumn<bool>("inputKept");
     QTest::addColumn<bool>("outputKept");
     QTest::addColumn<bool>("citationKept");
+    QTest::addColumn<bool>("enabled");
     QTest::newRow("clear in input") << "InputField"
-                                    << "EditClearField" << false << true << true;
+                                    << "EditClearField" << false << true << true << true;
     QTest::newRow("clear in output") << "Outputfield"
-                                     << "EditClearField" << true << false << true;
+                                     << "EditClearField" << true << false << true << true;
     QTest::newRow("clear in citation") << "CitationField"
-                                       << "EditClearField" << true << true << true;
+                                       << "EditClearField" << true << true << true << false;
     QTest::newRow("clear all in input") << "InputField"
-                                        << "EditClearAll" << false << false << false;
+                                        << "EditClearAll" << false << false << false << true;
     QTest::newRow("clear all in output") << "Outputfield"
-                                         << "EditClearAll" << false << false << false;
+                                         << "EditClearAll" << false << false << false << true;
 }
 
 void TestConverterWindow::clearCommandsByFocus() {
@@ -682,13 +683,20 @@ void TestConverterWindow::clearCommandsByFocus() {
     QFETCH(bool, inputKept);
     QFETCH(bool, outputKept);
     QFETCH(bool, citationKept);
+    QFETCH(bool, enabled);
     support.setPreference("autoConvert", "false");
     LectoriaWindow* w = support.newWindow();
     w->InputField()->setPlainText(QStringLiteral("input"));
     w->Outputfield()->setPlainText(QStringLiteral("output"));
     w->CitationField()->setText(QStringLiteral("citation"));
     focus(w->findChild<QWidget*>(focused));
-    support.app->dispatch(command);
+    const QByteArray name = command.toLatin1();
+    QCOMPARE(support.choose(name.constData()), enabled);
+    if (!enabled) {
+        // A shortcut may still reach Clear before the menus are brought up to date: it must
+        // find for itself that no text area has the focus, so it is sent past the item here.
+        support.app->dispatch(command);
+    }
     QCOMPARE(w->InputField()->toPlainText().isEmpty(), !inputKept);
     QCOMPARE(w->Outputfield()->toPlainText().isEmpty(), !outputKept);
     QCOMPARE(w->CitationField()->text().isEmpty(), !citationKept);
@@ -743,12 +751,12 @@ void TestConverterWindow::addScrapGoesToTheTarget() {
     w->CitationField()->setText(QStringLiteral("  Gen 1:1  "));
     w->activateWindow();
     QTRY_COMPARE(support.app->frontWindow(), static_cast<PlatformWindow*>(w));
-    support.app->dispatch(QStringLiteral("ScrapAddScrap"));
+    QVERIFY(support.choose("ScrapAddScrap"));
     QCOMPARE(board->scrapCount(), 1);
     QVERIFY(board->isDirty());
     // Nothing in the window changed, so the same pair goes again.
     QCOMPARE(w->Outputfield()->toPlainText(), QStringLiteral("In the beginning."));
-    support.app->dispatch(QStringLiteral("ScrapAddScrap"));
+    QVERIFY(support.choose("ScrapAddScrap"));
     QCOMPARE(board->scrapCount(), 2);
 }
 
@@ -784,14 +792,17 @@ void TestConverterWindow::addScrapEnabling() {
 
 void TestConverterWindow::addScrapWithoutTargetOrTextDoesNothing() {
     LectoriaWindow* w = support.newWindow();
-    // A shortcut may arrive before the enabling pass: the command checks for itself.
+    // The menu item is disabled in both cases, but a shortcut may arrive before the enabling
+    // pass: the command is sent past the item to show that it checks for itself.
     w->Outputfield()->setPlainText(QStringLiteral("In the beginning."));
+    QVERIFY(!support.choose("ScrapAddScrap"));
     support.app->dispatch(QStringLiteral("ScrapAddScrap"));
     ScrapboardWindow* board = support.newScrapboard();
     support.app->setTargetScrapWindow(board);
     w->Outputfield()->setPlainText(QStringLiteral("  \n"));
     w->activateWindow();
     QTRY_COMPARE(support.app->frontWindow(), static_cast<PlatformWindow*>(w));
+    QVERIFY(!support.choose("ScrapAddScrap"));
     support.app->dispatch(QStringLiteral("ScrapAddScrap"));
     QCOMPARE(board->scrapCount(), 0);
     QVERIFY(!board->isDirty());
@@ -890,7 +901,8 @@ void TestConverterWindow::contextualMenuItems() {
     w->CitationField()->setText(QStringLiteral("Gen 1:1"));
     w->ConvertButton()->click();
     QGuiApplication::clipboard()->setText(kUntouched);
-    support.nextFile = support.dir->filePath(QStringLiteral("saved.txt"));
+    const QString savedPath = support.dir->filePath(QStringLiteral("saved.txt"));
+    support.fileAnswers << savedPath;
     Seams::setMenuChooser([&](QMenu* menu) -> QAction* {
         for (QAction* a : menu->actions())
             if (a->text() == caption)
@@ -905,7 +917,7 @@ void TestConverterWindow::contextualMenuItems() {
     QCOMPARE(w->Outputfield()->toPlainText(), output);
     QCOMPARE(w->CitationField()->text(), citation);
     QCOMPARE(support.clipboardText(), clipboard);
-    QFile file(support.nextFile);
+    QFile file(savedPath);
     QCOMPARE(file.exists(), !saved.isNull());
     if (!saved.isNull()) {
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -951,10 +963,11 @@ void TestConverterWindow::saveWritesATextFile() {
     QFETCH(QString, chosen);
     QFETCH(QString, written);
     LectoriaWindow* w = support.newWindow();
-    support.nextFile = support.dir->filePath(chosen);
+    support.fileAnswers << support.dir->filePath(chosen);
     w->saveText(QString::fromUtf8("Line one\r\nLigne deux, créée\rthree\n"));
-    QCOMPARE(support.proposedName, QStringLiteral("Untitled.txt"));
-    QCOMPARE(support.dialogFilter, QStringLiteral("Text (*.txt)"));
+    QCOMPARE(support.dialogs.size(), 1);
+    QCOMPARE(support.dialogs[0].proposedName, QStringLiteral("Untitled.txt"));
+    QCOMPARE(support.dialogs[0].filter, QStringLiteral("Text (*.txt)"));
     QFile file(support.dir->filePath(written));
     QVERIFY(file.open(QIODevice::ReadOnly));
     // UTF-8 without a byte-order mark, "\n" line ends.
@@ -964,12 +977,13 @@ void TestConverterWindow::saveWritesATextFile() {
 
 void TestConverterWindow::saveCancelledOrFailed() {
     LectoriaWindow* w = support.newWindow();
-    support.nextFile.clear();
+    // No answer queued: the dialog is cancelled.
     w->saveText(QStringLiteral("text"));
+    QCOMPARE(support.dialogs.size(), 1);
     QVERIFY(support.alerts.isEmpty());
     QCOMPARE(QDir(support.dir->path()).entryList(QDir::Files | QDir::NoDotAndDotDot).size(), 0);
 
-    support.nextFile = support.dir->filePath(QStringLiteral("no such folder/out.txt"));
+    support.fileAnswers << support.dir->filePath(QStringLiteral("no such folder/out.txt"));
     w->saveText(QStringLiteral("text"));
     QCOMPARE(support.alerts.size(), 1);
     QCOMPARE(support.alerts[0].message, QStringLiteral("Unable to save file."));
@@ -984,11 +998,12 @@ void TestConverterWindow::saveOutputHandlerHasNoMenuItem() {
     LectoriaWindow* w = support.newWindow();
     w->InputField()->setPlainText(QStringLiteral("1 In the beginning."));
     QVERIFY(w->menuHandlers().has(QStringLiteral("FileSaveOutput")));
-    QVERIFY(!sharedLectoriaMenuBar()->findItem(QStringLiteral("FileSaveOutput")));
-    // Reached by name, it saves the output as it stands.
-    support.nextFile = support.dir->filePath(QStringLiteral("output"));
+    QVERIFY(!support.item("FileSaveOutput"));
+    // With no item to choose it by, the handler is called directly: it saves the output as it
+    // stands.
+    support.fileAnswers << support.dir->filePath(QStringLiteral("output"));
     QVERIFY(!w->_FileSaveOutput_Action());
-    QFile file(support.nextFile + QStringLiteral(".txt"));
+    QFile file(support.dir->filePath(QStringLiteral("output.txt")));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("In the beginning."));
 }
@@ -997,7 +1012,7 @@ void TestConverterWindow::closeAsksNothing() {
     LectoriaWindow* w = support.newWindow();
     w->InputField()->setPlainText(kScripture);
     QPointer<LectoriaWindow> alive(w);
-    support.app->dispatch(QStringLiteral("FileClose"));
+    QVERIFY(support.choose("FileClose"));
     QTRY_VERIFY(alive.isNull());
     QVERIFY(support.alerts.isEmpty());
 }
@@ -1017,7 +1032,8 @@ void TestConverterWindow::longInputConvertsAfterAPause() {
     QTRY_VERIFY_WITH_TIMEOUT(!w->conversionPending(), 10000);
     const QString output = expectedOutput(w, input);
     QCOMPARE(w->Outputfield()->toPlainText(), output);
-    QCOMPARE(support.clipboardText(), exportText(output, QStringLiteral("Genesis")));
+    QCOMPARE(support.clipboardText(),
+             ExportText::buildExportScripture(output, QStringLiteral("Genesis")));
     QVERIFY(w->DragButton()->isEnabled());
     // Typing goes on converting after each pause.
     focus(w->InputField());
@@ -1067,7 +1083,7 @@ void TestConverterWindow::longPasteGoesInBySlices() {
     focus(w->InputField());
     w->InputField()->moveCursor(QTextCursor::End);
     QSignalSpy changes(w->InputField(), &QPlainTextEdit::textChanged);
-    support.app->dispatch(QStringLiteral("EditPaste"));
+    QVERIFY(support.choose("EditPaste"));
     QVERIFY(w->InputField()->pasting());
     QCoreApplication::processEvents();
     QVERIFY(w->InputField()->pasting());
@@ -1081,7 +1097,7 @@ void TestConverterWindow::longPasteGoesInBySlices() {
         QTest::mouseClick(w->ConvertButton(), Qt::LeftButton);
         QCOMPARE(w->Outputfield()->toPlainText(), expectedOutput(w, whole));
     } else if (meanwhile == QLatin1String("Clear")) {
-        support.app->dispatch(QStringLiteral("EditClearField"));
+        QVERIFY(support.choose("EditClearField"));
         expectedInput.clear();
     }
     QTRY_VERIFY_WITH_TIMEOUT(!w->InputField()->pasting(), 10000);
@@ -1094,7 +1110,7 @@ void TestConverterWindow::longPasteGoesInBySlices() {
     if (meanwhile == QLatin1String("nothing")) {
         QCOMPARE(changes.count(), 1);
         QCOMPARE(w->InputField()->textCursor().position(), whole.size());
-        support.app->dispatch(QStringLiteral("EditUndo"));
+        QVERIFY(support.choose("EditUndo"));
         QCOMPARE(w->InputField()->toPlainText(), before);
     }
 }
@@ -1123,9 +1139,10 @@ void TestConverterWindow::readersOfTheOutputSeeTheCurrentInput() {
     QVERIFY(current.endsWith(QStringLiteral("The end.")));
     QGuiApplication::clipboard()->setText(kUntouched);
     QString acted; // what the reader acted on
-    support.nextFile = support.dir->filePath(QStringLiteral("saved.txt"));
+    const QString savedPath = support.dir->filePath(QStringLiteral("saved.txt"));
+    support.fileAnswers << savedPath;
     const auto readSaved = [&] {
-        QFile file(support.nextFile);
+        QFile file(savedPath);
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     };
     const auto chooseFromOutputMenu = [&](const QString& caption) {
@@ -1145,9 +1162,7 @@ void TestConverterWindow::readersOfTheOutputSeeTheCurrentInput() {
         QTest::mouseClick(w->ConvertButton(), Qt::LeftButton);
         acted = w->Outputfield()->toPlainText();
     } else if (reader == QLatin1String("Add Scrap")) {
-        support.app->runMenuEnabling();
-        QVERIFY(support.item("ScrapAddScrap")->isEnabled());
-        support.item("ScrapAddScrap")->trigger();
+        QVERIFY(support.choose("ScrapAddScrap"));
         QCOMPARE(board->scrapCount(), 1);
         acted = board->document().getScrap(0)->text;
     } else if (reader == QLatin1String("drag")) {
@@ -1158,6 +1173,7 @@ void TestConverterWindow::readersOfTheOutputSeeTheCurrentInput() {
         QTest::mousePress(w->DragButton(), Qt::LeftButton, {}, QPoint(5, 5));
         QTest::mouseRelease(w->DragButton(), Qt::LeftButton, {}, QPoint(5, 5));
     } else if (reader == QLatin1String("save output")) {
+        // The command has a handler but no menu item to choose it by.
         w->_FileSaveOutput_Action();
         acted = readSaved();
     } else if (reader == QLatin1String("contextual Copy")) {

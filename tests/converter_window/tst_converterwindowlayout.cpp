@@ -1,20 +1,53 @@
-// The converter window's frame: its 24 controls at their design places, how they follow a
+// The converter window's frame: its controls as its design table has them, how they follow a
 // resize, tab order, help tags and initial values, and the control and menu-item accessors.
 
 #include "ConverterTestSupport.h"
 #include "converter_window/layout/BevelButton.h"
-#include "platform/ControlSurface.h"
+#include "converter_window/layout/ConverterWindowDesign.h"
 #include "converter_window/layout/TextArea.h"
-#include "platform/WindowSplitter.h"
 #include "core/NamedPictures.h"
+#include "platform/ControlSurface.h"
+#include "platform/WindowSplitter.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
+using WindowDesign::Kind;
+
+// The content area's size as the window opens; the sizes after a resize below follow from it.
 const QSize kDesign(579, 557);
+
+const WindowDesign::Window& design() {
+    return ConverterWindowDesign::design();
+}
+
+// The class a control of the kind is made of in this window.
+QString classOf(Kind kind) {
+    switch (kind) {
+    case Kind::Label:
+        return QStringLiteral("QLabel");
+    case Kind::CheckBox:
+        return QStringLiteral("QCheckBox");
+    case Kind::PushButton:
+    case Kind::DefaultPushButton:
+        return QStringLiteral("QPushButton");
+    case Kind::TextField:
+        return QStringLiteral("QLineEdit");
+    case Kind::TextArea:
+    case Kind::ReadOnlyTextArea:
+        return QStringLiteral("TextArea");
+    case Kind::Splitter:
+        return QStringLiteral("WindowSplitter");
+    case Kind::BevelButton:
+        return QStringLiteral("BevelButton");
+    default:
+        return QStringLiteral("a kind the converter window does not have");
+    }
+}
 
 QWidget* content(LectoriaWindow* w) {
     return w->centralWidget();
@@ -59,53 +92,50 @@ private:
 
 void TestConverterWindowLayout::controlsStandAtTheirDesign_data() {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("className");
-    QTest::addColumn<QRect>("frame");
-    QTest::addColumn<QString>("helpTag");
-    const auto row = [](const char* name, const char* cls, QRect r, const char* tag = "") {
-        QTest::newRow(name) << name << cls << r << tag;
-    };
-    row("InputField", "TextArea", {20, 14, 313, 224}, "Input scripture");
-    row("Outputfield", "TextArea", {20, 252, 313, 241}, "Reformatted scripture");
-    row("VNCheckBox", "QCheckBox", {366, 33, 173, 20});
-    row("ERParensCheckBox", "QCheckBox", {366, 126, 191, 20});
-    row("RemoveLabel", "QLabel", {345, 9, 57, 20});
-    row("ConvertButton", "QPushButton", {477, 517, 80, 20});
-    row("AutoPasteCheckBox", "QCheckBox", {366, 477, 173, 20});
-    row("BLCheckBox", "QCheckBox", {366, 189, 93, 20});
-    row("JLCheckBox", "QCheckBox", {366, 348, 80, 20});
-    row("ERBracketCheckBox", "QCheckBox", {366, 157, 191, 20});
-    row("ActionsLabel", "QLabel", {345, 413, 57, 20});
-    row("AutoConvertCheckBox", "QCheckBox", {366, 445, 138, 20});
-    row("FormattingLabel", "QLabel", {345, 316, 80, 20});
-    row("MSCheckBox", "QCheckBox", {366, 220, 124, 20});
-    row("TitleLinesCheckBox", "QCheckBox", {366, 252, 93, 20});
-    row("ClearButton", "QPushButton", {379, 517, 80, 20});
-    row("TitleLinesBlankCheckBox", "QCheckBox", {366, 284, 191, 20});
-    row("LeadingCheckBox", "QCheckBox", {366, 64, 165, 20});
-    row("TrailingCheckBox", "QCheckBox", {366, 95, 147, 20});
-    row("CitationField", "QLineEdit", {123, 516, 210, 22});
-    row("CitationLabel", "QLabel", {64, 517, 55, 20});
-    row("FieldSplitter", "WindowSplitter", {20, 243, 313, 5});
-    row("CapsCheckbox", "QCheckBox", {366, 381, 185, 20});
-    row("DragButton", "BevelButton", {20, 505, 32, 32}, "Drag and Drop Scripture and Citation");
+    for (const WindowDesign::Control& row : design().controls)
+        QTest::newRow(qPrintable(row.name)) << row.name;
 }
 
+// Each row of the window's design table, checked against the control the window built from it.
 void TestConverterWindowLayout::controlsStandAtTheirDesign() {
     QFETCH(QString, name);
-    QFETCH(QString, className);
-    QFETCH(QRect, frame);
-    QFETCH(QString, helpTag);
+    const WindowDesign::Control& row = WindowDesign::row(design(), name);
     LectoriaWindow* w = support.newWindow();
     QWidget* control = w->findChild<QWidget*>(name);
     QVERIFY(control);
-    QCOMPARE(QString::fromLatin1(control->metaObject()->className()), className);
+    QCOMPARE(QString::fromLatin1(control->metaObject()->className()), classOf(row.kind));
     QCOMPARE(control->parentWidget(), content(w));
-    QCOMPARE(control->geometry(), frame);
-    QCOMPARE(control->toolTip(), helpTag);
+    QCOMPARE(control->geometry(), row.frame);
+    QCOMPARE(control->toolTip(), row.helpTag);
+    QCOMPARE(control->accessibleName(), row.accessibleName);
     QVERIFY(control->isVisible());
-    if (name != QLatin1String("DragButton"))
-        QVERIFY(control->isEnabled());
+    // Everything starts usable but the drag button, which waits for an output.
+    QCOMPARE(control->isEnabled(), name != QLatin1String("DragButton"));
+
+    // What the kind promises.
+    switch (row.kind) {
+    case Kind::CheckBox:
+        QCOMPARE(static_cast<QCheckBox*>(control)->text(), row.caption);
+        break;
+    case Kind::Label:
+        QCOMPARE(static_cast<QLabel*>(control)->text(), row.caption);
+        break;
+    case Kind::PushButton:
+    case Kind::DefaultPushButton:
+        QCOMPARE(static_cast<QPushButton*>(control)->text(), row.caption);
+        QCOMPARE(static_cast<QPushButton*>(control)->isDefault(),
+                 row.kind == Kind::DefaultPushButton);
+        break;
+    case Kind::TextField:
+        QCOMPARE(static_cast<QLineEdit*>(control)->text(), row.caption);
+        break;
+    case Kind::TextArea:
+    case Kind::ReadOnlyTextArea:
+        QCOMPARE(static_cast<TextArea*>(control)->isReadOnly(), row.kind == Kind::ReadOnlyTextArea);
+        break;
+    default:
+        break;
+    }
 }
 
 void TestConverterWindowLayout::exactlyTheDesignedControls() {
@@ -113,31 +143,11 @@ void TestConverterWindowLayout::exactlyTheDesignedControls() {
     QStringList names;
     for (QWidget* child : content(w)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         names.append(child->objectName());
-    const QStringList expected = {"InputField",
-                                  "Outputfield",
-                                  "VNCheckBox",
-                                  "ERParensCheckBox",
-                                  "RemoveLabel",
-                                  "ConvertButton",
-                                  "AutoPasteCheckBox",
-                                  "BLCheckBox",
-                                  "JLCheckBox",
-                                  "ERBracketCheckBox",
-                                  "ActionsLabel",
-                                  "AutoConvertCheckBox",
-                                  "FormattingLabel",
-                                  "MSCheckBox",
-                                  "TitleLinesCheckBox",
-                                  "ClearButton",
-                                  "TitleLinesBlankCheckBox",
-                                  "LeadingCheckBox",
-                                  "TrailingCheckBox",
-                                  "CitationField",
-                                  "CitationLabel",
-                                  "FieldSplitter",
-                                  "CapsCheckbox",
-                                  "DragButton"};
-    QCOMPARE(names, expected);
+    // Made in the order of the table, and nothing else on the content area.
+    QStringList designed;
+    for (const WindowDesign::Control& row : design().controls)
+        designed.append(row.name);
+    QCOMPARE(names, designed);
     // Names are exact, letter case included.
     QVERIFY(!w->findChild<QWidget*>(QStringLiteral("OutputField")));
     QVERIFY(!w->findChild<QWidget*>(QStringLiteral("CapsCheckBox")));
@@ -180,17 +190,15 @@ void TestConverterWindowLayout::captionsAndInitialValues() {
 
 void TestConverterWindowLayout::tabOrderFollowsTabIndexes() {
     LectoriaWindow* w = support.newWindow();
-    const QStringList expected = {
-        "InputField",          "Outputfield",       "FieldSplitter",
-        "VNCheckBox",          "ERParensCheckBox",  "RemoveLabel",
-        "ConvertButton",       "AutoPasteCheckBox", "BLCheckBox",
-        "JLCheckBox",          "ERBracketCheckBox", "ActionsLabel",
-        "AutoConvertCheckBox", "FormattingLabel",   "MSCheckBox",
-        "TitleLinesCheckBox",  "ClearButton",       "TitleLinesBlankCheckBox",
-        "LeadingCheckBox",     "TrailingCheckBox",  "CitationField",
-        "CitationLabel",       "CapsCheckbox",      "DragButton"};
+    // The placed controls by tab index; the table lists them in the order they are made.
+    QList<WindowDesign::Control> rows = design().controls;
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const auto& a, const auto& b) { return a.tabIndex < b.tabIndex; });
+    QStringList expected;
+    for (const WindowDesign::Control& row : rows)
+        expected.append(row.name);
     QStringList chain;
-    QWidget* next = w->InputField();
+    QWidget* next = w->findChild<QWidget*>(expected.first());
     for (int guard = 0; guard < 500 && chain.size() < expected.size(); ++guard) {
         if (expected.contains(next->objectName()) && next->parentWidget() == content(w))
             chain.append(next->objectName());

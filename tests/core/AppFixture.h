@@ -30,7 +30,8 @@ struct AppFixture {
     QList<int> exitCodes;
     QList<QUrl> openedUrls;
 
-    void start() {
+    // withOpening false leaves out the application's opening, and with it the preference store.
+    void start(bool withOpening = true) {
         dir = std::make_unique<QTemporaryDir>();
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir->path());
         alerts.clear();
@@ -55,7 +56,8 @@ struct AppFixture {
         app = Startup::_NewAppInstance();
         app->setExitHook([this](int code) { exitCodes.append(code); });
         Startup::_ApplicationAddMenuHandlers(app);
-        app->Event_Open();
+        if (withOpening)
+            app->Event_Open();
     }
 
     void stop() {
