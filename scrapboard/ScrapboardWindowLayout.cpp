@@ -117,6 +117,13 @@ void ScrapboardWindow::_CreateControls0() {
     // The controls open once all of them exist.
     Scriptures()->Event_Open();
     PaneSplitter_Open(PaneSplitter());
+
+    // The list follows the bottom edge only as far as its least height: a window made smaller
+    // after the bar was dragged up takes the rest from the preview, so the list never vanishes.
+    WindowSplitter* splitter = PaneSplitter();
+    surface()->onResized = [splitter] {
+        Guard::run([splitter] { splitter->moveTo(splitter->Top()); });
+    };
 }
 
 void ScrapboardWindow::bindEvents(QObject* control) {

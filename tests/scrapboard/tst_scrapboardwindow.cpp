@@ -166,18 +166,25 @@ void TestScrapboardWindow::bottomRowKeepsItsMiddle() {
 void TestScrapboardWindow::splitterKeepsBothAreas_data() {
     QTest::addColumn<int>("grownBy");
     QTest::addColumn<int>("moveTo");
+    QTest::addColumn<bool>("thenShrink"); // back to the design size after the drag
     QTest::addColumn<int>("listHeight");
     QTest::addColumn<int>("previewHeight");
-    QTest::newRow("within the limits") << 0 << 214 << 200 << 248;
-    QTest::newRow("up against the list's least area") << 0 << 54 << 150 << 298;
-    QTest::newRow("down against the preview's least area") << 0 << 454 << 298 << 150;
-    QTest::newRow("grown, down against the preview's least area") << 60 << 600 << 358 << 150;
-    QTest::newRow("grown, up against the list's least area") << 60 << 0 << 150 << 358;
+    QTest::newRow("within the limits") << 0 << 214 << false << 200 << 248;
+    QTest::newRow("up against the list's least area") << 0 << 54 << false << 150 << 298;
+    QTest::newRow("down against the preview's least area") << 0 << 454 << false << 298 << 150;
+    QTest::newRow("grown, down against the preview's least area")
+        << 60 << 600 << false << 358 << 150;
+    QTest::newRow("grown, up against the list's least area") << 60 << 0 << false << 150 << 358;
+    // Shrinking takes from the list while it can, then from the preview.
+    QTest::newRow("grown, dragged up, shrunk") << 200 << 0 << true << 150 << 298;
+    QTest::newRow("grown, dragged down, shrunk") << 200 << 800 << true << 298 << 150;
+    QTest::newRow("grown, dragged midway, shrunk") << 200 << 300 << true << 150 << 298;
 }
 
 void TestScrapboardWindow::splitterKeepsBothAreas() {
     QFETCH(int, grownBy);
     QFETCH(int, moveTo);
+    QFETCH(bool, thenShrink);
     QFETCH(int, listHeight);
     QFETCH(int, previewHeight);
     ScrapboardWindow* board = f.newBoard();
@@ -193,6 +200,10 @@ void TestScrapboardWindow::splitterKeepsBothAreas() {
     QTest::mousePress(bar, Qt::LeftButton, {}, grip);
     QTest::mouseMove(bar, to);
     QTest::mouseRelease(bar, Qt::LeftButton, {}, to);
+    if (thenShrink) {
+        board->resize(board->size() - QSize(0, grownBy));
+        QTRY_COMPARE(board->centralWidget()->size(), ScrapboardWindow::designSize());
+    }
     const QRect list = inContent(board, board->Scriptures());
     const QRect divider = inContent(board, bar);
     const QRect preview = inContent(board, board->PreviewField());
