@@ -21,7 +21,7 @@ using WindowDesign::Kind;
 
 namespace {
 
-// Neither the list nor the preview gets smaller when the bar between them is dragged.
+// No drag of the bar between them leaves the list or the preview less high than this.
 constexpr int kLeastPaneHeight = 150;
 
 // The scrapboard's own kinds of control.
