@@ -120,9 +120,9 @@ void ScrapboardWindow::AddMenuHandlers() {
     handlers.addHandler(QStringLiteral("EditClearAll"), [this] { return _EditClearAll_Action(); });
 }
 
+// A scrapboard can grow from the size it opens with, never shrink below it: its content area's
+// least size is the size it was designed with.
 void ScrapboardWindow::Event_Open() {
-    // A scrapboard can grow from the size it opens with, never shrink below it.
-    centralWidget()->setMinimumSize(designSize());
     update();
 }
 

@@ -9,17 +9,18 @@ class QComboBox;
 class QLabel;
 class QMimeData;
 class QPlainTextEdit;
-class QSplitter;
+class ControlSurface;
 class PreviewArea;
 class ScriptureListbox;
+class WindowSplitter;
 
 // A document window that collects scraps (citation and passage) in a two-column list, previews
 // them with the citation placed and styled as chosen, and reads and writes scraps documents.
 // The list's rows are what the user sees and what is saved: the document follows them after every
 // change of their text or order, and the rows are refilled from it on opening and on Revert.
 //
-// Controls: built, placed and wired in ScrapboardWindowLayout.cpp. Menu commands:
-// AddMenuHandlers in ScrapboardWindow.cpp.
+// Controls: the design table in ScrapboardWindowDesign.cpp, built and wired to their handlers in
+// ScrapboardWindowLayout.cpp. Menu commands: AddMenuHandlers in ScrapboardWindow.cpp.
 class ScrapboardWindow : public PlatformWindow {
     Q_OBJECT
 public:
@@ -41,7 +42,7 @@ public:
     // The controls, looked up by name on every call; each throws when its control is missing.
     ScriptureListbox* Scriptures() const;
     PreviewArea* PreviewField() const;
-    QSplitter* PaneSplitter() const;
+    WindowSplitter* PaneSplitter() const;
     QComboBox* StylePopup() const;
     QLabel* StyleLabel() const;
     QLabel* LocationLabel() const;
@@ -57,7 +58,7 @@ public:
     void Scriptures_RowsReordered(ScriptureListbox* list);
     void Scriptures_Open(ScriptureListbox* list);
     bool PreviewField_MouseDown(PreviewArea* area, int x, int y);
-    void PaneSplitter_Open(QSplitter* splitter);
+    void PaneSplitter_Open(WindowSplitter* splitter);
     void StylePopup_Change(QComboBox* popup);
     void LocationPopup_Change(QComboBox* popup);
 
@@ -94,7 +95,7 @@ public:
     void enableMenuItems() override;
 
     // The size of the content area a scrapboard opens with, which is also its smallest.
-    static QSize designSize() { return {533, 530}; }
+    static QSize designSize();
 
 protected:
     bool cancelClose(bool appQuitting) override;
@@ -106,6 +107,8 @@ private:
     void Layout();
     void CreateControls();
     void _CreateControls0();
+    void bindEvents(QObject* control);
+    ControlSurface* surface() const;
     void AddMenuHandlers();
     void Event_Open();
 
@@ -119,7 +122,6 @@ private:
     void deleteAllAction();
     void updateTitlebar();
 
-    void placeControls();
     void menusChanged();
     bool chooseSaveFile(QString& path);
     void readDocument();

@@ -1,11 +1,19 @@
 #include "ScrapboardFixture.h"
 
+#include "platform/WindowSplitter.h"
+
 #include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
-#include <QSplitter>
 #include <QWindow>
+
+namespace {
+// Where a control stands in the window's content area.
+QRect inContent(ScrapboardWindow* board, QWidget* control) {
+    return QRect(control->mapTo(board->centralWidget(), QPoint(0, 0)), control->size());
+}
+} // namespace
 
 // The scrapboard's frame: its controls and layout, its changed state, title and target, which
 // commands it enables, and what happens when it is asked to close.
@@ -18,12 +26,16 @@ private Q_SLOTS:
     void opensWithItsControls();
     void opensAtItsSmallestSize();
     void growingMovesTheControlsByTheirLocks();
+    void bottomRowKeepsItsMiddle_data();
+    void bottomRowKeepsItsMiddle();
     void splitterKeepsBothAreas_data();
     void splitterKeepsBothAreas();
     void tabLeavesTheListForThePreviewAndPopups();
     void selectAllInTheListSelectsEveryRow();
     void previewSelectsButNeverChanges();
     void controlAccessorsCheckTheKind();
+    void controlsAreNamedForAssistiveTechnology_data();
+    void controlsAreNamedForAssistiveTechnology();
     void dirtyAndTargetMarks_data();
     void dirtyAndTargetMarks();
     void namesShowLiterally();
@@ -79,11 +91,9 @@ void TestScrapboardWindow::opensAtItsSmallestSize() {
     const QSize opened = board->size();
     board->resize(300, 200);
     QCOMPARE(board->size(), opened);
-    QCOMPARE(board->Scriptures()->geometry().topLeft(), QPoint(0, 0)); // inside the splitter
-    QCOMPARE(board->PaneSplitter()->geometry(), QRect(20, 14, 493, 467));
-    QCOMPARE(board->Scriptures()->height(), 285);
-    QCOMPARE(board->PreviewField()->mapTo(board->centralWidget(), QPoint(0, 0)), QPoint(20, 318));
-    QCOMPARE(board->PreviewField()->size(), QSize(493, 163));
+    QCOMPARE(inContent(board, board->Scriptures()), QRect(20, 14, 493, 285));
+    QCOMPARE(inContent(board, board->PaneSplitter()), QRect(20, 299, 493, 19));
+    QCOMPARE(inContent(board, board->PreviewField()), QRect(20, 318, 493, 163));
     QCOMPARE(board->LocationLabel()->geometry().left(), 20);
     QCOMPARE(board->LocationPopup()->geometry().left(), 83);
     QCOMPARE(board->StyleLabel()->geometry().left(), 209);
@@ -98,38 +108,111 @@ void TestScrapboardWindow::growingMovesTheControlsByTheirLocks() {
     const QRect label = board->LocationLabel()->geometry();
     board->resize(board->size() + QSize(100, 60));
     QTRY_COMPARE(board->centralWidget()->size(), QSize(633, 590));
-    QCOMPARE(board->PaneSplitter()->geometry(), QRect(20, 14, 593, 527));
-    QCOMPARE(board->Scriptures()->size(), QSize(593, 345)); // the list takes the extra height
-    QCOMPARE(board->PreviewField()->size(), QSize(593, 163));
-    QCOMPARE(board->PreviewField()->mapTo(board->centralWidget(), QPoint(0, 0)), QPoint(20, 378));
+    // The list takes the extra height; the bar and the preview keep theirs.
+    QCOMPARE(inContent(board, board->Scriptures()), QRect(20, 14, 593, 345));
+    QCOMPARE(inContent(board, board->PaneSplitter()), QRect(20, 359, 593, 19));
+    QCOMPARE(inContent(board, board->PreviewField()), QRect(20, 378, 593, 163));
     QCOMPARE(board->StylePopup()->geometry(), popup.translated(0, 60));
     QCOMPARE(board->LocationLabel()->geometry(), label.translated(0, 60));
+    // Made small again, everything is back where it was designed.
+    board->resize(board->size() - QSize(100, 60));
+    QTRY_COMPARE(board->centralWidget()->size(), ScrapboardWindow::designSize());
+    QCOMPARE(inContent(board, board->Scriptures()), QRect(20, 14, 493, 285));
+    QCOMPARE(inContent(board, board->PreviewField()), QRect(20, 318, 493, 163));
+    QCOMPARE(board->StylePopup()->geometry(), popup);
 }
 
+// However tall the style draws a pop-up, the row's controls keep their left edges and widths
+// and stay lined up on the middle they were designed with, in a grown window too; none is cut
+// short of the height it asks for.
+void TestScrapboardWindow::bottomRowKeepsItsMiddle_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("middle"); // twice the designed middle, so it stays whole
+    QTest::newRow("location label") << "LocationLabel" << 20 << 57 << 2 * 494 + 20;
+    QTest::newRow("location pop-up") << "LocationPopup" << 83 << 114 << 2 * 493 + 20;
+    QTest::newRow("style label") << "StyleLabel" << 209 << 38 << 2 * 494 + 20;
+    QTest::newRow("style pop-up") << "StylePopup" << 252 << 114 << 2 * 493 + 20;
+}
+
+void TestScrapboardWindow::bottomRowKeepsItsMiddle() {
+    QFETCH(QString, control);
+    QFETCH(int, left);
+    QFETCH(int, width);
+    QFETCH(int, middle);
+    ScrapboardWindow* board = f.newBoard();
+    QTRY_COMPARE(board->centralWidget()->size(), ScrapboardWindow::designSize());
+    auto* w = board->findChild<QWidget*>(control);
+    QVERIFY(w);
+    for (int grownBy : {0, 60}) {
+        board->resize(board->size() + QSize(0, grownBy));
+        QTRY_COMPARE(board->centralWidget()->height(),
+                     ScrapboardWindow::designSize().height() + grownBy);
+        const QRect r = inContent(board, w);
+        QCOMPARE(r.left(), left);
+        QCOMPARE(r.width(), width);
+        QVERIFY2(qAbs(r.top() + r.bottom() + 1 - (middle + 2 * grownBy)) <= 1,
+                 qPrintable(QStringLiteral("%1 stands at %2 high %3")
+                                .arg(control)
+                                .arg(r.top())
+                                .arg(r.height())));
+        QVERIFY(r.height() >= qMax(20, w->sizeHint().height()));
+    }
+}
+
+// The bar is dragged by its grip to a top in content-area coordinates; list and preview keep
+// meeting it, and neither gets less than 150 points, in a grown window too.
 void TestScrapboardWindow::splitterKeepsBothAreas_data() {
+    QTest::addColumn<int>("grownBy");
     QTest::addColumn<int>("moveTo");
+    QTest::addColumn<bool>("thenShrink"); // back to the design size after the drag
     QTest::addColumn<int>("listHeight");
     QTest::addColumn<int>("previewHeight");
-    QTest::newRow("within the limits") << 200 << 200 << 248;
-    QTest::newRow("up against the list's least area") << 40 << 150 << 298;
-    QTest::newRow("down against the preview's least area") << 440 << 298 << 150;
+    QTest::newRow("within the limits") << 0 << 214 << false << 200 << 248;
+    QTest::newRow("up against the list's least area") << 0 << 54 << false << 150 << 298;
+    QTest::newRow("down against the preview's least area") << 0 << 454 << false << 298 << 150;
+    QTest::newRow("grown, down against the preview's least area")
+        << 60 << 600 << false << 358 << 150;
+    QTest::newRow("grown, up against the list's least area") << 60 << 0 << false << 150 << 358;
+    // Shrinking takes from the list while it can, then from the preview.
+    QTest::newRow("grown, dragged up, shrunk") << 200 << 0 << true << 150 << 298;
+    QTest::newRow("grown, dragged down, shrunk") << 200 << 800 << true << 298 << 150;
+    QTest::newRow("grown, dragged midway, shrunk") << 200 << 300 << true << 150 << 298;
 }
 
 void TestScrapboardWindow::splitterKeepsBothAreas() {
+    QFETCH(int, grownBy);
     QFETCH(int, moveTo);
+    QFETCH(bool, thenShrink);
     QFETCH(int, listHeight);
     QFETCH(int, previewHeight);
     ScrapboardWindow* board = f.newBoard();
     QTRY_COMPARE(board->centralWidget()->size(), ScrapboardWindow::designSize());
-    QSplitter* splitter = board->PaneSplitter();
-    QSplitterHandle* bar = splitter->handle(1);
+    if (grownBy) {
+        board->resize(board->size() + QSize(0, grownBy));
+        QTRY_COMPARE(board->centralWidget()->height(),
+                     ScrapboardWindow::designSize().height() + grownBy);
+    }
+    WindowSplitter* bar = board->PaneSplitter();
     const QPoint grip(bar->width() / 2, bar->height() / 2);
+    const QPoint to = bar->mapFromParent(QPoint(bar->x() + grip.x(), moveTo + grip.y()));
     QTest::mousePress(bar, Qt::LeftButton, {}, grip);
-    QTest::mouseMove(bar, bar->mapFromParent(QPoint(grip.x(), moveTo + grip.y())));
-    QTest::mouseRelease(bar, Qt::LeftButton, {},
-                        bar->mapFromParent(QPoint(grip.x(), moveTo + grip.y())));
-    QCOMPARE(board->Scriptures()->height(), listHeight);
-    QCOMPARE(board->PreviewField()->height(), previewHeight);
+    QTest::mouseMove(bar, to);
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, to);
+    if (thenShrink) {
+        board->resize(board->size() - QSize(0, grownBy));
+        QTRY_COMPARE(board->centralWidget()->size(), ScrapboardWindow::designSize());
+    }
+    const QRect list = inContent(board, board->Scriptures());
+    const QRect divider = inContent(board, bar);
+    const QRect preview = inContent(board, board->PreviewField());
+    QCOMPARE(list.height(), listHeight);
+    QCOMPARE(preview.height(), previewHeight);
+    QCOMPARE(list.top(), 14);
+    QCOMPARE(divider.top(), list.bottom() + 1);
+    QCOMPARE(preview.top(), divider.bottom() + 1);
+    QCOMPARE(preview.bottom(), board->centralWidget()->height() - 50);
 }
 
 // Real Tab presses: from the list (cell by cell it would wrap and change the selection) to the
@@ -197,6 +280,40 @@ void TestScrapboardWindow::controlAccessorsCheckTheKind() {
     board->Scriptures()->setObjectName(QStringLiteral("Elsewhere"));
     board->StyleLabel()->setObjectName(QStringLiteral("Scriptures"));
     QVERIFY_THROWS_EXCEPTION(std::exception, board->Scriptures());
+}
+
+// What each control is named for assistive technology, and the tip it shows; the labels are
+// named by their captions and name their pop-ups.
+void TestScrapboardWindow::controlsAreNamedForAssistiveTechnology_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("list") << "Scriptures"
+                          << "Scriptures"
+                          << "Scriptures";
+    QTest::newRow("preview") << "PreviewField"
+                             << "Preview"
+                             << "Preview";
+    QTest::newRow("divider") << "PaneSplitter"
+                             << "Divider" << QString();
+    QTest::newRow("style pop-up") << "StylePopup"
+                                  << "Style" << QString();
+    QTest::newRow("location pop-up") << "LocationPopup"
+                                     << "Location" << QString();
+}
+
+void TestScrapboardWindow::controlsAreNamedForAssistiveTechnology() {
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    QFETCH(QString, tip);
+    ScrapboardWindow* board = f.newBoard();
+    auto* w = board->findChild<QWidget*>(control);
+    QVERIFY(w);
+    // Set on the widget: on Linux Qt reports a pop-up by its choice and its label instead.
+    QCOMPARE(w->accessibleName(), name);
+    QCOMPARE(w->toolTip(), tip);
+    QCOMPARE(board->StyleLabel()->buddy(), board->StylePopup());
+    QCOMPARE(board->LocationLabel()->buddy(), board->LocationPopup());
 }
 
 // What the title shows and what the changed-state marker says, for each pair of states. The
