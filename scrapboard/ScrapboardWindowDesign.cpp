@@ -3,13 +3,7 @@
 namespace ScrapboardWindowDesign {
 
 using WindowDesign::Kind;
-
-namespace {
-constexpr Qt::Edges L = Qt::LeftEdge;
-constexpr Qt::Edges T = Qt::TopEdge;
-constexpr Qt::Edges R = Qt::RightEdge;
-constexpr Qt::Edges B = Qt::BottomEdge;
-} // namespace
+using namespace WindowDesign::Edges;
 
 const WindowDesign::Window& design() {
     // The list takes what a taller window adds; the bar, the preview and the bottom row keep
