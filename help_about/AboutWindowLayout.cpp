@@ -66,9 +66,9 @@ QObject* makeAboutControl(const WindowDesign::Control& design) {
 } // namespace
 
 void AboutWindow::_CreateControls0() {
-    const QList<QObject*> made =
-        WindowDesign::build(AboutWindowDesign::design(),
-                            qobject_cast<ControlSurface*>(centralWidget()), this, makeAboutControl);
+    const QList<QObject*> made = WindowDesign::build(
+        AboutWindowDesign::design(), control<ControlSurface>(QStringLiteral("ContentArea")), this,
+        makeAboutControl);
     for (QObject* control : made)
         bindEvents(control);
 }

@@ -34,8 +34,8 @@ void GuidepostWindow::CreateControls() {
 
 void GuidepostWindow::_CreateControls0() {
     const QList<QObject*> made = WindowDesign::build(
-        GuidepostWindowDesign::design(), qobject_cast<ControlSurface*>(centralWidget()), this,
-        [this](const WindowDesign::Control& design) -> QObject* {
+        GuidepostWindowDesign::design(), control<ControlSurface>(QStringLiteral("ContentArea")),
+        this, [this](const WindowDesign::Control& design) -> QObject* {
             switch (design.kind) {
             case Kind::HTMLViewer:
                 return new HelpBrowser();
