@@ -9,7 +9,8 @@ class QTimer;
 
 // The About window: the version over the splash picture, in a window the size of the picture.
 // One instance serves the run; closing it hides it while the application runs.
-// Controls: Layout in AboutWindow.cpp; it registers no menu commands of its own.
+// Controls: the design table in AboutWindowDesign.cpp, built and wired in AboutWindowLayout.cpp;
+// it registers no menu commands of its own.
 class AboutWindow : public PlatformWindow {
     Q_OBJECT
 public:
@@ -27,8 +28,6 @@ public:
     // The version text as the application reports it.
     static QString versionText();
 
-    static QSize designContentSize() { return QSize(602, 344); }
-
 protected:
     bool cancelClose(bool appQuitting) override;
     void paintEvent(QPaintEvent* event) override;
@@ -38,6 +37,7 @@ private:
     void installSharedShortcuts();
     void CreateControls();
     void _CreateControls0();
+    void bindEvents(QObject* control);
     void VersionNumber_Open(QLabel* label);
     void CloseTimer_Action(QTimer* timer);
     void Event_Open();

@@ -10,8 +10,9 @@ class QAction;
 
 // The help window: an HTML view of the help pages under a toolbar for the start page, history
 // and text size. There is one for the whole run; closing it hides it while the application runs.
-// Controls: Layout in GuidepostWindow.cpp, the toolbar in GuidepostToolbar.cpp; the help view's
-// Edit commands are registered there too.
+// Controls: the design table in GuidepostWindowDesign.cpp, built and wired in
+// GuidepostWindowLayout.cpp, where the help view's Edit commands are registered too; the
+// toolbar's items in GuidepostToolbar.cpp.
 class GuidepostWindow : public PlatformWindow {
     Q_OBJECT
 public:
@@ -32,9 +33,6 @@ public:
     void sizeUp();
     void sizeDown();
 
-    // The size of the area the view covers when the window is built.
-    static QSize designContentSize() { return QSize(680, 478); }
-
 protected:
     bool cancelClose(bool appQuitting) override;
 
@@ -42,5 +40,6 @@ private:
     void Layout();
     void CreateControls();
     void _CreateControls0();
+    void bindEvents(QWidget* control);
     void setContentSize(const QSize& size);
 };

@@ -1,18 +1,17 @@
 #pragma once
 
 #include <QDialog>
-#include <QList>
-#include <QRect>
-#include <QString>
 
 struct OptionRow;
 
+class ControlSurface;
 class QCheckBox;
 class QLabel;
 class QPushButton;
 
 // The modal dialog that edits the thirteen options every new converter window starts with.
-// Controls: the table and Layout in PreferencesWindow.cpp; it answers no menu commands.
+// Controls: the design table in PreferencesWindowDesign.cpp, built and wired in
+// PreferencesWindowLayout.cpp; it answers no menu commands.
 class PreferencesWindow : public QDialog {
     Q_OBJECT
 public:
@@ -40,16 +39,6 @@ public:
     // The dialog's box of an option, found by the name the option table gives it.
     QCheckBox* optionBox(const OptionRow& row) const;
 
-    // The eighteen controls, in the order they are created.
-    enum Kind { Label, Button, CheckBox };
-    struct ControlDesign {
-        Kind kind;
-        QString name;
-        QString caption; // a check box's comes from the option table
-        QRect frame;
-    };
-    static const QList<ControlDesign>& design();
-
     // Whether the dialog could load the options; without a store it is not shown.
     bool loaded() const { return m_loaded; }
 
@@ -61,6 +50,8 @@ private:
     void Layout();
     void CreateControls();
     void _CreateControls0();
+    void bindEvents(QWidget* control);
+    ControlSurface* surface() const;
     void Event_Open();
     void keyPressEvent(QKeyEvent* event) override;
 

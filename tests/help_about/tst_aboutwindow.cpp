@@ -80,10 +80,11 @@ void TestAboutWindow::builtWindow() {
     QVERIFY(!window.backdrop().isNull());
 
     QStringList controls;
-    // Controls are the named widgets and timers; Qt's own parts carry no name or a "qt_" one.
+    // Controls are the named widgets and timers; Qt's own parts carry no name or a "qt_" one,
+    // and the content area they stand on is the window's.
     for (QObject* child : window.findChildren<QObject*>()) {
         const bool control = qobject_cast<QWidget*>(child) || qobject_cast<QTimer*>(child);
-        if (control && !child->objectName().isEmpty() &&
+        if (control && !child->objectName().isEmpty() && child != window.centralWidget() &&
             !child->objectName().startsWith(QLatin1String("qt_")))
             controls << child->objectName();
     }
@@ -95,7 +96,9 @@ void TestAboutWindow::builtWindow() {
     QVERIFY(!canvas->autoFillBackground());
 
     QLabel* label = window.VersionNumber();
-    QCOMPARE(label->parentWidget(), canvas);
+    // Over the canvas, within its frame (the drawing test below shows it is not covered).
+    QCOMPARE(label->parentWidget(), canvas->parentWidget());
+    QVERIFY(canvas->geometry().contains(label->geometry()));
     QCOMPARE(label->geometry(), QRect(45, 95, 221, 20));
     QVERIFY(label->font().bold());
     QVERIFY(!label->autoFillBackground());
@@ -133,7 +136,8 @@ void TestAboutWindow::sizeFollowsThePicture_data() {
     QTest::addColumn<QList<QSize>>("pictures");
     QTest::addColumn<QSize>("windowSize");
     QTest::newRow("shipped picture") << QList<QSize>{} << QSize(602, 344);
-    QTest::newRow("another size") << QList<QSize>{{300, 200}} << QSize(300, 200);
+    QTest::newRow("smaller picture") << QList<QSize>{{300, 200}} << QSize(300, 200);
+    QTest::newRow("larger picture") << QList<QSize>{{800, 500}} << QSize(800, 500);
     QTest::newRow("with a double-resolution picture")
         << QList<QSize>{{300, 200}, {600, 400}} << QSize(300, 200);
     QTest::newRow("no picture") << QList<QSize>{QSize()} << QSize(602, 344);

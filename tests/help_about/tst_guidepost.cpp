@@ -138,8 +138,11 @@ void TestGuidepost::helpCommandOpensTheStartPage() {
     QCOMPARE(window->HelpViewer()->source(), window->homeURL);
     QCOMPARE(window->HelpViewer()->documentTitle(), QStringLiteral("Fixture start"));
     QCOMPARE(window->windowTitle(), QString());
-    QCOMPARE(window->centralWidget(), window->HelpViewer());
+    QCOMPARE(window->HelpViewer()->geometry(), window->centralWidget()->rect());
     QCOMPARE(window->HelpViewer()->size(), QSize(680, 478));
+    // Assistive technology names the view and its toolbar.
+    QCOMPARE(window->HelpViewer()->accessibleName(), QStringLiteral("Help"));
+    QVERIFY(!window->HelpViewerToolbarInstance()->accessibleName().isEmpty());
     QVERIFY(!window->isFullScreen());
     QVERIFY(window->windowFlags() & Qt::WindowCloseButtonHint);
     QVERIFY(window->windowFlags() & Qt::WindowMinimizeButtonHint);
@@ -576,8 +579,13 @@ void TestGuidepost::viewCoversTheContentArea() {
     QFETCH(QSize, request);
     GuidepostWindow* window = openHelp();
     window->resize(request);
-    QTRY_VERIFY(window->HelpViewer()->geometry().bottom() == window->height() - 1);
-    const QRect view = window->HelpViewer()->geometry();
+    // Where the view stands in the window, below the menu bar and the toolbar.
+    auto inWindow = [window] {
+        HelpBrowser* viewer = window->HelpViewer();
+        return QRect(viewer->mapTo(window, QPoint(0, 0)), viewer->size());
+    };
+    QTRY_VERIFY(inWindow().bottom() == window->height() - 1);
+    const QRect view = inWindow();
     QCOMPARE(view.left(), 0);
     QCOMPARE(view.width(), window->width());
     QCOMPARE(view.top(), window->HelpViewerToolbarInstance()->geometry().bottom() + 1);

@@ -3,7 +3,9 @@
 #include "conversion/OptionTable.h"
 #include "converter_window/LectoriaWindow.h"
 #include "core/KwString.h"
+#include "platform/ControlSurface.h"
 #include "preferences_window/PreferencesWindow.h"
+#include "preferences_window/PreferencesWindowDesign.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -157,7 +159,9 @@ void TestPreferencesWindow::controls() {
     QFETCH(int, position);
     const QString name = QString::fromLatin1(QTest::currentDataTag());
     PreferencesWindow w;
-    const QList<QWidget*> all = w.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    auto* content = w.findChild<ControlSurface*>(QStringLiteral("ContentArea"));
+    QVERIFY(content);
+    const QList<QWidget*> all = content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     QCOMPARE(all.size(), 18);
     QWidget* control = all.at(position); // created in the order of the rows
     QCOMPARE(control->objectName(), name);
@@ -198,6 +202,10 @@ void TestPreferencesWindow::window() {
     QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(w.isModal());
     QCOMPARE(OptionTable::rows().size(), 13);
+    // The controls' frames count from the dialog's corner: the content area covers it exactly.
+    auto* content = w.findChild<ControlSurface*>(QStringLiteral("ContentArea"));
+    QVERIFY(content);
+    QCOMPARE(content->geometry(), w.rect());
 }
 
 void TestPreferencesWindow::tabOrderIsCreationOrder() {
@@ -212,8 +220,8 @@ void TestPreferencesWindow::tabOrderIsCreationOrder() {
             next = next->nextInFocusChain();
     } while (next != start && order.size() < 30);
     QStringList expected;
-    for (const PreferencesWindow::ControlDesign& d : PreferencesWindow::design())
-        if (d.kind != PreferencesWindow::Label)
+    for (const WindowDesign::Control& d : PreferencesWindowDesign::design().controls)
+        if (d.kind != WindowDesign::Kind::Label)
             expected << d.name;
     QCOMPARE(order, expected);
     QCOMPARE(order.mid(0, 3),
@@ -308,6 +316,7 @@ void TestPreferencesWindow::waysOfClosing_data() {
     QTest::addColumn<bool>("stored");
     QTest::newRow("Close button") << "click" << true;
     QTest::newRow("Return") << "return" << true;
+    QTest::newRow("Return in a box after Tab") << "tab, return" << true;
     QTest::newRow("Escape") << "escape" << true;
     QTest::newRow("close box") << "closebox" << false;
 }
@@ -323,7 +332,16 @@ void TestPreferencesWindow::waysOfClosing() {
             QTest::mouseClick(dialog->CloseItButton(), Qt::LeftButton);
         else if (how == QLatin1String("return"))
             QTest::keyClick(dialog, Qt::Key_Return);
-        else if (how == QLatin1String("escape"))
+        else if (how == QLatin1String("tab, return")) {
+            // Focus leaving the button must not take its default role away.
+            AppFixture::activate(dialog);
+            QWidget* button = dialog->CloseItButton();
+            button->setFocus();
+            QTest::keyClick(button, Qt::Key_Tab);
+            QWidget* box = QApplication::focusWidget();
+            QCOMPARE(box, static_cast<QWidget*>(dialog->AutoPasteCheckBox()));
+            QTest::keyClick(box, Qt::Key_Return);
+        } else if (how == QLatin1String("escape"))
             QTest::keyClick(dialog, Qt::Key_Escape);
         else
             dialog->close();

@@ -1,0 +1,87 @@
+// The About window's frame: its window properties and backdrop, the creation of its canvas,
+// version label and close timer from the design table with the binding of their events, and the
+// accessors of the three.
+
+#include "help_about/AboutWindow.h"
+#include "help_about/AboutWindowDesign.h"
+
+#include "core/NamedPictures.h"
+#include "platform/ControlSurface.h"
+#include "platform/Guard.h"
+
+#include <QLabel>
+#include <QTimer>
+
+using WindowDesign::Kind;
+
+void AboutWindow::Layout() {
+    m_backdrop = SplashScreen();
+    const WindowDesign::Window& design = AboutWindowDesign::design();
+    setWindowTitle(design.title);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    // The content area draws nothing, so the backdrop shows through it.
+    setCentralWidget(WindowDesign::makeSurface(design, this));
+    // Not resizable: the window keeps the size it is given.
+    setFixedSize(design.designSize);
+    installSharedShortcuts();
+}
+
+void AboutWindow::CreateControls() {
+    _CreateControls0();
+}
+
+namespace {
+const QColor versionColour(0xE9, 0xEE, 0xF4);
+
+// The About window's settings on top of the common kinds.
+QObject* makeAboutControl(const WindowDesign::Control& design) {
+    switch (design.kind) {
+    case Kind::Label: {
+        // Light bold text straight on the picture, the same whether or not the window is active.
+        auto* label = qobject_cast<QLabel*>(WindowDesign::makeCommon(design));
+        QFont bold = label->font();
+        bold.setBold(true);
+        label->setFont(bold);
+        label->setAutoFillBackground(false);
+        QPalette palette = label->palette();
+        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            palette.setColor(group, QPalette::WindowText, versionColour);
+        label->setPalette(palette);
+        return label;
+    }
+    case Kind::Timer: {
+        auto* timer = qobject_cast<QTimer*>(WindowDesign::makeCommon(design));
+        timer->setInterval(3000);
+        timer->setSingleShot(true);
+        // A coarse timer may fire up to 5 % early; the window shows for the full period.
+        timer->setTimerType(Qt::PreciseTimer);
+        return timer;
+    }
+    default:
+        return nullptr;
+    }
+}
+} // namespace
+
+void AboutWindow::_CreateControls0() {
+    const QList<QObject*> made = WindowDesign::build(
+        AboutWindowDesign::design(), control<ControlSurface>(QStringLiteral("ContentArea")), this,
+        makeAboutControl);
+    for (QObject* control : made)
+        bindEvents(control);
+}
+
+void AboutWindow::bindEvents(QObject* control) {
+    // The canvas has no handler; the label's opening is raised by the constructor.
+    if (auto* timer = qobject_cast<QTimer*>(control))
+        connect(timer, &QTimer::timeout, this,
+                [this, timer] { Guard::run([&] { CloseTimer_Action(timer); }); });
+}
+
+// clang-format off
+QWidget* AboutWindow::DisplayCanvas() const { return control<QWidget>("DisplayCanvas"); }
+QLabel* AboutWindow::VersionNumber() const { return control<QLabel>("VersionNumber"); }
+QTimer* AboutWindow::CloseTimer() const { return control<QTimer>("CloseTimer"); }
+// clang-format on

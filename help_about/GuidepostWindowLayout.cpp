@@ -1,0 +1,89 @@
+// The help window's frame: its window properties, the creation of its view and toolbar from the
+// design table with the binding of their events and of the view's Edit commands, and the
+// accessors of both.
+
+#include "help_about/GuidepostWindow.h"
+#include "help_about/GuidepostWindowDesign.h"
+
+#include "help_about/GuidepostToolbar.h"
+#include "help_about/HelpBrowser.h"
+#include "platform/ControlHooks.h"
+#include "platform/ControlSurface.h"
+#include "platform/Guard.h"
+
+#include <QAction>
+#include <QLayout>
+
+using WindowDesign::Kind;
+
+void GuidepostWindow::Layout() {
+    const WindowDesign::Window& design = GuidepostWindowDesign::design();
+    setWindowTitle(design.title);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
+    // The application's menus serve while the help window is in front; off macOS that means
+    // the window carries them itself.
+    installSharedMenuBar();
+    setCentralWidget(WindowDesign::makeSurface(design, this));
+}
+
+void GuidepostWindow::CreateControls() {
+    _CreateControls0();
+}
+
+void GuidepostWindow::_CreateControls0() {
+    const QList<QObject*> made = WindowDesign::build(
+        GuidepostWindowDesign::design(), control<ControlSurface>(QStringLiteral("ContentArea")),
+        this, [this](const WindowDesign::Control& design) -> QObject* {
+            switch (design.kind) {
+            case Kind::HTMLViewer:
+                return new HelpBrowser();
+            case Kind::Toolbar: {
+                auto* toolbar = new GuidepostToolbar(this);
+                addToolBar(Qt::TopToolBarArea, toolbar);
+                return toolbar;
+            }
+            default:
+                return nullptr;
+            }
+        });
+    for (QObject* control : made)
+        bindEvents(static_cast<QWidget*>(control));
+    HelpViewer()->setFocus();
+}
+
+void GuidepostWindow::bindEvents(QWidget* control) {
+    if (auto* viewer = qobject_cast<HelpBrowser*>(control)) {
+        // The view answers these Edit commands itself while it has the focus; every other
+        // command goes on to the application as it does everywhere.
+        HandlerTable& handlers = ControlHooks::of(viewer)->menuHandlers();
+        handlers.addHandler(QStringLiteral("EditClear"),
+                            [viewer] { return viewer->clearCommand(); });
+        handlers.addHandler(QStringLiteral("EditCopy"), [viewer] { return viewer->copyCommand(); });
+        handlers.addHandler(QStringLiteral("EditCut"), [viewer] { return viewer->cutCommand(); });
+        handlers.addHandler(QStringLiteral("EditPaste"),
+                            [viewer] { return viewer->pasteCommand(); });
+        handlers.addHandler(QStringLiteral("EditSelectAll"),
+                            [viewer] { return viewer->selectAllCommand(); });
+    } else if (auto* toolbar = qobject_cast<GuidepostToolbar*>(control)) {
+        connect(toolbar, &GuidepostToolbar::itemPressed, this,
+                [this](GuidepostToolbar* bar, QAction* item) {
+                    Guard::run([&] { HelpViewerToolbarInstance_Action(bar, item); });
+                });
+    }
+}
+
+void GuidepostWindow::setContentSize(const QSize& size) {
+    // The menu bar and the toolbar come on top of the content area; measure what they take.
+    resize(size);
+    layout()->activate();
+    const QWidget* content = centralWidget();
+    resize(size + (size - content->size()));
+    layout()->activate();
+}
+
+// clang-format off
+HelpBrowser* GuidepostWindow::HelpViewer() const { return control<HelpBrowser>("HelpViewer"); }
+GuidepostToolbar* GuidepostWindow::HelpViewerToolbarInstance() const { return control<GuidepostToolbar>("HelpViewerToolbarInstance"); }
+// clang-format on
