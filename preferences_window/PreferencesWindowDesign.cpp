@@ -7,6 +7,7 @@
 namespace PreferencesWindowDesign {
 
 using WindowDesign::Kind;
+using namespace WindowDesign::Edges;
 
 namespace {
 // An option's box: its caption comes from the option table, found by the dialog's own name for
@@ -25,8 +26,8 @@ const WindowDesign::Window& design() {
     // named by its caption.
     // clang-format off
     static const WindowDesign::Window window{"Preferences", {466, 465}, {466, 465}, {466, 465}, {
-        {"DefaultLabel", Kind::Label, "Default values for a new window.", {20, 14, 426, 20}, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge, 1, "", ""},
-        {"CloseItButton", Kind::DefaultPushButton, "Close", {366, 425, 80, 20}, Qt::RightEdge | Qt::BottomEdge, 2, "", ""},
+        {"DefaultLabel", Kind::Label, "Default values for a new window.", {20, 14, 426, 20}, L | T | R, 1, "", ""},
+        {"CloseItButton", Kind::DefaultPushButton, "Close", {366, 425, 80, 20}, R | B, 2, "", ""},
         optionBox("AutoPasteCheckBox", {61, 403, 173, 20}, 3),
         optionBox("AutoConvertCheckbox", {61, 371, 138, 20}, 4),
         optionBox("CapsCheckbox", {61, 307, 191, 20}, 5),
