@@ -1,15 +1,15 @@
 // What assistive technology finds in each window: every control the keyboard can reach has a
 // name, and labels are tied to the fields they name.
 
-#include "AppFixture.h"
+#include "OpenedWindow.h"
 
 #include "converter_window/LectoriaWindow.h"
 #include "converter_window/layout/TextArea.h"
-#include "platform/WindowSplitter.h"
 #include "help_about/AboutWindow.h"
 #include "help_about/Guidepost.h"
 #include "help_about/GuidepostToolbar.h"
 #include "help_about/GuidepostWindow.h"
+#include "platform/WindowSplitter.h"
 #include "preferences_window/PreferencesWindow.h"
 #include "scrapboard/ScrapboardWindow.h"
 
@@ -41,8 +41,9 @@ private:
     // Runs a menu command through its shared item, as a click would; fails when it is disabled.
     void choose(const char* name) { QVERIFY2(f.choose(name), name); }
 
-    // The window a menu command opens; the modal preferences dialog is looked at while it runs.
-    void inWindowOpenedBy(const char* command, const std::function<void(QWidget*)>& look);
+    void inWindowOpenedBy(const char* command, const std::function<void(QWidget*)>& look) {
+        ::inWindowOpenedBy(f, command, look);
+    }
 
     static QString accessibleName(QWidget* w) {
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
@@ -57,38 +58,6 @@ private:
 
     AppFixture f;
 };
-
-void TestAccessibility::inWindowOpenedBy(const char* command,
-                                         const std::function<void(QWidget*)>& look) {
-    const QString name = QLatin1String(command);
-    if (name == QLatin1String("FilePreferences")) {
-        bool looked = false;
-        QTimer::singleShot(0, this, [&] {
-            QWidget* dialog = QApplication::activeModalWidget();
-            if (!qobject_cast<PreferencesWindow*>(dialog))
-                return;
-            look(dialog);
-            looked = true;
-            dialog->close();
-        });
-        choose(command);
-        QVERIFY2(looked, "the preferences dialog did not open");
-        return;
-    }
-    choose(command);
-    QWidget* window = nullptr;
-    if (name == QLatin1String("FileNewLectoriaWindow")) {
-        window = f.windowsOf<LectoriaWindow>().value(0);
-    } else if (name == QLatin1String("FileNewScrapWindow")) {
-        window = f.windowsOf<ScrapboardWindow>().value(0);
-    } else if (name == QLatin1String("HelpLectoriaHelp")) {
-        window = Guidepost::helpWindow();
-    } else if (name == QLatin1String("HelpAboutLectoria")) {
-        window = f.app->aboutWindow();
-    }
-    QVERIFY2(window && window->isVisible(), command);
-    look(window);
-}
 
 void TestAccessibility::everyFocusableControlHasAName_data() {
     QTest::addColumn<QByteArray>("command");

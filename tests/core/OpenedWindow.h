@@ -1,0 +1,48 @@
+#pragma once
+
+// Opens a window the way a user does, through its menu item, and looks at it while it is open;
+// the modal preferences dialog is looked at while it runs, then closed.
+
+#include "AppFixture.h"
+
+#include "converter_window/LectoriaWindow.h"
+#include "help_about/AboutWindow.h"
+#include "help_about/Guidepost.h"
+#include "preferences_window/PreferencesWindow.h"
+#include "scrapboard/ScrapboardWindow.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+inline void inWindowOpenedBy(AppFixture& f, const char* command,
+                             const std::function<void(QWidget*)>& look) {
+    const QString name = QLatin1String(command);
+    if (name == QLatin1String("FilePreferences")) {
+        bool looked = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (!qobject_cast<PreferencesWindow*>(dialog))
+                return;
+            look(dialog);
+            looked = true;
+            dialog->close();
+        });
+        QVERIFY2(f.choose(command), command);
+        QVERIFY2(looked, "the preferences dialog did not open");
+        return;
+    }
+    QVERIFY2(f.choose(command), command);
+    QWidget* window = nullptr;
+    if (name == QLatin1String("FileNewLectoriaWindow"))
+        window = f.windowsOf<LectoriaWindow>().value(0);
+    else if (name == QLatin1String("FileNewScrapWindow"))
+        window = f.windowsOf<ScrapboardWindow>().value(0);
+    else if (name == QLatin1String("HelpLectoriaHelp"))
+        window = Guidepost::helpWindow();
+    else if (name == QLatin1String("HelpAboutLectoria"))
+        window = f.app->aboutWindow();
+    QVERIFY2(window && window->isVisible(), command);
+    look(window);
+}
