@@ -68,6 +68,14 @@ Qt::Edges ControlSurface::locks(const QWidget* control) const {
     return p ? p->locks : Qt::Edges();
 }
 
+void ControlSurface::growToStyleHeight(QWidget* control, Qt::Alignment keep) {
+    const QRect f = frame(control);
+    const int height = qMax(f.height(), control->sizeHint().height());
+    const int top =
+        keep & Qt::AlignBottom ? f.bottom() + 1 - height : f.top() - (height - f.height()) / 2;
+    setFrame(control, QRect(f.left(), top, f.width(), height));
+}
+
 void ControlSurface::show(const Placement& placement) {
     if (!placement.control)
         return;

@@ -27,6 +27,9 @@ public:
     QRect frame(const QWidget* control) const;
     void setFrame(QWidget* control, const QRect& frame);
     Qt::Edges locks(const QWidget* control) const;
+    // Where the style needs a control taller than its frame, the frame grows to that height,
+    // keeping its bottom edge (Qt::AlignBottom) or its middle (Qt::AlignVCenter).
+    void growToStyleHeight(QWidget* control, Qt::Alignment keep);
 
     // The size the frames are laid out for: the surface's size, never less than the least size.
     QSize layoutSize() const { return m_laidOut; }

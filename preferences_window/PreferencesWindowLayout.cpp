@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <algorithm>
 
 using WindowDesign::Kind;
 
@@ -59,12 +58,8 @@ void PreferencesWindow::_CreateControls0() {
     for (QObject* control : made)
         bindEvents(static_cast<QWidget*>(control));
 
-    QPushButton* close = CloseItButton();
     // As tall as the style wants it, growing upwards from its designed bottom edge.
-    const QRect frame = content->frame(close);
-    const int height = std::max(frame.height(), close->sizeHint().height());
-    content->setFrame(close,
-                      QRect(frame.left(), frame.bottom() + 1 - height, frame.width(), height));
+    content->growToStyleHeight(CloseItButton(), Qt::AlignBottom);
 }
 
 void PreferencesWindow::bindEvents(QWidget* control) {

@@ -66,17 +66,6 @@ QObject* makeScrapboardControl(const WindowDesign::Control& row) {
     }
 }
 
-// Pop-up menus need more than their 20 points in some styles; a control of the bottom row that
-// does grows about the same middle, so the row stays lined up.
-void fitBottomRow(ControlSurface* surface, const QList<QWidget*>& row) {
-    for (QWidget* control : row) {
-        const QRect frame = surface->frame(control);
-        const int height = qMax(frame.height(), control->sizeHint().height());
-        const int top = frame.top() - (height - frame.height()) / 2;
-        surface->setFrame(control, QRect(frame.left(), top, frame.width(), height));
-    }
-}
-
 } // namespace
 
 QSize ScrapboardWindow::designSize() {
@@ -112,7 +101,12 @@ void ScrapboardWindow::_CreateControls0() {
     // The labels name their pop-ups for assistive technology as well.
     StyleLabel()->setBuddy(StylePopup());
     LocationLabel()->setBuddy(LocationPopup());
-    fitBottomRow(surface(), {StylePopup(), StyleLabel(), LocationLabel(), LocationPopup()});
+    // Pop-up menus need more than their 20 points in some styles; a control of the bottom row
+    // that does grows about the same middle, so the row stays lined up.
+    const QList<QWidget*> bottomRow = {StylePopup(), StyleLabel(), LocationLabel(),
+                                       LocationPopup()};
+    for (QWidget* control : bottomRow)
+        surface()->growToStyleHeight(control, Qt::AlignVCenter);
 
     // The controls open once all of them exist.
     Scriptures()->Event_Open();

@@ -76,6 +76,8 @@ private Q_SLOTS:
     void faultsInATableRaise_data();
     void faultsInATableRaise();
     void surfaceMayShrinkToItsLeastSizeAndComeBack();
+    void controlsGrowToTheStyleHeight_data();
+    void controlsGrowToTheStyleHeight();
 };
 
 void TestWindowDesign::everyRowBecomesItsControl_data() {
@@ -209,6 +211,32 @@ void TestWindowDesign::surfaceMayShrinkToItsLeastSizeAndComeBack() {
     b.surface->resize(300, 200);
     QCOMPARE(field->geometry(), QRect(80, 10, 200, 22));
     QCOMPARE(ok->geometry(), QRect(200, 170, 80, 20));
+}
+
+void TestWindowDesign::controlsGrowToTheStyleHeight_data() {
+    QTest::addColumn<int>("keep");
+    QTest::addColumn<int>("designHeight");
+    QTest::addColumn<int>("expectedTop");
+    QTest::addColumn<int>("expectedHeight");
+    // A 40-point-high control designed at y 100.
+    QTest::newRow("keeps its bottom") << int(Qt::AlignBottom) << 20 << 80 << 40;
+    QTest::newRow("keeps its middle") << int(Qt::AlignVCenter) << 20 << 90 << 40;
+    QTest::newRow("already tall enough") << int(Qt::AlignBottom) << 50 << 100 << 50;
+}
+
+void TestWindowDesign::controlsGrowToTheStyleHeight() {
+    QFETCH(int, keep);
+    QFETCH(int, designHeight);
+    QFETCH(int, expectedTop);
+    QFETCH(int, expectedHeight);
+    ControlSurface surface({300, 200});
+    struct AsksForForty : QWidget {
+        QSize sizeHint() const override { return {80, 40}; } // what the style asks for
+    };
+    auto* control = new AsksForForty();
+    surface.place(control, QRect(10, 100, 80, designHeight), L | B);
+    surface.growToStyleHeight(control, Qt::Alignment(keep));
+    QCOMPARE(surface.frame(control), QRect(10, expectedTop, 80, expectedHeight));
 }
 
 QTEST_MAIN(TestWindowDesign)
