@@ -60,8 +60,9 @@ void App::openDocument(const QString& path) {
 void App::loadPreferences() {
     try {
         prefs = std::make_unique<MacPreferences>(QStringLiteral("Lectoria2"));
-    } catch (const std::exception&) {
-        KwDialogs::showError(QStringLiteral("Unable to open the Lectoria preferences."), QString());
+    } catch (const std::exception& failure) {
+        KwDialogs::showError(QStringLiteral("Unable to open the Lectoria preferences."),
+                             QString::fromUtf8(failure.what()));
         return;
     }
     // Every option gets its default in memory first, so a store that can't be read or written
@@ -71,18 +72,19 @@ void App::loadPreferences() {
         prefs->addBooleanPreference(row.key, scratch, row.defaultValue, false);
     if (prefs->openFailed()) {
         // The store is kept in memory and never written this run.
-        KwDialogs::showError(QStringLiteral("Unable to open the Lectoria preferences."), QString());
+        KwDialogs::showError(QStringLiteral("Unable to open the Lectoria preferences."),
+                             prefs->explain(prefs->openFailure()));
         return;
     }
     if (!prefs->isDirty())
         return;
     try {
         prefs->savePreferences();
-    } catch (const std::exception&) {
-        // One report is enough: the store is not touched again this run.
-        prefs->keepInMemory();
+    } catch (const std::exception& failure) {
+        // The store read cleanly, so it stays dirty and the preferences dialog saves it when
+        // it closes, once the store can be written.
         KwDialogs::showError(QStringLiteral("Unable to save the Lectoria preferences."),
-                             prefs->storeLocation());
+                             prefs->explain(failure));
     }
 }
 

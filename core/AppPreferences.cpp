@@ -18,10 +18,25 @@ void AppPreferences::initialize(const QString& first, const QString& second, con
     try {
         onOpen(first, second, key);
         loadPreferences();
+    } catch (const std::exception& failure) {
+        m_openFailed = true;
+        m_keptInMemory = true;
+        m_openFailure = QString::fromUtf8(failure.what());
     } catch (...) {
         m_openFailed = true;
         m_keptInMemory = true;
     }
+}
+
+QString AppPreferences::explain(const std::exception& failure) const {
+    return explain(QString::fromUtf8(failure.what()));
+}
+
+QString AppPreferences::explain(const QString& reason) const {
+    const QString location = storeLocation();
+    if (location.isEmpty())
+        return reason;
+    return reason.isEmpty() ? location : location + QStringLiteral("\n") + reason;
 }
 
 QString AppPreferences::prepareName(const QString& name) const {

@@ -14,6 +14,9 @@
 class PreferencesError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    explicit PreferencesError(const QString& reason) : std::runtime_error(reason.toStdString()) {}
+    // Why, in words for the user.
+    QString reason() const { return QString::fromUtf8(what()); }
 };
 
 // A table of named text values with typed add-with-default operations and a dirty flag. A
@@ -51,6 +54,8 @@ public:
     // True when the constructor could not open the store or read it cleanly. Such a store is
     // kept in memory from the start.
     bool openFailed() const { return m_openFailed; }
+    // Why the constructor could not open or read the store.
+    QString openFailure() const { return m_openFailure; }
 
     // From now on the table lives in memory only: saves write nothing, fail in nothing and leave
     // the store dirty. For a store that must not be touched again during the run.
@@ -59,6 +64,10 @@ public:
 
     // Where the store keeps its data, for messages; empty when it has no such place.
     virtual QString storeLocation() const { return QString(); }
+
+    // The explanation of a message about the store: where it is, and why the operation failed.
+    QString explain(const std::exception& failure) const;
+    QString explain(const QString& reason) const;
 
 protected:
     // Runs the open hook, then loads. A subclass calls it at the end of its own constructor,
@@ -79,5 +88,6 @@ private:
     Table preferences;
     QString encryptionKey;
     bool m_openFailed = false;
+    QString m_openFailure;
     bool m_keptInMemory = false;
 };

@@ -1,10 +1,15 @@
 #include "core/MacPreferences.h"
 
+#include "platform/FileAccess.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QSettings>
-#include <QStringDecoder>
+#include <cerrno>
+
+#if defined(Q_OS_DARWIN) || defined(Q_OS_WIN)
 
 namespace {
 std::unique_ptr<QSettings> openUserSettings() {
@@ -16,33 +21,14 @@ std::unique_ptr<QSettings> openUserSettings() {
     return settings;
 }
 
-// Off macOS and Windows the store is a text file that Qt reads as UTF-8. Qt reads other
-// bytes without complaint but as replacement characters, and the next write would keep
-// those: such a file does not read cleanly.
-bool holdsOnlyUtf8(const QString& path) {
-#if defined(Q_OS_DARWIN) || defined(Q_OS_WIN)
-    Q_UNUSED(path);
-    return true;
-#else
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        return true; // a store that isn't there, or can't be opened, QSettings reports itself
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder(file.readAll());
-    return !decoder.hasError();
-#endif
-}
-
-// Reads every key of the settings, so that a damaged line anywhere shows in the status: a
-// later write rewrites the whole store, damaged lines included. Sections are parsed only
-// when first asked for, so the status is only final after this.
+// Reads every key of the settings, so that a damaged entry anywhere shows in the status.
 bool readsCleanly(QSettings& settings) {
     settings.sync();
     if (settings.status() != QSettings::NoError)
         return false;
     for (const QString& name : settings.allKeys())
         settings.value(name);
-    return settings.status() == QSettings::NoError && holdsOnlyUtf8(settings.fileName());
+    return settings.status() == QSettings::NoError;
 }
 } // namespace
 
@@ -52,6 +38,10 @@ MacPreferences::MacPreferences(const QString& tag)
 }
 
 MacPreferences::~MacPreferences() = default;
+
+QString MacPreferences::userFilePath() {
+    return openUserSettings()->fileName();
+}
 
 QString MacPreferences::storeLocation() const {
     return userPrefs ? QDir::toNativeSeparators(userPrefs->fileName()) : QString();
@@ -67,25 +57,22 @@ void MacPreferences::onLoadPrefs(Table& table, const QString&) {
         throw PreferencesError("no preferences store");
     table.clear();
     if (!readsCleanly(*userPrefs))
-        throw PreferencesError("the preferences store cannot be read");
+        throw PreferencesError("The preferences cannot be read.");
     Table loaded;
     userPrefs->beginGroup(tag);
-    const QStringList keys = userPrefs->allKeys();
-    for (const QString& name : keys)
+    for (const QString& name : userPrefs->childKeys())
         loaded.insert(name, userPrefs->value(name).toString());
     userPrefs->endGroup();
     if (userPrefs->status() != QSettings::NoError)
-        throw PreferencesError("the preferences store cannot be read");
+        throw PreferencesError("The preferences cannot be read.");
     table = loaded;
 }
 
 void MacPreferences::onSavePrefs(const Table& table, const QString&) {
-    // A settings object keeps its first error for good: every save starts with a fresh one, so
-    // a failure that has passed (a full disk, a folder made read-only) does not last the run.
+    // A settings object keeps its first error for good: every save starts with a fresh one.
     userPrefs = openUserSettings();
-    // What was written by someone else since and cannot be read is not written over either.
     if (!readsCleanly(*userPrefs))
-        throw PreferencesError("the preferences store cannot be read");
+        throw PreferencesError("The preferences cannot be read.");
     userPrefs->beginGroup(tag);
     userPrefs->remove(QString());
     for (auto it = table.constBegin(); it != table.constEnd(); ++it)
@@ -93,5 +80,100 @@ void MacPreferences::onSavePrefs(const Table& table, const QString&) {
     userPrefs->endGroup();
     userPrefs->sync();
     if (userPrefs->status() != QSettings::NoError)
-        throw PreferencesError("the preferences store cannot be written");
+        throw PreferencesError("The preferences cannot be written.");
 }
+
+#else
+
+namespace {
+const char* noHomeReason() {
+    return "There is no home folder (HOME is not set), so the preferences are kept only until "
+           "Lectoria quits.";
+}
+} // namespace
+
+MacPreferences::MacPreferences(const QString& tag)
+    : AppPreferences(QString(), tag, QString()), tag(tag) {
+    initialize(QString(), tag, QString());
+}
+
+MacPreferences::~MacPreferences() = default;
+
+QString MacPreferences::userFilePath() {
+    // Without a home folder QSettings would make its folder at the file system's root.
+    if (qEnvironmentVariableIsEmpty("HOME"))
+        return QString();
+    // Only a settings object tells where QSettings keeps the user's settings, and it reads its
+    // file at once, which must not happen to ours before it is checked (a FIFO would block).
+    // One for a name nobody uses has no file to read, and lives in the same folder.
+    const QSettings probe(QSettings::NativeFormat, QSettings::UserScope,
+                          QStringLiteral("Lectoria-settings-folder"), QString());
+    return QFileInfo(probe.fileName()).path() + QStringLiteral("/Lectoria/Lectoria.conf");
+}
+
+QString MacPreferences::storeLocation() const {
+    return QDir::toNativeSeparators(path);
+}
+
+void MacPreferences::onOpen(const QString&, const QString& second, const QString&) {
+    tag = second;
+    path = userFilePath();
+    if (path.isEmpty())
+        throw PreferencesError(noHomeReason());
+}
+
+void MacPreferences::readFile(PreferencesFile::Contents& contents) const {
+    contents = PreferencesFile::Contents();
+    QString reason;
+    switch (FileAccess::presence(path, reason)) {
+    case FileAccess::Presence::Missing:
+        return;
+    case FileAccess::Presence::Other:
+        throw PreferencesError(reason);
+    case FileAccess::Presence::RegularFile:
+        break;
+    }
+    QByteArray bytes;
+    if (!FileAccess::readAtMost(path, maxFileBytes, bytes, reason) ||
+        !PreferencesFile::parse(bytes, tag, contents, reason))
+        throw PreferencesError(reason);
+}
+
+void MacPreferences::onLoadPrefs(Table& table, const QString&) {
+    table.clear();
+    if (path.isEmpty())
+        throw PreferencesError(noHomeReason());
+    readFile(read);
+    table = std::move(read.values);
+    read.values.clear();
+}
+
+void MacPreferences::onSavePrefs(const Table& table, const QString&) {
+    if (path.isEmpty())
+        throw PreferencesError(noHomeReason());
+    // Read again: what others wrote outside the group since is kept, and a file that no longer
+    // reads cleanly or is no longer a regular file is not written over.
+    PreferencesFile::Contents current;
+    readFile(current);
+    current.values.clear();
+    const QByteArray bytes = PreferencesFile::compose(current, tag, table);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    // The save file writes beside the file a link leads to, so the link stays a link.
+    QSaveFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly))
+        throw PreferencesError(FileAccess::failureReason(file, errno));
+    errno = 0;
+    if (file.write(bytes) != bytes.size()) {
+        const int error = errno;
+        const QString reason = FileAccess::failureReason(file, error);
+        file.cancelWriting();
+        throw PreferencesError(reason);
+    }
+    errno = 0;
+    if (!file.commit())
+        throw PreferencesError(FileAccess::failureReason(file, errno));
+    read = std::move(current);
+}
+
+#endif

@@ -145,6 +145,72 @@ bool readAll(const QString& path, QByteArray& bytes, QString& reason) {
     return true;
 }
 
+Presence presence(const QString& path, QString& reason) {
+    if (path.isEmpty()) {
+        reason = systemReason(ENOENT);
+        return Presence::Missing;
+    }
+#ifdef Q_OS_UNIX
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
+        const int error = errno;
+        reason = systemReason(error);
+        return error == ENOENT || error == ENOTDIR ? Presence::Missing : Presence::Other;
+    }
+    if (S_ISREG(info.st_mode))
+        return Presence::RegularFile;
+    reason = S_ISDIR(info.st_mode) ? systemReason(EISDIR) : notRegularReason();
+    return Presence::Other;
+#else
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        reason = systemReason(ENOENT);
+        return Presence::Missing;
+    }
+    if (info.isFile())
+        return Presence::RegularFile;
+    reason = info.isDir() ? systemReason(EISDIR) : notRegularReason();
+    return Presence::Other;
+#endif
+}
+
+bool readAtMost(const QString& path, qint64 maxBytes, QByteArray& bytes, QString& reason) {
+    auto tooLarge = [&] {
+        reason = QStringLiteral("The file is larger than %1 MB.").arg(maxBytes / (1000 * 1000));
+        return false;
+    };
+    Reader file(path);
+    if (!file.open()) {
+        reason = file.errorString();
+        return false;
+    }
+    if (file.size() > maxBytes)
+        return tooLarge();
+    // One byte more than allowed shows a file that grew past the limit since it was opened.
+    QByteArray buffer(file.size() + 1, Qt::Uninitialized);
+    qint64 done = 0;
+    for (;;) {
+        if (done == buffer.size()) {
+            if (done > maxBytes)
+                return tooLarge();
+            buffer.resize(qMin(done + qMax<qint64>(done / 2, 64 * 1024), maxBytes + 1));
+        }
+        const qint64 count = file.read(buffer.data() + done, buffer.size() - done);
+        if (count < 0) {
+            reason = file.errorString();
+            return false;
+        }
+        if (count == 0)
+            break;
+        done += count;
+    }
+    if (done > maxBytes)
+        return tooLarge();
+    buffer.truncate(done);
+    bytes = std::move(buffer);
+    return true;
+}
+
 QString systemReason(int errorNumber) {
     return QString::fromLocal8Bit(std::strerror(errorNumber));
 }

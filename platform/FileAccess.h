@@ -42,6 +42,19 @@ private:
 // file can't be opened or read.
 bool readAll(const QString& path, QByteArray& bytes, QString& reason);
 
+// Whether a path may be read now and replaced later: a regular file (through symbolic links), or
+// nothing yet. Told by the file's status alone, so a FIFO or a device is never opened to find out.
+enum class Presence {
+    RegularFile,
+    Missing, // no such file, or a folder on the way is missing or is a file
+    Other,   // a folder, FIFO, device or socket, or a status that can't be read; see reason
+};
+Presence presence(const QString& path, QString& reason);
+
+// Like readAll, but refuses a file larger than maxBytes (when opened, or grown since) instead of
+// reading on.
+bool readAtMost(const QString& path, qint64 maxBytes, QByteArray& bytes, QString& reason);
+
 // The system's text for an errno value, such as "No space left on device".
 QString systemReason(int errorNumber);
 

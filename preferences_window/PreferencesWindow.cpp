@@ -53,10 +53,10 @@ void PreferencesWindow::CloseItButton_Action() {
     // memory, so closing the dialog with its close box afterwards really stores nothing.
     try {
         prefs->setPreferences(values);
-    } catch (const std::exception&) {
+    } catch (const std::exception& failure) {
         // The dialog stays open so the user's choices are not lost.
         KwDialogs::showError(QStringLiteral("Unable to save the Lectoria preferences."),
-                             prefs->storeLocation());
+                             prefs->explain(failure));
         return;
     }
     accept();

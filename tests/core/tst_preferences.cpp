@@ -1,4 +1,8 @@
+#include "AppFixture.h"
+#include "FifoWithRescue.h"
+
 #include "conversion/OptionTable.h"
+#include "converter_window/LectoriaWindow.h"
 #include "core/App.h"
 #include "core/AppPreferences.h"
 #include "core/KwDialogs.h"
@@ -6,12 +10,22 @@
 #include "core/LectoriaMenuBar.h"
 #include "core/MacPreferences.h"
 #include "platform/Seams.h"
+#include "preferences_window/PreferencesWindow.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+#endif
 
 namespace {
 // A store that counts saves and can be told to fail them, kept in memory.
@@ -65,7 +79,13 @@ private Q_SLOTS:
     void missingKeyIsAddedAlone();
     void extraPairsAreKeptOnSave();
     void unreadableStoreIsReportedAndNotOverwritten();
-    void unwritableStoreIsReportedOnce();
+    void unwritableStoreIsSavedOnceItCanBe();
+
+    void storeShapes_data();
+    void storeShapes();
+    void noHomeFolder_data();
+    void noHomeFolder();
+    void fileRoundTripsThroughSettings();
 
 private:
     App* startApp();
@@ -349,20 +369,355 @@ void TestPreferences::unreadableStoreIsReportedAndNotOverwritten() {
     QCOMPARE(alerts.size(), 1);
 }
 
-void TestPreferences::unwritableStoreIsReportedOnce() {
+// A first start where the store's folder can't be made: reported with the place and the reason,
+// and the store stays unsaved, to be saved when it next can be.
+void TestPreferences::unwritableStoreIsSavedOnceItCanBe() {
     // The settings folder's place is taken by a file, so nothing can be written.
-    QFile blocker(dir->filePath(QStringLiteral("Lectoria")));
-    QVERIFY(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    const QString blocker = dir->filePath(QStringLiteral("Lectoria"));
+    QFile file(blocker);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
     startApp();
     QCOMPARE(alerts, QStringList{QStringLiteral("Unable to save the Lectoria preferences.")});
     AppPreferences* prefs = app->getPrefs();
     QVERIFY(prefs);
-    // Every option has its default all the same, and the store is left alone from now on.
+    // Every option has its default all the same.
     for (const OptionRow& row : OptionTable::rows())
         QCOMPARE(prefs->getPreference(row.key), KwString::Str(row.defaultValue));
-    QVERIFY(prefs->isKeptInMemory());
-    QVERIFY(QFileInfo(dir->filePath(QStringLiteral("Lectoria"))).isFile());
+    QVERIFY(!prefs->isKeptInMemory());
+    QVERIFY(prefs->isDirty());
+    QVERIFY(QFileInfo(blocker).isFile());
+    QVERIFY(QFile::remove(blocker));
+    prefs->savePreferences();
+    QVERIFY(!prefs->isDirty());
+    QSettings s(configFile(), QSettings::IniFormat);
+    QCOMPARE(s.value(QStringLiteral("Lectoria2/autoPaste")).toString(), QStringLiteral("true"));
+}
+
+namespace {
+// What a path is on disk, enough to tell that nothing replaced it or wrote to it.
+struct Snapshot {
+    QString linkTarget; // empty when the path is no link
+    int type = -1;      // S_IFMT bits of what the path leads to; -1 when nothing is there
+    quint64 device = 0; // the device a device node stands for
+    qint64 size = 0;
+    qint64 modified = 0; // nanoseconds; compared only for files too large to compare
+    QByteArray bytes;    // a small regular file's content
+
+    bool operator==(const Snapshot& o) const {
+        return linkTarget == o.linkTarget && type == o.type && device == o.device &&
+               size == o.size && bytes == o.bytes && (size <= smallFile || modified == o.modified);
+    }
+    static constexpr qint64 smallFile = 1 << 20;
+};
+
+QDebug operator<<(QDebug debug, const Snapshot& s) {
+    return debug << "link" << s.linkTarget << "type" << Qt::oct << s.type << Qt::dec << "size"
+                 << s.size << s.bytes.left(80);
+}
+
+char* toString(const Snapshot& s) {
+    QString text;
+    QDebug(&text) << s;
+    return qstrdup(text.toUtf8().constData());
+}
+
+Snapshot snapshot(const QString& path) {
+    Snapshot s;
+#ifdef Q_OS_UNIX
+    s.linkTarget = QFileInfo(path).symLinkTarget();
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return s;
+    s.type = int(info.st_mode & S_IFMT);
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode))
+        s.device = quint64(info.st_rdev);
+    if (S_ISREG(info.st_mode)) {
+        s.size = qint64(info.st_size);
+        s.modified = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+        QFile file(path);
+        if (s.size <= Snapshot::smallFile && file.open(QIODevice::ReadOnly))
+            s.bytes = file.readAll();
+    }
+#else
+    Q_UNUSED(path);
+#endif
+    return s;
+}
+
+void writeOptions(const QString& path, const QString& missingKey) {
+    QSettings s(path, QSettings::IniFormat);
+    s.beginGroup(QStringLiteral("Lectoria2"));
+    for (const QString& key : OptionTable::keys())
+        if (key != missingKey)
+            s.setValue(key, key == QLatin1String("autoPaste") ? "false" : "true");
+    s.setValue(QStringLiteral("windowColour"), QStringLiteral("1 2 3"));
+    s.endGroup();
+    s.setValue(QStringLiteral("Other/setting"), QStringLiteral("kept"));
+}
+
+// Runs File > Preferences and presses Close at once; whether the dialog closed.
+bool closePreferences(AppFixture& f) {
+    bool closed = false;
+    QTimer::singleShot(0, [&closed] {
+        auto* dialog = qobject_cast<PreferencesWindow*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        QTest::mouseClick(dialog->CloseItButton(), Qt::LeftButton);
+        closed = !dialog->isVisible();
+        if (!closed)
+            dialog->close();
+    });
+    return f.choose("FilePreferences") && closed;
+}
+
+// The boxes of a converter window opened now, through its menu item: which options are off.
+QStringList optionsOffInNewWindow(AppFixture& f) {
+    const int before = f.windowsOf<LectoriaWindow>().size();
+    if (!f.choose("FileNewLectoriaWindow") || f.windowsOf<LectoriaWindow>().size() != before + 1)
+        return {QStringLiteral("(no new window)")};
+    LectoriaWindow* window = f.windowsOf<LectoriaWindow>().last();
+    QStringList off;
+    for (const OptionRow& row : OptionTable::rows()) {
+        auto* box = window->findChild<QCheckBox*>(row.converterBoxName);
+        if (!box || !box->isChecked())
+            off << row.key;
+    }
+    return off;
+}
+} // namespace
+
+// Every shape the store's path may have, through start-up and Preferences > Close: what the user
+// is told, which options a converter window gets, and what becomes of the file.
+void TestPreferences::storeShapes_data() {
+    QTest::addColumn<QString>("shape");
+    QTest::addColumn<QString>("reason");   // part of the open failure's reason; empty: none
+    QTest::addColumn<bool>("readsStored"); // the stored "autoPaste=false" reaches the windows
+    QTest::newRow("regular file") << "regular"
+                                  << "" << true;
+    QTest::newRow("link to a regular file") << "link to regular"
+                                            << "" << true;
+    QTest::newRow("missing") << "missing"
+                             << "" << false;
+    QTest::newRow("folder") << "folder"
+                            << "Is a directory" << false;
+    QTest::newRow("FIFO") << "fifo"
+                          << "Not a regular file" << false;
+    QTest::newRow("link to a device node") << "link to device"
+                                           << "Not a regular file" << false;
+    QTest::newRow("link to a FIFO") << "link to fifo"
+                                    << "Not a regular file" << false;
+    QTest::newRow("unreadable") << "unreadable"
+                                << "Permission denied" << false;
+    QTest::newRow("huge") << "huge"
+                          << "larger than 256 MB" << false;
+    QTest::newRow("damaged") << "damaged"
+                             << "Line 3 " << false;
+}
+
+void TestPreferences::storeShapes() {
+#ifndef Q_OS_UNIX
+    QSKIP("FIFOs, device nodes and links are Unix shapes");
+#else
+    QFETCH(QString, shape);
+    QFETCH(QString, reason);
+    QFETCH(bool, readsStored);
+    AppFixture f;
+    f.start(false);
+    auto stop = qScopeGuard([&f] { f.stop(); });
+    const QDir root(f.dir->path());
+    QVERIFY(root.mkpath(QStringLiteral("Lectoria")));
+    const QString path = root.filePath(QStringLiteral("Lectoria/Lectoria.conf"));
+    const QString elsewhere = root.filePath(QStringLiteral("elsewhere"));
+    std::unique_ptr<FifoWithRescue> fifo;
+    if (shape == QLatin1String("regular") || shape == QLatin1String("unreadable")) {
+        writeOptions(path, QString());
+    } else if (shape == QLatin1String("link to regular")) {
+        writeOptions(elsewhere, QStringLiteral("joinLines"));
+        QVERIFY(QFile::link(elsewhere, path));
+    } else if (shape == QLatin1String("folder")) {
+        QVERIFY(root.mkpath(path));
+    } else if (shape == QLatin1String("fifo") || shape == QLatin1String("link to fifo")) {
+        const bool linked = shape != QLatin1String("fifo");
+        fifo = std::make_unique<FifoWithRescue>(linked ? elsewhere : path,
+                                                std::chrono::milliseconds(5000));
+        QVERIFY(fifo->made());
+        if (linked)
+            QVERIFY(QFile::link(elsewhere, path));
+    } else if (shape == QLatin1String("link to device")) {
+        if (::geteuid() != 0)
+            QSKIP("making a device node needs root");
+        // The same device as /dev/null, made here so that nothing outside the test is at stake.
+        QVERIFY(::mknod(QFile::encodeName(elsewhere).constData(), S_IFCHR | 0666, makedev(1, 3)) ==
+                0);
+        QVERIFY(QFile::link(elsewhere, path));
+    } else if (shape == QLatin1String("huge")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write("[Lectoria2]\nautoPaste=false\n") > 0);
+        QVERIFY(file.resize(MacPreferences::maxFileBytes + 1)); // sparse: takes no room
+    } else if (shape == QLatin1String("damaged")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Lectoria2]\nautoPaste=false\nthis line has no equals sign\n");
+    }
+    if (shape == QLatin1String("unreadable")) {
+        if (::geteuid() == 0)
+            QSKIP("root reads any file");
+        QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
+    }
+    auto restore = qScopeGuard(
+        [&] { QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner); });
+    const Snapshot before = snapshot(path);
+
+    f.app->Event_Open();
+    if (reason.isEmpty()) {
+        QCOMPARE(f.alertMessages(), QStringList());
+    } else {
+        QCOMPARE(f.alertMessages(), QStringList{"Unable to open the Lectoria preferences."});
+        const QString explanation = f.alerts[0].explanation;
+        QVERIFY2(explanation.startsWith(QDir::toNativeSeparators(path) + QStringLiteral("\n")),
+                 qPrintable(explanation));
+        QVERIFY2(explanation.contains(reason), qPrintable(explanation));
+        QCOMPARE(snapshot(path), before);
+    }
+    if (shape == QLatin1String("missing")) {
+        QSettings s(path, QSettings::IniFormat);
+        QCOMPARE(s.value(QStringLiteral("Lectoria2/autoPaste")).toString(), QStringLiteral("true"));
+    }
+    if (shape == QLatin1String("link to regular")) {
+        // The link stays, and what was missing is saved in the file it leads to.
+        QCOMPARE(QFileInfo(path).symLinkTarget(), elsewhere);
+        QSettings s(elsewhere, QSettings::IniFormat);
+        QCOMPARE(s.value(QStringLiteral("Lectoria2/joinLines")).toString(), QStringLiteral("true"));
+        QCOMPARE(s.value(QStringLiteral("Other/setting")).toString(), QStringLiteral("kept"));
+    }
+    const Snapshot started = snapshot(path);
+
+    f.alerts.clear();
+    QVERIFY(closePreferences(f));
+    QCOMPARE(f.alertMessages(), QStringList());
+    // Close stores the same thirteen options: a readable store is rewritten to the same bytes
+    // (the extra pair and the other group included), any other is left alone.
+    QCOMPARE(snapshot(path), started);
+    QCOMPARE(optionsOffInNewWindow(f),
+             readsStored ? QStringList{QStringLiteral("autoPaste")} : QStringList());
+    if (fifo) {
+        fifo->finish();
+        QVERIFY2(!fifo->rescued(), "the store's FIFO was opened and waited on");
+    }
+#endif
+}
+
+// Without a home folder nothing is written anywhere: the options live for the run.
+void TestPreferences::noHomeFolder_data() {
+    QTest::addColumn<bool>("unset");
+    QTest::newRow("HOME unset") << true;
+    QTest::newRow("HOME empty") << false;
+}
+
+void TestPreferences::noHomeFolder() {
+    QFETCH(bool, unset);
+    AppFixture f;
+    f.start(false);
+    auto stop = qScopeGuard([&f] { f.stop(); });
+    {
+        const QByteArray home = qgetenv("HOME");
+        const bool hadHome = qEnvironmentVariableIsSet("HOME");
+        auto restore = qScopeGuard([&] {
+            if (hadHome)
+                qputenv("HOME", home);
+            else
+                qunsetenv("HOME");
+        });
+        if (unset)
+            qunsetenv("HOME");
+        else
+            qputenv("HOME", QByteArray());
+        f.app->Event_Open();
+    }
+    QCOMPARE(f.alertMessages(), QStringList{"Unable to open the Lectoria preferences."});
+    QVERIFY2(f.alerts[0].explanation.contains(QStringLiteral("no home folder")),
+             qPrintable(f.alerts[0].explanation));
+    f.alerts.clear();
+    bool closed = false;
+    QTimer::singleShot(0, [&closed] {
+        auto* dialog = qobject_cast<PreferencesWindow*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        dialog->AutoConvertCheckbox()->setChecked(false);
+        QTest::mouseClick(dialog->CloseItButton(), Qt::LeftButton);
+        closed = !dialog->isVisible();
+        if (!closed)
+            dialog->close();
+    });
+    QVERIFY(f.choose("FilePreferences"));
+    QVERIFY(closed);
+    QCOMPARE(f.alertMessages(), QStringList()); // said once
+    QCOMPARE(optionsOffInNewWindow(f), QStringList{QStringLiteral("autoConvert")});
+    QVERIFY(QDir(f.dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+}
+
+// The file stays one QSettings reads and writes: texts QSettings wrote read back the same, a
+// save without changes writes the same bytes, and a changed option is read by QSettings.
+void TestPreferences::fileRoundTripsThroughSettings() {
+    const QList<QPair<QString, QString>> texts = {
+        {"plain", "true"},
+        {"semicolon", "a;b"},
+        {"comma", "a,b"},
+        {"equals", "x=y"},
+        {"spaces", "  lead and tail  "},
+        {"controls", QStringLiteral("line\nbreak\ttab\r\a\x01"
+                                    "0f")},
+        {"at", "@at"},
+        {"quotes and backslash", "say \"hi\" \\ there"},
+        {"unicode", QString::fromUtf8("ünïcödé — 𝔊")},
+        {"empty", ""},
+        {"slash/inside", "nested"},
+        {QString::fromUtf8("Äpfel"), "named"},
+    };
+    {
+        QSettings s(configFile(), QSettings::IniFormat);
+        s.setValue(QStringLiteral("top"), 1);
+        s.beginGroup(QStringLiteral("Lectoria2"));
+        for (const auto& [name, text] : texts)
+            s.setValue(name, text);
+        s.setValue(QStringLiteral("list"), QStringList{"one", "two"});
+        s.setValue(QStringLiteral("bytes"), QByteArray("\x01\x02", 2));
+        s.setValue(QStringLiteral("number"), 42);
+        s.endGroup();
+        s.setValue(QStringLiteral("Other/setting"), QStringLiteral("kept"));
+    }
+    QFile file(configFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    file.close();
+
+    MacPreferences prefs(QStringLiteral("Lectoria2"));
+    QVERIFY(!prefs.openFailed());
+    for (const auto& [name, text] : texts)
+        QCOMPARE(prefs.getPreference(name), text);
+    QCOMPARE(prefs.getPreference(QStringLiteral("number")), QStringLiteral("42"));
+    prefs.savePreferences();
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), written);
+    file.close();
+
+    prefs.setPreference(QStringLiteral("autoPaste"), QStringLiteral("false"), false);
+    prefs.setPreference(QStringLiteral("plain"), QStringLiteral("a, \"b\"; c"), true);
+    QSettings s(configFile(), QSettings::IniFormat);
+    QCOMPARE(s.value(QStringLiteral("top")).toInt(), 1);
+    QCOMPARE(s.value(QStringLiteral("Other/setting")).toString(), QStringLiteral("kept"));
+    s.beginGroup(QStringLiteral("Lectoria2"));
+    QCOMPARE(s.value(QStringLiteral("autoPaste")).toString(), QStringLiteral("false"));
+    QCOMPARE(s.value(QStringLiteral("plain")).toString(), QStringLiteral("a, \"b\"; c"));
+    for (const auto& [name, text] : texts)
+        if (name != QLatin1String("plain"))
+            QCOMPARE(s.value(name).toString(), text);
+    QCOMPARE(s.value(QStringLiteral("list")).toStringList(), (QStringList{"one", "two"}));
+    QCOMPARE(s.value(QStringLiteral("bytes")).toByteArray(), QByteArray("\x01\x02", 2));
+    QCOMPARE(s.value(QStringLiteral("number")).toInt(), 42);
+    QCOMPARE(s.status(), QSettings::NoError);
 }
 
 QTEST_MAIN(TestPreferences)

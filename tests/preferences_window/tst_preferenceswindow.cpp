@@ -45,6 +45,8 @@ private:
     void restartOnStore(const QByteArray* contents, bool blocked = false);
     QString storeFile() const;
     QByteArray storeBytes() const;
+    // Whether a message's explanation names the store's file and then, on a line of its own, why.
+    bool namesStoreAndReason(const QString& explanation) const;
     // Blocks or unblocks every write to the store, whether or not it exists.
     void blockStore(bool blocked);
     // Chooses File > Preferences, lets act work on the dialog while it is shown, and tells
@@ -79,6 +81,11 @@ void TestPreferencesWindow::restartOnStore(const QByteArray* contents, bool bloc
 QString TestPreferencesWindow::storeFile() const {
     const QString root = m_store ? m_store->path() : f.dir->path();
     return root + QStringLiteral("/Lectoria/Lectoria.conf");
+}
+
+bool TestPreferencesWindow::namesStoreAndReason(const QString& explanation) const {
+    const QString head = QDir::toNativeSeparators(storeFile()) + QStringLiteral("\n");
+    return explanation.startsWith(head) && explanation.size() > head.size();
 }
 
 QByteArray TestPreferencesWindow::storeBytes() const {
@@ -368,7 +375,7 @@ void TestPreferencesWindow::failedSaveThenSaveInOneRun() {
     QVERIFY(!closed);
     QCOMPARE(f.alerts.size(), 1);
     QCOMPARE(f.alerts[0].message, QStringLiteral("Unable to save the Lectoria preferences."));
-    QCOMPARE(f.alerts[0].explanation, QDir::toNativeSeparators(storeFile()));
+    QVERIFY(namesStoreAndReason(f.alerts[0].explanation));
     // The close box that ended the dialog stored nothing, in memory either.
     QCOMPARE(f.app->getPrefs()->getPreference(QStringLiteral("joinLines")), QStringLiteral("true"));
 
@@ -418,27 +425,43 @@ void TestPreferencesWindow::damagedStoreIsNeverWritten() {
              QStringLiteral("false"));
 }
 
-// A first start where nothing can be written: every option still starts on, the failure is
-// reported once, and the store is not tried again that run.
+// A first start where nothing can be written: every option still starts on and the failure is
+// reported; each Close that still can't save says so again and keeps the dialog open, and the
+// first one that can saves.
 void TestPreferencesWindow::firstStartWithUnwritableStore() {
     restartOnStore(nullptr, true);
     QCOMPARE(f.alerts.size(), 1);
     QCOMPARE(f.alerts[0].message, QStringLiteral("Unable to save the Lectoria preferences."));
-    QCOMPARE(f.alerts[0].explanation, QDir::toNativeSeparators(storeFile()));
+    QVERIFY(namesStoreAndReason(f.alerts[0].explanation));
 
     f.alerts.clear();
     int ticked = 0;
-    QVERIFY(usePreferences([&](PreferencesWindow* dialog) {
+    QVERIFY(!usePreferences([&](PreferencesWindow* dialog) {
         for (const OptionRow& row : OptionTable::rows())
             ticked += dialog->optionBox(row)->isChecked();
         dialog->MSCheckBox()->setChecked(false);
         QTest::mouseClick(dialog->CloseItButton(), Qt::LeftButton);
     }));
     QCOMPARE(ticked, 13);
-    QVERIFY(f.alerts.isEmpty());
+    QCOMPARE(f.alertMessages(), QStringList{"Unable to save the Lectoria preferences."});
+    QVERIFY(namesStoreAndReason(f.alerts[0].explanation));
     QVERIFY(QFileInfo(m_store->filePath(QStringLiteral("Lectoria"))).isFile());
-    QCOMPARE(f.app->getPrefs()->getPreference(QStringLiteral("multipleSpaces")),
-             QStringLiteral("false"));
+
+    blockStore(false);
+    f.alerts.clear();
+    QVERIFY(usePreferences([&](PreferencesWindow* dialog) {
+        dialog->MSCheckBox()->setChecked(false);
+        QTest::mouseClick(dialog->CloseItButton(), Qt::LeftButton);
+    }));
+    QVERIFY(f.alerts.isEmpty());
+    QVERIFY(!f.app->getPrefs()->isDirty());
+    QSettings s(storeFile(), QSettings::IniFormat);
+    s.beginGroup(QStringLiteral("Lectoria2"));
+    QCOMPARE(s.childKeys().size(), 13);
+    for (const OptionRow& row : OptionTable::rows())
+        QCOMPARE(s.value(row.key).toString(), row.key == QLatin1String("multipleSpaces")
+                                                  ? QStringLiteral("false")
+                                                  : QStringLiteral("true"));
 }
 
 void TestPreferencesWindow::commandShowsAFreshDialog() {
