@@ -29,13 +29,17 @@ public:
             const auto until = std::chrono::steady_clock::now() + patience;
             while (!m_done && std::chrono::steady_clock::now() < until)
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            if (m_done)
-                return;
             // Read and write at once: never waits, and counts as the writer a reader waits for.
-            const int fd = ::open(native.constData(), O_RDWR | O_NONBLOCK);
-            if (fd >= 0)
+            // Again and again until the code under test returns, since it may open it more than
+            // once.
+            while (!m_done) {
+                const int fd = ::open(native.constData(), O_RDWR | O_NONBLOCK);
+                if (fd < 0)
+                    break;
                 ::close(fd);
-            m_rescued = true;
+                m_rescued = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
         });
 #else
         Q_UNUSED(path);
