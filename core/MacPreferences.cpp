@@ -139,10 +139,33 @@ void MacPreferences::readFile(PreferencesFile::Contents& contents) const {
         throw PreferencesError(reason);
 }
 
+bool MacPreferences::unchangedSinceRead() const {
+    QString reason;
+    switch (FileAccess::presence(path, reason)) {
+    case FileAccess::Presence::Missing:
+        return !readExisted;
+    case FileAccess::Presence::Other:
+        return false;
+    case FileAccess::Presence::RegularFile:
+        break;
+    }
+    const QFileInfo info(path);
+    return readExisted && info.size() == readSize && info.lastModified() == readModified;
+}
+
+void MacPreferences::noteFileState() {
+    QString reason;
+    readExisted = FileAccess::presence(path, reason) == FileAccess::Presence::RegularFile;
+    const QFileInfo info(path);
+    readSize = readExisted ? info.size() : -1;
+    readModified = readExisted ? info.lastModified() : QDateTime();
+}
+
 void MacPreferences::onLoadPrefs(Table& table, const QString&) {
     table.clear();
     if (path.isEmpty())
         throw PreferencesError(noHomeReason());
+    noteFileState();
     readFile(read);
     table = std::move(read.values);
     read.values.clear();
@@ -151,10 +174,14 @@ void MacPreferences::onLoadPrefs(Table& table, const QString&) {
 void MacPreferences::onSavePrefs(const Table& table, const QString&) {
     if (path.isEmpty())
         throw PreferencesError(noHomeReason());
-    // Read again: what others wrote outside the group since is kept, and a file that no longer
-    // reads cleanly or is no longer a regular file is not written over.
+    // When someone else changed the file since, read it again: what they wrote outside the group
+    // is kept, and a file that no longer reads cleanly or is no longer a regular file is not
+    // written over.
     PreferencesFile::Contents current;
-    readFile(current);
+    if (unchangedSinceRead())
+        current = read;
+    else
+        readFile(current);
     current.values.clear();
     const QByteArray bytes = PreferencesFile::compose(current, tag, table);
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -174,6 +201,7 @@ void MacPreferences::onSavePrefs(const Table& table, const QString&) {
     if (!file.commit())
         throw PreferencesError(FileAccess::failureReason(file, errno));
     read = std::move(current);
+    noteFileState();
 }
 
 #endif

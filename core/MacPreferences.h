@@ -3,6 +3,7 @@
 #include "core/AppPreferences.h"
 #include "core/PreferencesFile.h"
 
+#include <QDateTime>
 #include <memory>
 
 class QSettings;
@@ -37,8 +38,16 @@ private:
     // Reads the file when it may be read, leaving contents empty when there is none yet.
     void readFile(PreferencesFile::Contents& contents) const;
 
+    // Whether the file is as this store last read or wrote it, by its status.
+    bool unchangedSinceRead() const;
+    void noteFileState();
+
     QString path;
     PreferencesFile::Contents read; // the file as last read, for what lies outside the group
+    // The file's state when last read or written: whether it was there, its size and time.
+    bool readExisted = false;
+    qint64 readSize = -1;
+    QDateTime readModified;
 #endif
     QString tag;
 };

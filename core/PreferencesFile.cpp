@@ -306,6 +306,34 @@ bool isUtf8(QByteArrayView data) {
     return true;
 }
 
+bool isNameByte(char16_t c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-' || c == '.';
+}
+
+// A name written as itself: no escape to undo.
+bool isPlainName(QByteArrayView bytes) {
+    for (char c : bytes)
+        if (!isNameByte(char16_t(uchar(c))))
+            return false;
+    return true;
+}
+
+// A text written as itself, with nothing to quote or escape, and nothing that reads as a typed
+// value. Almost every value is one, and takes no further work to read or write.
+bool isPlainText(QByteArrayView bytes) {
+    if (bytes.isEmpty())
+        return true;
+    if (bytes.front() == '@' || bytes.front() == ' ' || bytes.back() == ' ')
+        return false;
+    for (char c : bytes) {
+        const uchar u = uchar(c);
+        if (u < 0x20 || u == 0x7F || c == '"' || c == '\\' || c == ',' || c == ';' || c == '=')
+            return false;
+    }
+    return true;
+}
+
 QByteArrayView trimmed(QByteArrayView bytes) {
     return bytes.trimmed();
 }
@@ -313,6 +341,11 @@ QByteArrayView trimmed(QByteArrayView bytes) {
 } // namespace
 
 QByteArray escapedName(const QString& name) {
+    bool plain = true;
+    for (QChar c : name)
+        plain = plain && isNameByte(c.unicode());
+    if (plain)
+        return name.toLatin1();
     static const char hex[] = "0123456789ABCDEF";
     QByteArray out;
     out.reserve(name.size());
@@ -340,6 +373,11 @@ QByteArray escapedName(const QString& name) {
 
 QByteArray escapedText(const QString& value) {
     // A text that starts with '@' would read as a typed value: QSettings doubles the '@'.
+    {
+        const QByteArray utf8 = value.toUtf8();
+        if (isPlainText(utf8))
+            return utf8;
+    }
     const QString text = value.startsWith(u'@') ? QStringLiteral("@") + value : value;
     QByteArray out;
     out.reserve(text.size());
@@ -465,21 +503,31 @@ bool parse(const QByteArray& data, const QString& group, Contents& contents, QSt
         }
         if (!inGroup)
             continue;
-        const QString name = unescapedName(
-            trimmed(QByteArrayView(data.constData() + line.start, line.equals - line.start)));
-        const QByteArrayView rawValue(data.constData() + line.equals + 1,
-                                      line.start + line.length - line.equals - 1);
-        const QString value = unescapedText(rawValue);
-        contents.values.insert(name, value);
-        const QByteArray asWritten = escapedName(name) + '=' + escapedText(value);
-        if (text != QByteArrayView(asWritten))
-            contents.keptLines.insert(name, {value, text.toByteArray()});
-        else
+        const QByteArrayView rawName =
+            trimmed(QByteArrayView(data.constData() + line.start, line.equals - line.start));
+        const QByteArrayView rawValue = trimmed(QByteArrayView(
+            data.constData() + line.equals + 1, line.start + line.length - line.equals - 1));
+        if (isPlainName(rawName) && isPlainText(rawValue) &&
+            line.equals - line.start == rawName.size() &&
+            line.start + line.length - line.equals - 1 == rawValue.size()) {
+            // Written just as the group's own writing would: nothing to undo or keep.
+            const QString name = QString::fromLatin1(rawName);
+            // QSettings writes names in order: the hint makes each insertion take constant time.
+            contents.values.insert(contents.values.cend(), name, QString::fromUtf8(rawValue));
             contents.keptLines.remove(name);
+        } else {
+            const QString name = unescapedName(rawName);
+            const QString value = unescapedText(rawValue);
+            contents.values.insert(name, value);
+            const QByteArray asWritten = escapedName(name) + '=' + escapedText(value);
+            if (text != QByteArrayView(asWritten))
+                contents.keptLines.insert(name, {value, text.toByteArray()});
+            else
+                contents.keptLines.remove(name);
+        }
         cuts.last().second = lineEnd(line.start + line.length);
     }
     qsizetype from = 0;
-    contents.rest.reserve(data.size());
     for (const auto& [start, end] : cuts) {
         contents.rest.append(data.constData() + from, start - from);
         if (contents.groupAt == -1)
@@ -490,32 +538,64 @@ bool parse(const QByteArray& data, const QString& group, Contents& contents, QSt
     return true;
 }
 
-QByteArray compose(const Contents& contents, const QString& group, const Table& values) {
-    QByteArray section = '[' + escapedName(group) + "]\n";
-    for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
-        const auto kept = contents.keptLines.constFind(it.key());
-        if (kept != contents.keptLines.constEnd() && kept->first == it.value())
-            section += kept->second;
-        else
-            section += escapedName(it.key()) + '=' + escapedText(it.value());
-        section += '\n';
+namespace {
+bool isPlainTextChar(char16_t c) {
+    return c >= 0x20 && c < 0x7F && c != '"' && c != '\\' && c != ',' && c != ';' && c != '=';
+}
+
+// Appends a name or text escaped; one of plain ASCII characters is copied as it is, without
+// making a text of it first.
+void appendEscaped(QByteArray& out, const QString& text, QByteArray (*escape)(const QString&),
+                   bool (*plain)(char16_t)) {
+    const qsizetype size = text.size();
+    bool asItIs =
+        !(size > 0 && (text.front() == u'@' || text.front() == u' ' || text.back() == u' '));
+    for (qsizetype i = 0; asItIs && i < size; ++i)
+        asItIs = plain(text[i].unicode());
+    if (!asItIs) {
+        out += escape(text);
+        return;
     }
+    const qsizetype at = out.size();
+    out.resize(at + size);
+    char* to = out.data() + at;
+    for (qsizetype i = 0; i < size; ++i)
+        to[i] = char(text[i].unicode());
+}
+} // namespace
+
+QByteArray compose(const Contents& contents, const QString& group, const Table& values) {
+    // Room for everything at once: a file of a million pairs is not copied again and again.
+    qsizetype estimate = contents.rest.size() + group.size() + 8;
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+        estimate += it.key().size() + it.value().size() + 2;
     QByteArray out;
-    out.reserve(contents.rest.size() + section.size() + 2);
+    out.reserve(estimate + estimate / 8);
     if (contents.groupAt >= 0) {
         out.append(contents.rest.constData(), contents.groupAt);
-        out += section;
+    } else if (!contents.rest.isEmpty()) {
+        out += contents.rest;
+        if (!out.endsWith('\n'))
+            out += '\n';
+        out += '\n';
+    }
+    out += '[';
+    out += escapedName(group);
+    out += "]\n";
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
+        const auto kept = contents.keptLines.constFind(it.key());
+        if (kept != contents.keptLines.constEnd() && kept->first == it.value()) {
+            out += kept->second;
+        } else {
+            appendEscaped(out, it.key(), escapedName, isNameByte);
+            out += '=';
+            appendEscaped(out, it.value(), escapedText, isPlainTextChar);
+        }
+        out += '\n';
+    }
+    if (contents.groupAt >= 0)
         out.append(contents.rest.constData() + contents.groupAt,
                    contents.rest.size() - contents.groupAt);
-    } else {
-        out = contents.rest;
-        if (!out.isEmpty()) {
-            if (!out.endsWith('\n'))
-                out += '\n';
-            out += '\n';
-        }
-        out += section;
-    }
     return out;
 }
 

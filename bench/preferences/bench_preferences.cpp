@@ -1,7 +1,8 @@
 // The preference part of start-up (the application's Open event), on stores of growing size:
 // a normal one (a few hundred bytes) should add nothing measurable, and an 86 MB one at most
-// 5 s. The large stores hold their bulk either as further pairs in the program's own group or
-// in another group; one of them also lacks an option, so that start-up saves the whole file.
+// 5 s. The large stores hold their bulk as further pairs in the program's own group, in another
+// group, or in one long value; one of them also lacks an option, so that start-up saves the
+// whole file.
 #include "conversion/OptionTable.h"
 #include "core/App.h"
 #include "platform/Seams.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-enum Bulk { InOwnGroup = 0, InOtherGroup = 1 };
+enum Bulk { InOwnGroup = 0, InOtherGroup = 1, InOneValue = 2 };
 
 // A store of about megabytes MB; 0 makes one with the thirteen options only.
 bool writeStore(const QString& path, qint64 megabytes, Bulk bulk, bool lacksOption) {
@@ -25,7 +26,7 @@ bool writeStore(const QString& path, qint64 megabytes, Bulk bulk, bool lacksOpti
         return false;
     const qint64 target = megabytes * 1000 * 1000;
     auto filler = [&](QByteArray& out) {
-        const QByteArray text = " a value of some length, as a long-used store may hold";
+        const QByteArray text = " a value of some length as a long-used store may hold";
         for (qint64 n = 0; out.size() < target; ++n)
             out += "setting" + QByteArray::number(n).rightJustified(9, '0') + '=' +
                    QByteArray::number(n) + text + '\n';
@@ -36,9 +37,13 @@ bool writeStore(const QString& path, qint64 megabytes, Bulk bulk, bool lacksOpti
     for (const QString& key : OptionTable::keys())
         if (!(lacksOption && key == QLatin1String("joinLines")))
             out += key.toUtf8() + (key == QLatin1String("autoPaste") ? "=false\n" : "=true\n");
-    if (bulk == InOwnGroup)
+    if (bulk == InOwnGroup) {
         filler(out);
-    else {
+    } else if (bulk == InOneValue) {
+        out += "note=";
+        out += QByteArray(target, 'x');
+        out += '\n';
+    } else {
         out += "\n[Other]\n";
         filler(out);
     }
@@ -81,13 +86,15 @@ void BM_StartUpPreferences(benchmark::State& state) {
 
 } // namespace
 
-// Arguments: megabytes, where the bulk is (0 own group, 1 another group), lacks an option.
+// Arguments: megabytes, where the bulk is (0 further pairs of the program's own group, 1 another
+// group, 2 one long value), whether an option is missing.
 BENCHMARK(BM_StartUpPreferences)
     ->Args({0, InOwnGroup, 0})
     ->Args({0, InOwnGroup, 1})
     ->Args({8, InOwnGroup, 0})
     ->Args({86, InOwnGroup, 0})
     ->Args({86, InOtherGroup, 0})
+    ->Args({86, InOneValue, 0})
     ->Args({86, InOwnGroup, 1})
     ->Unit(benchmark::kMillisecond);
 
