@@ -3,26 +3,29 @@
 #include "conversion/ConversionOptions.h"
 #include "conversion/ConversionPipeline.h"
 #include "conversion/ExportText.h"
+#include "conversion/InputText.h"
 #include "conversion/OptionTable.h"
 #include "converter_window/ScriptureDrag.h"
 #include "converter_window/layout/BevelButton.h"
-#include "platform/ControlSurface.h"
 #include "converter_window/layout/DragItem.h"
 #include "converter_window/layout/TextArea.h"
-#include "platform/WindowSplitter.h"
 #include "core/App.h"
+#include "core/FileError.h"
 #include "core/KwDialogs.h"
 #include "core/LectoriaFileTypes.h"
 #include "core/NamedPictures.h"
 #include "core/Utilities.h"
+#include "platform/ControlSurface.h"
 #include "platform/FileAccess.h"
 #include "platform/Guard.h"
 #include "platform/PlatformApplication.h"
 #include "platform/Seams.h"
+#include "platform/WindowSplitter.h"
 #include "scrapboard/ScrapboardWindow.h"
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -120,6 +123,14 @@ QString LectoriaWindow::convertText(QString input) const {
     return ConversionPipeline::convertText(std::move(input), conversionOptions());
 }
 
+QString LectoriaWindow::inputText() const {
+    // The document's raw text read as the area would give it back: the same reading that
+    // lectoria-convert applies to its input, so both convert the same text.
+    TextArea* area = InputField();
+    area->finishPaste();
+    return InputText::asAreaGivesIt(area->document()->toRawText());
+}
+
 ConversionOptions LectoriaWindow::conversionOptions() const {
     // The boxes are read at every conversion: they are the window's only copy of its options.
     ConversionOptions options;
@@ -150,7 +161,7 @@ void LectoriaWindow::ConvertButton_Action(QPushButton*) {
     m_pendingConversion.stop();
     m_inFlight = false;
     ++m_generation;
-    showText(Outputfield(), convertText(InputField()->toPlainText()));
+    showText(Outputfield(), convertText(inputText()));
     if (AutoPasteCheckBox()->isChecked())
         copyExportText();
 }
@@ -172,7 +183,7 @@ void LectoriaWindow::autoActions(bool copy) {
 void LectoriaWindow::startBackgroundConversion() {
     const quint64 generation = ++m_generation;
     m_inFlight = true;
-    QString input = InputField()->toPlainText();
+    QString input = inputText();
     const ConversionOptions options = conversionOptions();
     QThreadPool::globalInstance()->start([mailbox = m_mailbox, input = std::move(input), options,
                                           generation]() mutable {
@@ -203,7 +214,7 @@ void LectoriaWindow::convertAndShow(bool copy) {
     m_pendingConversion.stop();
     m_inFlight = false;
     ++m_generation;
-    const QString converted = convertText(InputField()->toPlainText());
+    const QString converted = convertText(inputText());
     showText(Outputfield(), converted);
     if (copy && AutoPasteCheckBox()->isChecked() && !converted.isEmpty())
         copyExportText();
@@ -253,10 +264,23 @@ void LectoriaWindow::InputField_DropObject(TextArea*, const DragItem& item, qint
     if (item.hasText()) {
         text = item.text();
     } else if (item.hasFile()) {
+        // The alert names the file and says why: the user may have dropped one of several.
+        const QString path = item.filePath();
+        QString reason;
         try {
-            text = Utilities::readTextFile(item.filePath());
+            text = Utilities::readTextFile(path);
+        } catch (const FileError& error) {
+            reason = QString::fromStdString(error.what());
+        } catch (const std::bad_alloc&) {
+            reason = QStringLiteral("The file is too large to be read.");
         } catch (...) {
-            KwDialogs::showError(QStringLiteral("Unable to open file."), QString());
+            reason = QStringLiteral("The file could not be read.");
+        }
+        if (!reason.isNull()) {
+            QString explanation = QDir::toNativeSeparators(path);
+            if (!explanation.isEmpty())
+                explanation += QLatin1Char('\n');
+            KwDialogs::showError(QStringLiteral("Unable to open file."), explanation + reason);
             return;
         }
     } else {

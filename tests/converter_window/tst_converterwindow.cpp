@@ -6,6 +6,7 @@
 #include "conversion/ConversionOptions.h"
 #include "conversion/ConversionPipeline.h"
 #include "conversion/ExportText.h"
+#include "conversion/InputText.h"
 #include "converter_window/layout/BevelButton.h"
 #include "converter_window/layout/LongTextView.h"
 #include "converter_window/layout/TextArea.h"
@@ -21,10 +22,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QProcess>
 #include <QPushButton>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <cerrno>
+#include <sys/stat.h>
 
 namespace {
 
@@ -141,6 +144,8 @@ private Q_SLOTS:
     void typingConverts();
     void pastingConverts_data();
     void pastingConverts();
+    void toolAndWindowReadAlike_data();
+    void toolAndWindowReadAlike();
     void everyOptionBoxConvertsAgain_data();
     void everyOptionBoxConvertsAgain();
     void automaticBoxesRunNothing();
@@ -154,6 +159,7 @@ private Q_SLOTS:
     void textDropReplacesTheInput_data();
     void textDropReplacesTheInput();
     void textFileDropReadsTheFile();
+    void unreadableFileDropChangesNothing_data();
     void unreadableFileDropChangesNothing();
     void otherFilesAreRefused();
     void dragCarriesExportTextAndScrapPayload_data();
@@ -360,6 +366,68 @@ void TestConverterWindow::pastingConverts() {
     QCOMPARE(support.clipboardText(), autoPaste ? output : kScripture);
 }
 
+void TestConverterWindow::toolAndWindowReadAlike_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("off"); // options turned off, by preference key
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("no-break spaces around a verse number")
+        << QString::fromUtf16(u"For God so loved the world,\u00A016\u00A0that he gave his Son.")
+        << QStringList() << "For God so loved the world, that he gave his Son.";
+    QTest::newRow("line separators")
+        << QString::fromUtf16(u"Psalm 23\u2028\u20281 The LORD is my shepherd.\u2028Psalm 24")
+        << QStringList() << "The lord is my shepherd.";
+    QTest::newRow("paragraph separators, lines kept")
+        << QString::fromUtf16(u"Psalm 23\u2029\u20291 The LORD is my shepherd;\u20292 he leads.")
+        << QStringList{"joinLines"} << "The lord is my shepherd;\nhe leads.";
+    QTest::newRow("CR LF, lines kept")
+        << "Genesis 1\r\n\r\n1 In the beginning, God\r\ncreated the heaven.\r\n"
+        << QStringList{"joinLines"} << "In the beginning, God\ncreated the heaven.";
+    QTest::newRow("a lone CR before a line separator is two line ends")
+        << QString::fromUtf16(u"a.\r\u2028b.") << QStringList{"joinLines", "blankLines"}
+        << "a.\n\nb.";
+    QTest::newRow("a byte order mark before a verse number")
+        << QString::fromUtf16(u"\uFEFF1 In the beginning God created the heaven.") << QStringList()
+        << "In the beginning God created the heaven.";
+}
+
+// lectoria-convert and a window given the same text by a paste convert it alike.
+void TestConverterWindow::toolAndWindowReadAlike() {
+    QFETCH(QString, text);
+    QFETCH(QStringList, off);
+    QFETCH(QString, expected);
+    ConversionOptions options;
+    QStringList arguments;
+    for (const QString& key : off) {
+        QVERIFY(options.set(key, false));
+        arguments << "--off" << key;
+    }
+    // The tool's reading, in the library, and the tool itself where the build has it.
+    QCOMPARE(ConversionPipeline::convertText(InputText::asAreaGivesIt(text), options), expected);
+#ifdef LECTORIA_CONVERT_TOOL
+    QProcess tool;
+    tool.start(QStringLiteral(LECTORIA_CONVERT_TOOL), arguments);
+    QVERIFY(tool.waitForStarted());
+    tool.write(text.toUtf8());
+    tool.closeWriteChannel();
+    QVERIFY(tool.waitForFinished(10000));
+    QCOMPARE(tool.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(tool.readAllStandardOutput()), expected);
+#endif
+    // The window, pasted into as a user does.
+    LectoriaWindow* w = support.newWindow();
+    for (const QString& key : off)
+        box(w, kOptionBoxes[kOptionKeys.indexOf(key)])->setChecked(false);
+    QGuiApplication::clipboard()->setText(text);
+    focus(w->InputField());
+    QVERIFY(support.choose("EditPaste"));
+    QCOMPARE(w->Outputfield()->toPlainText(), expected);
+    QCOMPARE(support.clipboardText(), expected);
+    // Convert reads the area the same way.
+    w->Outputfield()->setPlainText(QString());
+    QTest::mouseClick(w->ConvertButton(), Qt::LeftButton);
+    QCOMPARE(w->Outputfield()->toPlainText(), expected);
+}
+
 void TestConverterWindow::everyOptionBoxConvertsAgain_data() {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("coveredBy"); // a box that hides this one's effect while ticked
@@ -540,17 +608,30 @@ void TestConverterWindow::textFileDropReadsTheFile() {
     QVERIFY(support.alerts.isEmpty());
 }
 
+void TestConverterWindow::unreadableFileDropChangesNothing_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing file") << "gone.txt" << FileAccess::systemReason(ENOENT);
+    QTest::newRow("a FIFO named like a text file") << "pipe.txt"
+                                                   << "Not a regular file";
+}
+
+// One alert that names the file and says why; the window stays as it was.
 void TestConverterWindow::unreadableFileDropChangesNothing() {
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    const QString path = support.dir->filePath(name);
+    QVERIFY(mkfifo(QFile::encodeName(support.dir->filePath("pipe.txt")).constData(), 0600) == 0);
     LectoriaWindow* w = support.newWindow();
     w->InputField()->setPlainText(QStringLiteral("1 In the beginning."));
     const QString output = w->Outputfield()->toPlainText();
     QGuiApplication::clipboard()->setText(kUntouched);
     QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(support.dir->filePath("gone.txt"))});
+    data.setUrls({QUrl::fromLocalFile(path)});
     QVERIFY(dropOnInput(w, &data));
     QCOMPARE(support.alerts.size(), 1);
     QCOMPARE(support.alerts[0].message, QStringLiteral("Unable to open file."));
-    QCOMPARE(support.alerts[0].explanation, QString());
+    QCOMPARE(support.alerts[0].explanation, QDir::toNativeSeparators(path) + "\n" + reason);
     QCOMPARE(w->InputField()->toPlainText(), QStringLiteral("1 In the beginning."));
     QCOMPARE(w->Outputfield()->toPlainText(), output);
     QCOMPARE(support.clipboardText(), kUntouched);
