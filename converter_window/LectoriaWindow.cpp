@@ -102,7 +102,7 @@ void LectoriaWindow::Event_Open() {
 }
 
 void LectoriaWindow::updateButtonStates() {
-    DragButton()->setEnabled(!Outputfield()->toPlainText().trimmed().isEmpty());
+    DragButton()->setEnabled(!Outputfield()->text().trimmed().isEmpty());
 }
 
 void LectoriaWindow::Outputfield_TextChange(TextArea*) {
@@ -130,7 +130,7 @@ ConversionOptions LectoriaWindow::conversionOptions() const {
 }
 
 QString LectoriaWindow::buildExportScripture() const {
-    return ExportText::buildExportScripture(Outputfield()->toPlainText(), CitationField()->text());
+    return ExportText::buildExportScripture(Outputfield()->text(), CitationField()->text());
 }
 
 void LectoriaWindow::copyExportText() {
@@ -140,8 +140,8 @@ void LectoriaWindow::copyExportText() {
 namespace {
 // Setting the same text again would only lay it out again.
 void showText(TextArea* area, const QString& text) {
-    if (area->toPlainText() != text)
-        area->setPlainText(text);
+    if (area->text() != text)
+        area->setText(text);
 }
 } // namespace
 
@@ -150,7 +150,7 @@ void LectoriaWindow::ConvertButton_Action(QPushButton*) {
     m_pendingConversion.stop();
     m_inFlight = false;
     ++m_generation;
-    showText(Outputfield(), convertText(InputField()->toPlainText()));
+    showText(Outputfield(), convertText(InputField()->text()));
     if (AutoPasteCheckBox()->isChecked())
         copyExportText();
 }
@@ -172,7 +172,7 @@ void LectoriaWindow::autoActions(bool copy) {
 void LectoriaWindow::startBackgroundConversion() {
     const quint64 generation = ++m_generation;
     m_inFlight = true;
-    QString input = InputField()->toPlainText();
+    QString input = InputField()->text();
     const ConversionOptions options = conversionOptions();
     QThreadPool::globalInstance()->start([mailbox = m_mailbox, input = std::move(input), options,
                                           generation]() mutable {
@@ -203,7 +203,7 @@ void LectoriaWindow::convertAndShow(bool copy) {
     m_pendingConversion.stop();
     m_inFlight = false;
     ++m_generation;
-    const QString converted = convertText(InputField()->toPlainText());
+    const QString converted = convertText(InputField()->text());
     showText(Outputfield(), converted);
     if (copy && AutoPasteCheckBox()->isChecked() && !converted.isEmpty())
         copyExportText();
@@ -262,7 +262,7 @@ void LectoriaWindow::InputField_DropObject(TextArea*, const DragItem& item, qint
     } else {
         return;
     }
-    InputField()->setPlainText(text);
+    InputField()->setText(text);
     autoActions(true);
 }
 
@@ -280,7 +280,7 @@ bool LectoriaWindow::DragButton_MouseDown(BevelButton* button, qint64 x, qint64 
     auto* data = new QMimeData();
     data->setText(buildExportScripture());
     data->setData(ScriptureDrag::payloadType,
-                  ScriptureDrag::payload(CitationField()->text(), Outputfield()->toPlainText()));
+                  ScriptureDrag::payload(CitationField()->text(), Outputfield()->text()));
 
     Seams::runDrag(button, data, picture, rect, press - rect.topLeft());
     return true;
@@ -296,8 +296,8 @@ bool LectoriaWindow::_FileClose_Action() {
 void LectoriaWindow::clearAll() {
     // A waiting conversion lands first, with its copy, as it would have before the clearing.
     flushConversion();
-    InputField()->setPlainText(QString());
-    Outputfield()->setPlainText(QString());
+    InputField()->setText(QString());
+    Outputfield()->setText(QString());
     CitationField()->setText(QString());
 }
 
@@ -314,15 +314,15 @@ bool LectoriaWindow::_EditClearField_Action() {
     flushConversion();
     QWidget* focus = focusWidget();
     if (focus && focus == InputField())
-        InputField()->setPlainText(QString());
+        InputField()->setText(QString());
     else if (focus && focus == Outputfield())
-        Outputfield()->setPlainText(QString());
+        Outputfield()->setText(QString());
     return false;
 }
 
 bool LectoriaWindow::_FileSaveOutput_Action() {
     flushConversion();
-    saveText(Outputfield()->toPlainText());
+    saveText(Outputfield()->text());
     return false;
 }
 
@@ -332,9 +332,9 @@ bool LectoriaWindow::_ScrapAddScrap_Action() {
     ScrapboardWindow* target = app ? app->getTargetScrapWindow() : nullptr;
     if (target)
         flushConversion();
-    if (!target || Outputfield()->toPlainText().trimmed().isEmpty())
+    if (!target || Outputfield()->text().trimmed().isEmpty())
         return false;
-    target->addScrap(CitationField()->text().trimmed(), Outputfield()->toPlainText());
+    target->addScrap(CitationField()->text().trimmed(), Outputfield()->text());
     return false;
 }
 
@@ -347,7 +347,7 @@ void LectoriaWindow::Event_EnableMenuItems() {
     if (!app || !app->getTargetScrapWindow())
         return;
     // A waiting conversion may fill the output; the command converts before it reads.
-    if (conversionPending() || !Outputfield()->toPlainText().trimmed().isEmpty())
+    if (conversionPending() || !Outputfield()->text().trimmed().isEmpty())
         ScrapAddScrap()->setEnabled(true);
 }
 
@@ -398,13 +398,13 @@ void LectoriaWindow::handleContextualMenu(QAction* item, TextArea* area) {
     flushConversion();
     const QString caption = item->text();
     if (caption == QLatin1String("Clear"))
-        area->setPlainText(QString());
+        area->setText(QString());
     else if (caption == QLatin1String("Clear All"))
         clearAll();
     else if (caption == QLatin1String("Copy"))
-        QGuiApplication::clipboard()->setText(area->toPlainText());
+        QGuiApplication::clipboard()->setText(area->text());
     else if (caption == QLatin1String("Save..."))
-        saveText(area->toPlainText());
+        saveText(area->text());
 }
 
 void LectoriaWindow::saveText(const QString& text) {

@@ -50,8 +50,7 @@ struct Session {
         window->activateWindow();
         [[maybe_unused]] bool exposed = QTest::qWaitForWindowExposed(window);
         if (inputBytes > 0) {
-            window->InputField()->setPlainText(
-                QString::fromUtf8(ScriptureCorpus::generate(inputBytes)));
+            window->InputField()->setText(QString::fromUtf8(ScriptureCorpus::generate(inputBytes)));
             settle();
         }
         window->InputField()->setFocus();
@@ -211,7 +210,7 @@ void BM_PasteBible(benchmark::State& state) {
         Session::drain();
         shown.push_back(milliseconds(sincePaste));
         state.SetIterationTime(shown.back() / 1000);
-        if (session.window->Outputfield()->toPlainText().isEmpty())
+        if (session.window->Outputfield()->text().isEmpty())
             state.SkipWithError("no output");
     }
     std::sort(longest.begin(), longest.end());
