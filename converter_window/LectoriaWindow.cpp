@@ -105,7 +105,7 @@ void LectoriaWindow::Event_Open() {
 }
 
 void LectoriaWindow::updateButtonStates() {
-    DragButton()->setEnabled(!Outputfield()->toPlainText().trimmed().isEmpty());
+    DragButton()->setEnabled(!Outputfield()->text().trimmed().isEmpty());
 }
 
 void LectoriaWindow::Outputfield_TextChange(TextArea*) {
@@ -141,7 +141,7 @@ ConversionOptions LectoriaWindow::conversionOptions() const {
 }
 
 QString LectoriaWindow::buildExportScripture() const {
-    return ExportText::buildExportScripture(Outputfield()->toPlainText(), CitationField()->text());
+    return ExportText::buildExportScripture(Outputfield()->text(), CitationField()->text());
 }
 
 void LectoriaWindow::copyExportText() {
@@ -151,8 +151,8 @@ void LectoriaWindow::copyExportText() {
 namespace {
 // Setting the same text again would only lay it out again.
 void showText(TextArea* area, const QString& text) {
-    if (area->toPlainText() != text)
-        area->setPlainText(text);
+    if (area->text() != text)
+        area->setText(text);
 }
 } // namespace
 
@@ -286,7 +286,7 @@ void LectoriaWindow::InputField_DropObject(TextArea*, const DragItem& item, qint
     } else {
         return;
     }
-    InputField()->setPlainText(text);
+    InputField()->setText(text);
     autoActions(true);
 }
 
@@ -304,7 +304,7 @@ bool LectoriaWindow::DragButton_MouseDown(BevelButton* button, qint64 x, qint64 
     auto* data = new QMimeData();
     data->setText(buildExportScripture());
     data->setData(ScriptureDrag::payloadType,
-                  ScriptureDrag::payload(CitationField()->text(), Outputfield()->toPlainText()));
+                  ScriptureDrag::payload(CitationField()->text(), Outputfield()->text()));
 
     Seams::runDrag(button, data, picture, rect, press - rect.topLeft());
     return true;
@@ -320,8 +320,8 @@ bool LectoriaWindow::_FileClose_Action() {
 void LectoriaWindow::clearAll() {
     // A waiting conversion lands first, with its copy, as it would have before the clearing.
     flushConversion();
-    InputField()->setPlainText(QString());
-    Outputfield()->setPlainText(QString());
+    InputField()->setText(QString());
+    Outputfield()->setText(QString());
     CitationField()->setText(QString());
 }
 
@@ -338,15 +338,15 @@ bool LectoriaWindow::_EditClearField_Action() {
     flushConversion();
     QWidget* focus = focusWidget();
     if (focus && focus == InputField())
-        InputField()->setPlainText(QString());
+        InputField()->setText(QString());
     else if (focus && focus == Outputfield())
-        Outputfield()->setPlainText(QString());
+        Outputfield()->setText(QString());
     return false;
 }
 
 bool LectoriaWindow::_FileSaveOutput_Action() {
     flushConversion();
-    saveText(Outputfield()->toPlainText());
+    saveText(Outputfield()->text());
     return false;
 }
 
@@ -356,9 +356,9 @@ bool LectoriaWindow::_ScrapAddScrap_Action() {
     ScrapboardWindow* target = app ? app->getTargetScrapWindow() : nullptr;
     if (target)
         flushConversion();
-    if (!target || Outputfield()->toPlainText().trimmed().isEmpty())
+    if (!target || Outputfield()->text().trimmed().isEmpty())
         return false;
-    target->addScrap(CitationField()->text().trimmed(), Outputfield()->toPlainText());
+    target->addScrap(CitationField()->text().trimmed(), Outputfield()->text());
     return false;
 }
 
@@ -371,7 +371,7 @@ void LectoriaWindow::Event_EnableMenuItems() {
     if (!app || !app->getTargetScrapWindow())
         return;
     // A waiting conversion may fill the output; the command converts before it reads.
-    if (conversionPending() || !Outputfield()->toPlainText().trimmed().isEmpty())
+    if (conversionPending() || !Outputfield()->text().trimmed().isEmpty())
         ScrapAddScrap()->setEnabled(true);
 }
 
@@ -422,13 +422,13 @@ void LectoriaWindow::handleContextualMenu(QAction* item, TextArea* area) {
     flushConversion();
     const QString caption = item->text();
     if (caption == QLatin1String("Clear"))
-        area->setPlainText(QString());
+        area->setText(QString());
     else if (caption == QLatin1String("Clear All"))
         clearAll();
     else if (caption == QLatin1String("Copy"))
-        QGuiApplication::clipboard()->setText(area->toPlainText());
+        QGuiApplication::clipboard()->setText(area->text());
     else if (caption == QLatin1String("Save..."))
-        saveText(area->toPlainText());
+        saveText(area->text());
 }
 
 void LectoriaWindow::saveText(const QString& text) {
