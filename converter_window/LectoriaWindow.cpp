@@ -3,26 +3,29 @@
 #include "conversion/ConversionOptions.h"
 #include "conversion/ConversionPipeline.h"
 #include "conversion/ExportText.h"
+#include "conversion/InputText.h"
 #include "conversion/OptionTable.h"
 #include "converter_window/ScriptureDrag.h"
 #include "converter_window/layout/BevelButton.h"
-#include "platform/ControlSurface.h"
 #include "converter_window/layout/DragItem.h"
 #include "converter_window/layout/TextArea.h"
-#include "platform/WindowSplitter.h"
 #include "core/App.h"
+#include "core/FileError.h"
 #include "core/KwDialogs.h"
 #include "core/LectoriaFileTypes.h"
 #include "core/NamedPictures.h"
 #include "core/Utilities.h"
+#include "platform/ControlSurface.h"
 #include "platform/FileAccess.h"
 #include "platform/Guard.h"
 #include "platform/PlatformApplication.h"
 #include "platform/Seams.h"
+#include "platform/WindowSplitter.h"
 #include "scrapboard/ScrapboardWindow.h"
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -102,7 +105,7 @@ void LectoriaWindow::Event_Open() {
 }
 
 void LectoriaWindow::updateButtonStates() {
-    DragButton()->setEnabled(!Outputfield()->toPlainText().trimmed().isEmpty());
+    DragButton()->setEnabled(!Outputfield()->text().trimmed().isEmpty());
 }
 
 void LectoriaWindow::Outputfield_TextChange(TextArea*) {
@@ -120,6 +123,14 @@ QString LectoriaWindow::convertText(QString input) const {
     return ConversionPipeline::convertText(std::move(input), conversionOptions());
 }
 
+QString LectoriaWindow::inputText() const {
+    // The document's raw text read as the area would give it back: the same reading that
+    // lectoria-convert applies to its input, so both convert the same text.
+    TextArea* area = InputField();
+    area->finishPaste();
+    return InputText::asAreaGivesIt(area->document()->toRawText());
+}
+
 ConversionOptions LectoriaWindow::conversionOptions() const {
     // The boxes are read at every conversion: they are the window's only copy of its options.
     ConversionOptions options;
@@ -130,7 +141,7 @@ ConversionOptions LectoriaWindow::conversionOptions() const {
 }
 
 QString LectoriaWindow::buildExportScripture() const {
-    return ExportText::buildExportScripture(Outputfield()->toPlainText(), CitationField()->text());
+    return ExportText::buildExportScripture(Outputfield()->text(), CitationField()->text());
 }
 
 void LectoriaWindow::copyExportText() {
@@ -140,8 +151,8 @@ void LectoriaWindow::copyExportText() {
 namespace {
 // Setting the same text again would only lay it out again.
 void showText(TextArea* area, const QString& text) {
-    if (area->toPlainText() != text)
-        area->setPlainText(text);
+    if (area->text() != text)
+        area->setText(text);
 }
 } // namespace
 
@@ -150,7 +161,7 @@ void LectoriaWindow::ConvertButton_Action(QPushButton*) {
     m_pendingConversion.stop();
     m_inFlight = false;
     ++m_generation;
-    showText(Outputfield(), convertText(InputField()->toPlainText()));
+    showText(Outputfield(), convertText(inputText()));
     if (AutoPasteCheckBox()->isChecked())
         copyExportText();
 }
@@ -172,7 +183,7 @@ void LectoriaWindow::autoActions(bool copy) {
 void LectoriaWindow::startBackgroundConversion() {
     const quint64 generation = ++m_generation;
     m_inFlight = true;
-    QString input = InputField()->toPlainText();
+    QString input = inputText();
     const ConversionOptions options = conversionOptions();
     QThreadPool::globalInstance()->start([mailbox = m_mailbox, input = std::move(input), options,
                                           generation]() mutable {
@@ -203,7 +214,7 @@ void LectoriaWindow::convertAndShow(bool copy) {
     m_pendingConversion.stop();
     m_inFlight = false;
     ++m_generation;
-    const QString converted = convertText(InputField()->toPlainText());
+    const QString converted = convertText(inputText());
     showText(Outputfield(), converted);
     if (copy && AutoPasteCheckBox()->isChecked() && !converted.isEmpty())
         copyExportText();
@@ -253,16 +264,29 @@ void LectoriaWindow::InputField_DropObject(TextArea*, const DragItem& item, qint
     if (item.hasText()) {
         text = item.text();
     } else if (item.hasFile()) {
+        // The alert names the file and says why: the user may have dropped one of several.
+        const QString path = item.filePath();
+        QString reason;
         try {
-            text = Utilities::readTextFile(item.filePath());
+            text = Utilities::readTextFile(path);
+        } catch (const FileError& error) {
+            reason = QString::fromStdString(error.what());
+        } catch (const std::bad_alloc&) {
+            reason = QStringLiteral("The file is too large to be read.");
         } catch (...) {
-            KwDialogs::showError(QStringLiteral("Unable to open file."), QString());
+            reason = QStringLiteral("The file could not be read.");
+        }
+        if (!reason.isNull()) {
+            QString explanation = QDir::toNativeSeparators(path);
+            if (!explanation.isEmpty())
+                explanation += QLatin1Char('\n');
+            KwDialogs::showError(QStringLiteral("Unable to open file."), explanation + reason);
             return;
         }
     } else {
         return;
     }
-    InputField()->setPlainText(text);
+    InputField()->setText(text);
     autoActions(true);
 }
 
@@ -280,7 +304,7 @@ bool LectoriaWindow::DragButton_MouseDown(BevelButton* button, qint64 x, qint64 
     auto* data = new QMimeData();
     data->setText(buildExportScripture());
     data->setData(ScriptureDrag::payloadType,
-                  ScriptureDrag::payload(CitationField()->text(), Outputfield()->toPlainText()));
+                  ScriptureDrag::payload(CitationField()->text(), Outputfield()->text()));
 
     Seams::runDrag(button, data, picture, rect, press - rect.topLeft());
     return true;
@@ -296,8 +320,8 @@ bool LectoriaWindow::_FileClose_Action() {
 void LectoriaWindow::clearAll() {
     // A waiting conversion lands first, with its copy, as it would have before the clearing.
     flushConversion();
-    InputField()->setPlainText(QString());
-    Outputfield()->setPlainText(QString());
+    InputField()->setText(QString());
+    Outputfield()->setText(QString());
     CitationField()->setText(QString());
 }
 
@@ -314,15 +338,15 @@ bool LectoriaWindow::_EditClearField_Action() {
     flushConversion();
     QWidget* focus = focusWidget();
     if (focus && focus == InputField())
-        InputField()->setPlainText(QString());
+        InputField()->setText(QString());
     else if (focus && focus == Outputfield())
-        Outputfield()->setPlainText(QString());
+        Outputfield()->setText(QString());
     return false;
 }
 
 bool LectoriaWindow::_FileSaveOutput_Action() {
     flushConversion();
-    saveText(Outputfield()->toPlainText());
+    saveText(Outputfield()->text());
     return false;
 }
 
@@ -332,9 +356,9 @@ bool LectoriaWindow::_ScrapAddScrap_Action() {
     ScrapboardWindow* target = app ? app->getTargetScrapWindow() : nullptr;
     if (target)
         flushConversion();
-    if (!target || Outputfield()->toPlainText().trimmed().isEmpty())
+    if (!target || Outputfield()->text().trimmed().isEmpty())
         return false;
-    target->addScrap(CitationField()->text().trimmed(), Outputfield()->toPlainText());
+    target->addScrap(CitationField()->text().trimmed(), Outputfield()->text());
     return false;
 }
 
@@ -347,7 +371,7 @@ void LectoriaWindow::Event_EnableMenuItems() {
     if (!app || !app->getTargetScrapWindow())
         return;
     // A waiting conversion may fill the output; the command converts before it reads.
-    if (conversionPending() || !Outputfield()->toPlainText().trimmed().isEmpty())
+    if (conversionPending() || !Outputfield()->text().trimmed().isEmpty())
         ScrapAddScrap()->setEnabled(true);
 }
 
@@ -398,13 +422,13 @@ void LectoriaWindow::handleContextualMenu(QAction* item, TextArea* area) {
     flushConversion();
     const QString caption = item->text();
     if (caption == QLatin1String("Clear"))
-        area->setPlainText(QString());
+        area->setText(QString());
     else if (caption == QLatin1String("Clear All"))
         clearAll();
     else if (caption == QLatin1String("Copy"))
-        QGuiApplication::clipboard()->setText(area->toPlainText());
+        QGuiApplication::clipboard()->setText(area->text());
     else if (caption == QLatin1String("Save..."))
-        saveText(area->toPlainText());
+        saveText(area->text());
 }
 
 void LectoriaWindow::saveText(const QString& text) {

@@ -174,6 +174,8 @@ protected:
 
 private:
     QString convertText(QString input) const;
+    // The input area's text, as the conversion reads it.
+    QString inputText() const;
     // The eleven pipeline options as the boxes show them now.
     ConversionOptions conversionOptions() const;
     QString buildExportScripture() const;

@@ -10,6 +10,9 @@
 // window that converts after a pause, that includes the pause, while the thread is free).
 
 #include "ScriptureCorpus.h"
+#include "conversion/ConversionOptions.h"
+#include "conversion/ConversionPipeline.h"
+#include "conversion/InputText.h"
 #include "converter_window/LectoriaWindow.h"
 #include "converter_window/layout/TextArea.h"
 #include "core/App.h"
@@ -21,6 +24,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -179,48 +183,116 @@ void BM_ConversionAfterPause(benchmark::State& state) {
 }
 #endif
 
-// Edit > Paste of a whole Bible into an empty input: the longest the thread went without
-// handling events while the paste went in (paste_ms), how long until all of it was in, and how
-// long from the paste until its output was shown.
-void BM_PasteBible(benchmark::State& state) {
-    const QString bible = QString::fromUtf8(ScriptureCorpus::generate(state.range(0)));
+#ifdef LECTORIA_CONVERSION_WAITS
+#ifdef Q_OS_LINUX
+// The process's peak resident memory in bytes since the last resetPeakMemory(), or -1.
+qint64 peakMemory() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
+    return -1;
+}
+qint64 residentMemory() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
+    return -1;
+}
+void resetPeakMemory() {
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+#else
+qint64 peakMemory() {
+    return -1;
+}
+qint64 residentMemory() {
+    return -1;
+}
+void resetPeakMemory() {}
+#endif
+
+// The median output time of the whole-Bible paste of this run, for the longer pastes' ratio.
+double g_bibleShownMs[2] = {0, 0};
+
+// Edit > Paste of generated scripture into an empty input, with every option at its default
+// (Auto convert and Auto paste on): the longest the thread went without handling events from
+// the paste until its output was shown and copied (longest_stretch_ms: median and max over the
+// runs), how long until all of it was in, how long until its output was shown, and the peak
+// memory above what the process held before the paste, per byte of pasted UTF-8 text. For
+// pastes longer than a Bible, shown_vs_bible is the output time over the Bible's in this run.
+void BM_Paste(benchmark::State& state) {
+    QByteArray utf8 = ScriptureCorpus::generate(state.range(0));
+    if (state.range(1) != 0)
+        utf8 = ScriptureCorpus::asSingleLine(std::move(utf8));
+    const QString text = QString::fromUtf8(utf8);
     std::vector<double> longest;
     std::vector<double> pasted;
     std::vector<double> shown;
+    std::vector<double> memory;
     for (auto _ : state) {
         Session session(0);
-        QGuiApplication::clipboard()->setText(bible);
+        QGuiApplication::clipboard()->setText(text);
+        Session::drain();
+        const qint64 before = residentMemory();
+        resetPeakMemory();
+        BusyMeter meter;
         QElapsedTimer sincePaste;
         sincePaste.start();
         session.app->dispatch(QStringLiteral("EditPaste"));
-        Session::drain();
-        double stretch = milliseconds(sincePaste);
-        // A paste that goes in by slices: each turn of the event loop is one stretch.
-        while (session.window->InputField()->pasting() && sincePaste.elapsed() < 10000) {
-            QElapsedTimer turn;
-            turn.start();
-            QCoreApplication::processEvents();
-            stretch = std::max(stretch, milliseconds(turn));
-        }
-        longest.push_back(stretch);
-        pasted.push_back(milliseconds(sincePaste));
-#ifdef LECTORIA_CONVERSION_WAITS
-        while (session.window->conversionPending() && sincePaste.elapsed() < 10000)
+        meter.add(milliseconds(sincePaste));
+        while (session.window->InputField()->pasting() && sincePaste.elapsed() < 600000)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-#endif
-        Session::drain();
+        pasted.push_back(milliseconds(sincePaste));
+        while (session.window->conversionPending() && sincePaste.elapsed() < 600000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QElapsedTimer paint;
+        paint.start();
+        Session::drain(); // the new output is painted
+        meter.add(milliseconds(paint));
         shown.push_back(milliseconds(sincePaste));
+        longest.push_back(meter.longest());
+        const qint64 peak = peakMemory();
+        if (peak > 0 && before > 0)
+            memory.push_back(double(peak - before) / double(utf8.size()));
         state.SetIterationTime(shown.back() / 1000);
-        if (session.window->Outputfield()->toPlainText().isEmpty())
-            state.SkipWithError("no output");
+        state.PauseTiming();
+        // Checked outside the measure: the output is the conversion of all of the text, and the
+        // clipboard holds it.
+        const QString output = session.window->Outputfield()->toPlainText();
+        if (output.isEmpty() || output != ConversionPipeline::convertText(
+                                              InputText::asAreaGivesIt(text), ConversionOptions{}))
+            state.SkipWithError("wrong output");
+        else if (QGuiApplication::clipboard()->text() != output)
+            state.SkipWithError("wrong clipboard");
+        state.ResumeTiming();
     }
     std::sort(longest.begin(), longest.end());
     std::sort(pasted.begin(), pasted.end());
     std::sort(shown.begin(), shown.end());
-    state.counters["paste_ms"] = longest.back();
+    std::sort(memory.begin(), memory.end());
+    state.counters["longest_stretch_ms"] = longest[longest.size() / 2];
+    state.counters["longest_stretch_max_ms"] = longest.back();
     state.counters["all_in_after_ms"] = pasted[pasted.size() / 2];
     state.counters["output_after_ms"] = shown[shown.size() / 2];
+    state.counters["output_min_ms"] = shown.front();
+    state.counters["output_max_ms"] = shown.back();
+    if (!memory.empty())
+        state.counters["peak_per_byte"] = memory.back();
+    if (state.range(0) <= 5000000)
+        g_bibleShownMs[state.range(1)] = shown[shown.size() / 2];
+    else if (g_bibleShownMs[state.range(1)] > 0)
+        state.counters["shown_vs_bible"] =
+            shown[shown.size() / 2] / g_bibleShownMs[state.range(1)];
 }
+#endif
 
 constexpr qsizetype kBible = 4300000;
 
@@ -245,11 +317,21 @@ BENCHMARK(BM_ConversionAfterPause)
     ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
 #endif
-BENCHMARK(BM_PasteBible)
-    ->Arg(kBible)
+#ifdef LECTORIA_CONVERSION_WAITS
+// Second argument: 1 pastes the text as one single line.
+BENCHMARK(BM_Paste)
+    ->Args({kBible, 0})
+    ->Args({kBible, 1})
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Paste)
+    ->Args({100000000, 0})
+    ->Args({100000000, 1})
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
+#endif
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

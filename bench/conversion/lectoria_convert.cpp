@@ -1,9 +1,12 @@
 // lectoria-convert: runs standard input (UTF-8) through the conversion pipeline exactly as a
-// converter window does and writes the result as UTF-8 to standard output, adding nothing.
+// converter window does and writes the result as UTF-8 to standard output, adding nothing. The
+// input is read as the window's input area hands its text over (InputText), so no-break spaces,
+// line and paragraph separators, CR LF pairs and a byte order mark come out as in the window.
 // Every option is on unless "--off KEY" turns it off; KEY is a preference key such as joinLines.
 
 #include "conversion/ConversionOptions.h"
 #include "conversion/ConversionPipeline.h"
+#include "conversion/InputText.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -35,7 +38,8 @@ int usage() {
 }
 
 int convertAndWrite(QString input, const ConversionOptions& options) {
-    const QString converted = ConversionPipeline::convertText(std::move(input), options);
+    const QString converted =
+        ConversionPipeline::convertText(InputText::asAreaGivesIt(std::move(input)), options);
     // Written a piece at a time: no second copy of a long result, and no surrogate pair cut.
     constexpr qsizetype piece = 1 << 16;
     for (qsizetype at = 0; at < converted.size();) {

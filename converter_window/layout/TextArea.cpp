@@ -137,13 +137,13 @@ QString asDocumentGivesItBack(const QString& text) {
 }
 } // namespace
 
-QString TextArea::toPlainText() const {
+QString TextArea::text() const {
     // Whoever reads the text acts on all of a paste.
     const_cast<TextArea*>(this)->finishPaste();
     return showsLongText() ? m_longView->text() : QPlainTextEdit::toPlainText();
 }
 
-void TextArea::setPlainText(const QString& text) {
+void TextArea::setText(const QString& text) {
     // The new text replaces all of it, the rest of a paste too.
     m_paste.next.stop();
     m_paste.rest.clear();

@@ -18,7 +18,9 @@ class QMenu;
 //
 // A read-only area shows a long text through a view that lays out only what it shows, since a
 // text document lays out a whole paragraph at once (seconds for a joined book). The text is then
-// held outside the document: read and set it here, through TextArea, not through the base class.
+// held outside the document: read and set it with text() and setText(). The base class's
+// toPlainText and setPlainText are not reachable through a TextArea, so that no caller reads the
+// emptied document by mistake.
 class TextArea : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -35,8 +37,13 @@ public:
     // Puts the rest of a long paste in at once.
     void finishPaste();
 
-    QString toPlainText() const;
-    void setPlainText(const QString& text);
+    // The area's text, whether the document or the long-text view holds it. Reading it finishes
+    // a paste that is still going in.
+    QString text() const;
+    // Replaces the whole text, the rest of a paste included.
+    void setText(const QString& text);
+    QString toPlainText() const = delete;
+    void setPlainText(const QString& text) = delete;
     // True while the text is shown by the long-text view.
     bool showsLongText() const { return m_longView && !m_longView->isHidden(); }
     LongTextView* longTextView() const { return m_longView; }

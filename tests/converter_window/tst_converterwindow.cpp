@@ -6,6 +6,7 @@
 #include "conversion/ConversionOptions.h"
 #include "conversion/ConversionPipeline.h"
 #include "conversion/ExportText.h"
+#include "conversion/InputText.h"
 #include "converter_window/layout/BevelButton.h"
 #include "converter_window/layout/LongTextView.h"
 #include "converter_window/layout/TextArea.h"
@@ -21,10 +22,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QProcess>
 #include <QPushButton>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <cerrno>
+#include <sys/stat.h>
 
 namespace {
 
@@ -113,7 +116,7 @@ QString longScripture() {
 
 // Puts a long passage into the input and lets its conversion land.
 void enterLongInput(LectoriaWindow* w, const QString& text) {
-    w->InputField()->setPlainText(text);
+    w->InputField()->setText(text);
     QTRY_VERIFY_WITH_TIMEOUT(!w->conversionPending(), 10000);
     focus(w->InputField());
     w->InputField()->moveCursor(QTextCursor::End);
@@ -141,6 +144,8 @@ private Q_SLOTS:
     void typingConverts();
     void pastingConverts_data();
     void pastingConverts();
+    void toolAndWindowReadAlike_data();
+    void toolAndWindowReadAlike();
     void everyOptionBoxConvertsAgain_data();
     void everyOptionBoxConvertsAgain();
     void automaticBoxesRunNothing();
@@ -154,6 +159,7 @@ private Q_SLOTS:
     void textDropReplacesTheInput_data();
     void textDropReplacesTheInput();
     void textFileDropReadsTheFile();
+    void unreadableFileDropChangesNothing_data();
     void unreadableFileDropChangesNothing();
     void otherFilesAreRefused();
     void dragCarriesExportTextAndScrapPayload_data();
@@ -259,7 +265,7 @@ void TestConverterWindow::openingConvertsAndCopiesNothing() {
     for (const QString& key : kOptionKeys)
         support.setPreference(key, QStringLiteral("false"));
     LectoriaWindow* w = support.newWindow();
-    QVERIFY(w->Outputfield()->toPlainText().isEmpty());
+    QVERIFY(w->Outputfield()->text().isEmpty());
     QCOMPARE(support.clipboardText(), kUntouched);
     // Options changed in a window stay in that window.
     w->VNCheckBox()->setChecked(true);
@@ -289,9 +295,9 @@ void TestConverterWindow::dragButtonFollowsTheOutput() {
     QFETCH(QString, citation);
     QFETCH(bool, enabled);
     LectoriaWindow* w = support.newWindow();
-    w->Outputfield()->setPlainText(QStringLiteral("something"));
+    w->Outputfield()->setText(QStringLiteral("something"));
     QVERIFY(w->DragButton()->isEnabled());
-    w->Outputfield()->setPlainText(output);
+    w->Outputfield()->setText(output);
     w->CitationField()->setText(citation);
     QCOMPARE(w->DragButton()->isEnabled(), enabled);
     // Clearing disables it at once.
@@ -303,13 +309,13 @@ void TestConverterWindow::dragButtonFollowsTheOutput() {
 
 void TestConverterWindow::convertsPastedScriptureWithTheDefaults() {
     LectoriaWindow* w = support.newWindow();
-    w->InputField()->setPlainText(
+    w->InputField()->setText(
         QStringLiteral("Genesis 1\n\n1 In the beginning God created the heaven and the earth.\n"
                        "2 And the earth was without form, and void."));
-    QCOMPARE(w->Outputfield()->toPlainText(),
+    QCOMPARE(w->Outputfield()->text(),
              QStringLiteral("In the beginning God created the heaven and the earth. And the "
                             "earth was without form, and void."));
-    QCOMPARE(support.clipboardText(), w->Outputfield()->toPlainText());
+    QCOMPARE(support.clipboardText(), w->Outputfield()->text());
 }
 
 void TestConverterWindow::typingConverts_data() {
@@ -331,9 +337,9 @@ void TestConverterWindow::typingConverts() {
     focus(w->InputField());
     const QString typed = QStringLiteral("3 And God said, Let there be LIGHT.");
     QTest::keyClicks(w->InputField(), typed);
-    QCOMPARE(w->InputField()->toPlainText(), typed);
+    QCOMPARE(w->InputField()->text(), typed);
     const QString output = autoConvert ? expectedOutput(w, typed) : QString();
-    QCOMPARE(w->Outputfield()->toPlainText(), output);
+    QCOMPARE(w->Outputfield()->text(), output);
     QVERIFY(!autoConvert || !output.isEmpty());
     QCOMPARE(support.clipboardText(),
              autoConvert && autoPaste
@@ -354,10 +360,72 @@ void TestConverterWindow::pastingConverts() {
     QGuiApplication::clipboard()->setText(kScripture);
     focus(w->InputField());
     QVERIFY(support.choose("EditPaste"));
-    QCOMPARE(w->InputField()->toPlainText(), kScripture);
+    QCOMPARE(w->InputField()->text(), kScripture);
     const QString output = expectedOutput(w, kScripture);
-    QCOMPARE(w->Outputfield()->toPlainText(), output);
+    QCOMPARE(w->Outputfield()->text(), output);
     QCOMPARE(support.clipboardText(), autoPaste ? output : kScripture);
+}
+
+void TestConverterWindow::toolAndWindowReadAlike_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("off"); // options turned off, by preference key
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("no-break spaces around a verse number")
+        << QString::fromUtf16(u"For God so loved the world,\u00A016\u00A0that he gave his Son.")
+        << QStringList() << "For God so loved the world, that he gave his Son.";
+    QTest::newRow("line separators")
+        << QString::fromUtf16(u"Psalm 23\u2028\u20281 The LORD is my shepherd.\u2028Psalm 24")
+        << QStringList() << "The lord is my shepherd.";
+    QTest::newRow("paragraph separators, lines kept")
+        << QString::fromUtf16(u"Psalm 23\u2029\u20291 The LORD is my shepherd;\u20292 he leads.")
+        << QStringList{"joinLines"} << "The lord is my shepherd;\nhe leads.";
+    QTest::newRow("CR LF, lines kept")
+        << "Genesis 1\r\n\r\n1 In the beginning, God\r\ncreated the heaven.\r\n"
+        << QStringList{"joinLines"} << "In the beginning, God\ncreated the heaven.";
+    QTest::newRow("a lone CR before a line separator is two line ends")
+        << QString::fromUtf16(u"a.\r\u2028b.") << QStringList{"joinLines", "blankLines"}
+        << "a.\n\nb.";
+    QTest::newRow("a byte order mark before a verse number")
+        << QString::fromUtf16(u"\uFEFF1 In the beginning God created the heaven.") << QStringList()
+        << "In the beginning God created the heaven.";
+}
+
+// lectoria-convert and a window given the same text by a paste convert it alike.
+void TestConverterWindow::toolAndWindowReadAlike() {
+    QFETCH(QString, text);
+    QFETCH(QStringList, off);
+    QFETCH(QString, expected);
+    ConversionOptions options;
+    QStringList arguments;
+    for (const QString& key : off) {
+        QVERIFY(options.set(key, false));
+        arguments << "--off" << key;
+    }
+    // The tool's reading, in the library, and the tool itself where the build has it.
+    QCOMPARE(ConversionPipeline::convertText(InputText::asAreaGivesIt(text), options), expected);
+#ifdef LECTORIA_CONVERT_TOOL
+    QProcess tool;
+    tool.start(QStringLiteral(LECTORIA_CONVERT_TOOL), arguments);
+    QVERIFY(tool.waitForStarted());
+    tool.write(text.toUtf8());
+    tool.closeWriteChannel();
+    QVERIFY(tool.waitForFinished(10000));
+    QCOMPARE(tool.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(tool.readAllStandardOutput()), expected);
+#endif
+    // The window, pasted into as a user does.
+    LectoriaWindow* w = support.newWindow();
+    for (const QString& key : off)
+        box(w, kOptionBoxes[kOptionKeys.indexOf(key)])->setChecked(false);
+    QGuiApplication::clipboard()->setText(text);
+    focus(w->InputField());
+    QVERIFY(support.choose("EditPaste"));
+    QCOMPARE(w->Outputfield()->text(), expected);
+    QCOMPARE(support.clipboardText(), expected);
+    // Convert reads the area the same way.
+    w->Outputfield()->setText(QString());
+    QTest::mouseClick(w->ConvertButton(), Qt::LeftButton);
+    QCOMPARE(w->Outputfield()->text(), expected);
 }
 
 void TestConverterWindow::everyOptionBoxConvertsAgain_data() {
@@ -382,9 +450,9 @@ void TestConverterWindow::everyOptionBoxConvertsAgain() {
     if (!coveredBy.isEmpty())
         support.setPreference(kOptionKeys[kOptionBoxes.indexOf(coveredBy)], "false");
     LectoriaWindow* w = support.newWindow();
-    w->InputField()->setPlainText(kScripture);
+    w->InputField()->setText(kScripture);
     w->CitationField()->setText(QStringLiteral("Genesis 1"));
-    const QString before = w->Outputfield()->toPlainText();
+    const QString before = w->Outputfield()->text();
     QCOMPARE(before, expectedOutput(w, kScripture));
     w->AutoConvertCheckBox()->setChecked(autoConvert);
     QGuiApplication::clipboard()->setText(kUntouched);
@@ -394,11 +462,11 @@ void TestConverterWindow::everyOptionBoxConvertsAgain() {
     const QString after = expectedOutput(w, kScripture);
     QVERIFY2(after != before, "the sample passage should show every option");
     if (autoConvert) {
-        QCOMPARE(w->Outputfield()->toPlainText(), after);
+        QCOMPARE(w->Outputfield()->text(), after);
         QCOMPARE(support.clipboardText(),
                  ExportText::buildExportScripture(after, QStringLiteral("Genesis 1")));
     } else {
-        QCOMPARE(w->Outputfield()->toPlainText(), before);
+        QCOMPARE(w->Outputfield()->text(), before);
         QCOMPARE(support.clipboardText(), kUntouched);
     }
 }
@@ -407,44 +475,44 @@ void TestConverterWindow::automaticBoxesRunNothing() {
     support.setPreference("autoConvert", "false");
     support.setPreference("autoPaste", "false");
     LectoriaWindow* w = support.newWindow();
-    w->InputField()->setPlainText(kScripture);
-    QVERIFY(w->Outputfield()->toPlainText().isEmpty());
+    w->InputField()->setText(kScripture);
+    QVERIFY(w->Outputfield()->text().isEmpty());
     // Switching them on takes effect at the next trigger only.
     QTest::mouseClick(w->AutoConvertCheckBox(), Qt::LeftButton);
     QTest::mouseClick(w->AutoPasteCheckBox(), Qt::LeftButton);
     QVERIFY(w->AutoConvertCheckBox()->isChecked() && w->AutoPasteCheckBox()->isChecked());
-    QVERIFY(w->Outputfield()->toPlainText().isEmpty());
+    QVERIFY(w->Outputfield()->text().isEmpty());
     QCOMPARE(support.clipboardText(), kUntouched);
     w->InputField()->appendPlainText(QStringLiteral("4 And God saw the light."));
-    QVERIFY(!w->Outputfield()->toPlainText().isEmpty());
-    QCOMPARE(support.clipboardText(), w->Outputfield()->toPlainText());
+    QVERIFY(!w->Outputfield()->text().isEmpty());
+    QCOMPARE(support.clipboardText(), w->Outputfield()->text());
 }
 
 void TestConverterWindow::emptyOrBlankInputCopiesNothing() {
     LectoriaWindow* w = support.newWindow();
-    w->InputField()->setPlainText(QStringLiteral("In the beginning."));
+    w->InputField()->setText(QStringLiteral("In the beginning."));
     QCOMPARE(support.clipboardText(), QStringLiteral("In the beginning."));
     QGuiApplication::clipboard()->setText(kUntouched);
     // Blanks and line ends only: the copy is asked for, but the result is empty.
-    w->InputField()->setPlainText(QStringLiteral("  \n\t\n  "));
-    QVERIFY(w->Outputfield()->toPlainText().isEmpty());
+    w->InputField()->setText(QStringLiteral("  \n\t\n  "));
+    QVERIFY(w->Outputfield()->text().isEmpty());
     QCOMPARE(support.clipboardText(), kUntouched);
-    w->InputField()->setPlainText(QStringLiteral("In the beginning."));
+    w->InputField()->setText(QStringLiteral("In the beginning."));
     QGuiApplication::clipboard()->setText(kUntouched);
     // Emptying the input empties the output and does not ask for a copy.
     w->InputField()->clear();
-    QVERIFY(w->Outputfield()->toPlainText().isEmpty());
+    QVERIFY(w->Outputfield()->text().isEmpty());
     QCOMPARE(support.clipboardText(), kUntouched);
 }
 
 void TestConverterWindow::citationAloneNeitherConvertsNorCopies() {
     LectoriaWindow* w = support.newWindow();
-    w->InputField()->setPlainText(QStringLiteral("In the beginning."));
+    w->InputField()->setText(QStringLiteral("In the beginning."));
     QGuiApplication::clipboard()->setText(kUntouched);
-    w->Outputfield()->setPlainText(QStringLiteral("stale"));
+    w->Outputfield()->setText(QStringLiteral("stale"));
     focus(w->CitationField());
     QTest::keyClicks(w->CitationField(), QStringLiteral("Gen 1:1"));
-    QCOMPARE(w->Outputfield()->toPlainText(), QStringLiteral("stale"));
+    QCOMPARE(w->Outputfield()->text(), QStringLiteral("stale"));
     QCOMPARE(support.clipboardText(), kUntouched);
 }
 
@@ -469,12 +537,12 @@ void TestConverterWindow::convertButton() {
     support.setPreference("autoConvert", "false");
     support.setPreference("autoPaste", autoPaste ? "true" : "false");
     LectoriaWindow* w = support.newWindow();
-    w->InputField()->setPlainText(input);
+    w->InputField()->setText(input);
     w->CitationField()->setText(citation);
-    QVERIFY(w->Outputfield()->toPlainText().isEmpty());
+    QVERIFY(w->Outputfield()->text().isEmpty());
     QTest::mouseClick(w->ConvertButton(), Qt::LeftButton);
     const QString output = expectedOutput(w, input);
-    QCOMPARE(w->Outputfield()->toPlainText(), output);
+    QCOMPARE(w->Outputfield()->text(), output);
     // Convert copies also an empty result.
     QCOMPARE(support.clipboardText(),
              autoPaste ? ExportText::buildExportScripture(output, citation) : kUntouched);
@@ -483,11 +551,11 @@ void TestConverterWindow::convertButton() {
 void TestConverterWindow::returnInTheCitationPressesConvert() {
     support.setPreference("autoConvert", "false");
     LectoriaWindow* w = support.newWindow();
-    w->InputField()->setPlainText(QStringLiteral("1 In the beginning."));
+    w->InputField()->setText(QStringLiteral("1 In the beginning."));
     focus(w->CitationField());
     QTest::keyClicks(w->CitationField(), QStringLiteral("Gen 1:1"));
     QTest::keyClick(w->CitationField(), Qt::Key_Return);
-    QCOMPARE(w->Outputfield()->toPlainText(), QStringLiteral("In the beginning."));
+    QCOMPARE(w->Outputfield()->text(), QStringLiteral("In the beginning."));
     QCOMPARE(support.clipboardText(), QStringLiteral("In the beginning.\n(Gen 1:1)"));
 }
 
@@ -506,7 +574,7 @@ void TestConverterWindow::textDropReplacesTheInput() {
     QFETCH(QString, dropped);
     QFETCH(bool, withFile);
     LectoriaWindow* w = support.newWindow();
-    w->InputField()->setPlainText(QStringLiteral("old text that goes"));
+    w->InputField()->setText(QStringLiteral("old text that goes"));
     QGuiApplication::clipboard()->setText(kUntouched);
     QMimeData data;
     data.setText(dropped);
@@ -514,9 +582,9 @@ void TestConverterWindow::textDropReplacesTheInput() {
         data.setUrls({QUrl::fromLocalFile(
             writeFile(support.dir->filePath("file.txt"), "file content, not taken"))});
     QVERIFY(dropOnInput(w, &data));
-    QCOMPARE(w->InputField()->toPlainText(), dropped);
+    QCOMPARE(w->InputField()->text(), dropped);
     const QString output = expectedOutput(w, dropped);
-    QCOMPARE(w->Outputfield()->toPlainText(), output);
+    QCOMPARE(w->Outputfield()->text(), output);
     QCOMPARE(support.clipboardText(), output.isEmpty() ? kUntouched : output);
 }
 
@@ -533,32 +601,45 @@ void TestConverterWindow::textFileDropReadsTheFile() {
     QVERIFY(dropOnInput(w, &data));
     const QString text = QString::fromUtf8(content);
     // The area keeps the text; line ends come back as the area's own.
-    QCOMPARE(w->InputField()->toPlainText(), w->InputField()->document()->toPlainText());
-    QVERIFY(w->InputField()->toPlainText().contains(QStringLiteral("1 In the beginning God")));
-    QCOMPARE(w->Outputfield()->toPlainText(), expectedOutput(w, text));
-    QCOMPARE(support.clipboardText(), w->Outputfield()->toPlainText());
+    QCOMPARE(w->InputField()->text(), w->InputField()->document()->toPlainText());
+    QVERIFY(w->InputField()->text().contains(QStringLiteral("1 In the beginning God")));
+    QCOMPARE(w->Outputfield()->text(), expectedOutput(w, text));
+    QCOMPARE(support.clipboardText(), w->Outputfield()->text());
     QVERIFY(support.alerts.isEmpty());
 }
 
+void TestConverterWindow::unreadableFileDropChangesNothing_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing file") << "gone.txt" << FileAccess::systemReason(ENOENT);
+    QTest::newRow("a FIFO named like a text file") << "pipe.txt"
+                                                   << "Not a regular file";
+}
+
+// One alert that names the file and says why; the window stays as it was.
 void TestConverterWindow::unreadableFileDropChangesNothing() {
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    const QString path = support.dir->filePath(name);
+    QVERIFY(mkfifo(QFile::encodeName(support.dir->filePath("pipe.txt")).constData(), 0600) == 0);
     LectoriaWindow* w = support.newWindow();
-    w->InputField()->setPlainText(QStringLiteral("1 In the beginning."));
-    const QString output = w->Outputfield()->toPlainText();
+    w->InputField()->setText(QStringLiteral("1 In the beginning."));
+    const QString output = w->Outputfield()->text();
     QGuiApplication::clipboard()->setText(kUntouched);
     QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(support.dir->filePath("gone.txt"))});
+    data.setUrls({QUrl::fromLocalFile(path)});
     QVERIFY(dropOnInput(w, &data));
     QCOMPARE(support.alerts.size(), 1);
     QCOMPARE(support.alerts[0].message, QStringLiteral("Unable to open file."));
-    QCOMPARE(support.alerts[0].explanation, QString());
-    QCOMPARE(w->InputField()->toPlainText(), QStringLiteral("1 In the beginning."));
-    QCOMPARE(w->Outputfield()->toPlainText(), output);
+    QCOMPARE(support.alerts[0].explanation, QDir::toNativeSeparators(path) + "\n" + reason);
+    QCOMPARE(w->InputField()->text(), QStringLiteral("1 In the beginning."));
+    QCOMPARE(w->Outputfield()->text(), output);
     QCOMPARE(support.clipboardText(), kUntouched);
 }
 
 void TestConverterWindow::otherFilesAreRefused() {
     LectoriaWindow* w = support.newWindow();
-    w->InputField()->setPlainText(QStringLiteral("kept"));
+    w->InputField()->setText(QStringLiteral("kept"));
     for (const char* name : {"notes.lscr", "picture.png", "txt", "folder.txt"}) {
         const QString path = support.dir->filePath(QString::fromLatin1(name));
         if (QByteArray(name) == "folder.txt")
@@ -575,7 +656,7 @@ void TestConverterWindow::otherFilesAreRefused() {
     QVERIFY(!dropOnInput(w, &raw));
     // The output area takes no drops at all.
     QVERIFY(!w->Outputfield()->acceptDrops());
-    QCOMPARE(w->InputField()->toPlainText(), QStringLiteral("kept"));
+    QCOMPARE(w->InputField()->text(), QStringLiteral("kept"));
     QVERIFY(support.alerts.isEmpty());
 }
 
@@ -595,9 +676,9 @@ void TestConverterWindow::dragCarriesExportTextAndScrapPayload() {
     QFETCH(QString, citation);
     QFETCH(QPoint, press);
     LectoriaWindow* w = support.newWindow();
-    w->InputField()->setPlainText(input);
+    w->InputField()->setText(input);
     w->CitationField()->setText(citation);
-    const QString output = w->Outputfield()->toPlainText();
+    const QString output = w->Outputfield()->text();
     QVERIFY(w->DragButton()->isEnabled());
 
     int drags = 0;
@@ -631,7 +712,7 @@ void TestConverterWindow::dragCarriesExportTextAndScrapPayload() {
 
 void TestConverterWindow::dragFromTheButtonDropsOnAnInput() {
     LectoriaWindow* from = support.newWindow(1);
-    from->InputField()->setPlainText(QStringLiteral("1 In the beginning."));
+    from->InputField()->setText(QStringLiteral("1 In the beginning."));
     from->CitationField()->setText(QStringLiteral("Gen 1:1"));
     LectoriaWindow* to = support.newWindow(2);
     Seams::setDragRunner([&](const Seams::DragRequest& r) {
@@ -643,7 +724,7 @@ void TestConverterWindow::dragFromTheButtonDropsOnAnInput() {
         return taken ? Qt::CopyAction : Qt::IgnoreAction;
     });
     QTest::mousePress(from->DragButton(), Qt::LeftButton, {}, QPoint(5, 5));
-    QCOMPARE(to->InputField()->toPlainText(), QStringLiteral("In the beginning.\n(Gen 1:1)"));
+    QCOMPARE(to->InputField()->text(), QStringLiteral("In the beginning.\n(Gen 1:1)"));
 
     // With a blank output the button is disabled and starts nothing.
     int drags = 0;
@@ -686,8 +767,8 @@ void TestConverterWindow::clearCommandsByFocus() {
     QFETCH(bool, enabled);
     support.setPreference("autoConvert", "false");
     LectoriaWindow* w = support.newWindow();
-    w->InputField()->setPlainText(QStringLiteral("input"));
-    w->Outputfield()->setPlainText(QStringLiteral("output"));
+    w->InputField()->setText(QStringLiteral("input"));
+    w->Outputfield()->setText(QStringLiteral("output"));
     w->CitationField()->setText(QStringLiteral("citation"));
     focus(w->findChild<QWidget*>(focused));
     const QByteArray name = command.toLatin1();
@@ -697,26 +778,26 @@ void TestConverterWindow::clearCommandsByFocus() {
         // find for itself that no text area has the focus, so it is sent past the item here.
         support.app->dispatch(command);
     }
-    QCOMPARE(w->InputField()->toPlainText().isEmpty(), !inputKept);
-    QCOMPARE(w->Outputfield()->toPlainText().isEmpty(), !outputKept);
+    QCOMPARE(w->InputField()->text().isEmpty(), !inputKept);
+    QCOMPARE(w->Outputfield()->text().isEmpty(), !outputKept);
     QCOMPARE(w->CitationField()->text().isEmpty(), !citationKept);
     QCOMPARE(support.clipboardText(), kUntouched);
 }
 
 void TestConverterWindow::clearButtonEmptiesAllFields() {
     LectoriaWindow* w = support.newWindow();
-    w->InputField()->setPlainText(kScripture);
+    w->InputField()->setText(kScripture);
     w->CitationField()->setText(QStringLiteral("Genesis 1"));
     focus(w->CitationField());
     QGuiApplication::clipboard()->setText(kUntouched);
     QTest::mouseClick(w->ClearButton(), Qt::LeftButton);
-    QVERIFY(w->InputField()->toPlainText().isEmpty());
-    QVERIFY(w->Outputfield()->toPlainText().isEmpty());
+    QVERIFY(w->InputField()->text().isEmpty());
+    QVERIFY(w->Outputfield()->text().isEmpty());
     QVERIFY(w->CitationField()->text().isEmpty());
     QCOMPARE(support.clipboardText(), kUntouched);
     // Already empty: stays empty, nothing reported.
     QTest::mouseClick(w->ClearButton(), Qt::LeftButton);
-    QVERIFY(w->InputField()->toPlainText().isEmpty());
+    QVERIFY(w->InputField()->text().isEmpty());
     QVERIFY(support.alerts.isEmpty());
 }
 
@@ -735,7 +816,7 @@ void TestConverterWindow::editItemsEnabledByFocus() {
     QFETCH(bool, clearEnabled);
     QFETCH(bool, copyEnabled);
     LectoriaWindow* w = support.newWindow();
-    w->InputField()->setPlainText(QStringLiteral("1 In the beginning."));
+    w->InputField()->setText(QStringLiteral("1 In the beginning."));
     focus(w->findChild<QWidget*>(focused));
     support.app->runMenuEnabling();
     QCOMPARE(w->EditClearField()->isEnabled(), clearEnabled);
@@ -747,7 +828,7 @@ void TestConverterWindow::addScrapGoesToTheTarget() {
     LectoriaWindow* w = support.newWindow();
     ScrapboardWindow* board = support.newScrapboard();
     support.app->setTargetScrapWindow(board);
-    w->InputField()->setPlainText(QStringLiteral("1 In the beginning."));
+    w->InputField()->setText(QStringLiteral("1 In the beginning."));
     w->CitationField()->setText(QStringLiteral("  Gen 1:1  "));
     w->activateWindow();
     QTRY_COMPARE(support.app->frontWindow(), static_cast<PlatformWindow*>(w));
@@ -755,7 +836,7 @@ void TestConverterWindow::addScrapGoesToTheTarget() {
     QCOMPARE(board->scrapCount(), 1);
     QVERIFY(board->isDirty());
     // Nothing in the window changed, so the same pair goes again.
-    QCOMPARE(w->Outputfield()->toPlainText(), QStringLiteral("In the beginning."));
+    QCOMPARE(w->Outputfield()->text(), QStringLiteral("In the beginning."));
     QVERIFY(support.choose("ScrapAddScrap"));
     QCOMPARE(board->scrapCount(), 2);
 }
@@ -780,7 +861,7 @@ void TestConverterWindow::addScrapEnabling() {
     ScrapboardWindow* board = support.newScrapboard();
     if (target)
         support.app->setTargetScrapWindow(board);
-    w->Outputfield()->setPlainText(output);
+    w->Outputfield()->setText(output);
     if (boardInFront) {
         board->show();
         board->activateWindow();
@@ -794,12 +875,12 @@ void TestConverterWindow::addScrapWithoutTargetOrTextDoesNothing() {
     LectoriaWindow* w = support.newWindow();
     // The menu item is disabled in both cases, but a shortcut may arrive before the enabling
     // pass: the command is sent past the item to show that it checks for itself.
-    w->Outputfield()->setPlainText(QStringLiteral("In the beginning."));
+    w->Outputfield()->setText(QStringLiteral("In the beginning."));
     QVERIFY(!support.choose("ScrapAddScrap"));
     support.app->dispatch(QStringLiteral("ScrapAddScrap"));
     ScrapboardWindow* board = support.newScrapboard();
     support.app->setTargetScrapWindow(board);
-    w->Outputfield()->setPlainText(QStringLiteral("  \n"));
+    w->Outputfield()->setText(QStringLiteral("  \n"));
     w->activateWindow();
     QTRY_COMPARE(support.app->frontWindow(), static_cast<PlatformWindow*>(w));
     QVERIFY(!support.choose("ScrapAddScrap"));
@@ -826,7 +907,7 @@ void TestConverterWindow::contextualMenuOffersFiveEntries() {
     QFETCH(QString, text);
     LectoriaWindow* w = support.newWindow();
     auto* target = w->findChild<TextArea*>(area);
-    target->setPlainText(text);
+    target->setText(text);
     QStringList captions;
     int shown = 0;
     Seams::setMenuChooser([&](QMenu* menu) -> QAction* {
@@ -897,7 +978,7 @@ void TestConverterWindow::contextualMenuItems() {
     // Converting by hand, so that clearing one area leaves the other as it is.
     support.setPreference("autoConvert", "false");
     LectoriaWindow* w = support.newWindow();
-    w->InputField()->setPlainText(QStringLiteral("1 In the beginning."));
+    w->InputField()->setText(QStringLiteral("1 In the beginning."));
     w->CitationField()->setText(QStringLiteral("Gen 1:1"));
     w->ConvertButton()->click();
     QGuiApplication::clipboard()->setText(kUntouched);
@@ -913,8 +994,8 @@ void TestConverterWindow::contextualMenuItems() {
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20),
                             target->viewport()->mapToGlobal(QPoint(20, 20)));
     QCoreApplication::sendEvent(target->viewport(), &event);
-    QCOMPARE(w->InputField()->toPlainText(), input);
-    QCOMPARE(w->Outputfield()->toPlainText(), output);
+    QCOMPARE(w->InputField()->text(), input);
+    QCOMPARE(w->Outputfield()->text(), output);
     QCOMPARE(w->CitationField()->text(), citation);
     QCOMPARE(support.clipboardText(), clipboard);
     QFile file(savedPath);
@@ -927,7 +1008,7 @@ void TestConverterWindow::contextualMenuItems() {
 
 void TestConverterWindow::outputAreaIgnoresMousePresses() {
     LectoriaWindow* w = support.newWindow();
-    w->InputField()->setPlainText(QStringLiteral("1 In the beginning God created the heaven."));
+    w->InputField()->setText(QStringLiteral("1 In the beginning God created the heaven."));
     TextArea* output = w->Outputfield();
     focus(w->InputField());
     const int position = output->textCursor().position();
@@ -942,7 +1023,7 @@ void TestConverterWindow::outputAreaIgnoresMousePresses() {
     QVERIFY(w->InputField()->hasFocus());
     QVERIFY(!output->textCursor().hasSelection());
     QCOMPARE(output->textCursor().position(), position);
-    QCOMPARE(output->toPlainText(), QStringLiteral("In the beginning God created the heaven."));
+    QCOMPARE(output->text(), QStringLiteral("In the beginning God created the heaven."));
     // The keyboard still reaches it.
     QTest::keyClick(w->InputField(), Qt::Key_Tab);
     QTRY_VERIFY(output->hasFocus());
@@ -996,7 +1077,7 @@ void TestConverterWindow::saveCancelledOrFailed() {
 
 void TestConverterWindow::saveOutputHandlerHasNoMenuItem() {
     LectoriaWindow* w = support.newWindow();
-    w->InputField()->setPlainText(QStringLiteral("1 In the beginning."));
+    w->InputField()->setText(QStringLiteral("1 In the beginning."));
     QVERIFY(w->menuHandlers().has(QStringLiteral("FileSaveOutput")));
     QVERIFY(!support.item("FileSaveOutput"));
     // With no item to choose it by, the handler is called directly: it saves the output as it
@@ -1010,7 +1091,7 @@ void TestConverterWindow::saveOutputHandlerHasNoMenuItem() {
 
 void TestConverterWindow::closeAsksNothing() {
     LectoriaWindow* w = support.newWindow();
-    w->InputField()->setPlainText(kScripture);
+    w->InputField()->setText(kScripture);
     QPointer<LectoriaWindow> alive(w);
     QVERIFY(support.choose("FileClose"));
     QTRY_VERIFY(alive.isNull());
@@ -1023,15 +1104,15 @@ void TestConverterWindow::longInputConvertsAfterAPause() {
     LectoriaWindow* w = support.newWindow();
     w->CitationField()->setText(QStringLiteral("Genesis"));
     const QString input = longScripture();
-    w->InputField()->setPlainText(input);
+    w->InputField()->setText(input);
     // Nothing is converted while the changes go on...
     QVERIFY(w->conversionPending());
-    QVERIFY(w->Outputfield()->toPlainText().isEmpty());
+    QVERIFY(w->Outputfield()->text().isEmpty());
     QCOMPARE(support.clipboardText(), kUntouched);
     // ...and once they pause, the output and the clipboard follow the input.
     QTRY_VERIFY_WITH_TIMEOUT(!w->conversionPending(), 10000);
     const QString output = expectedOutput(w, input);
-    QCOMPARE(w->Outputfield()->toPlainText(), output);
+    QCOMPARE(w->Outputfield()->text(), output);
     QCOMPARE(support.clipboardText(),
              ExportText::buildExportScripture(output, QStringLiteral("Genesis")));
     QVERIFY(w->DragButton()->isEnabled());
@@ -1041,8 +1122,8 @@ void TestConverterWindow::longInputConvertsAfterAPause() {
     QTest::keyClicks(w->InputField(), QStringLiteral(" AMEN."));
     QVERIFY(w->conversionPending());
     QTRY_VERIFY_WITH_TIMEOUT(!w->conversionPending(), 10000);
-    QVERIFY(w->Outputfield()->toPlainText().endsWith(QStringLiteral("amen.")));
-    QCOMPARE(w->Outputfield()->toPlainText(), expectedOutput(w, w->InputField()->toPlainText()));
+    QVERIFY(w->Outputfield()->text().endsWith(QStringLiteral("amen.")));
+    QCOMPARE(w->Outputfield()->text(), expectedOutput(w, w->InputField()->text()));
 }
 
 void TestConverterWindow::longPasteGoesInBySlices_data() {
@@ -1062,9 +1143,9 @@ void TestConverterWindow::longPasteGoesInBySlices() {
     support.setPreference("autoPaste", "true");
     LectoriaWindow* w = support.newWindow();
     const QString before = QStringLiteral("Psalm 23\n");
-    w->InputField()->setPlainText(before);
+    w->InputField()->setText(before);
     QTRY_VERIFY_WITH_TIMEOUT(!w->conversionPending(), 10000);
-    const QString outputBefore = w->Outputfield()->toPlainText();
+    const QString outputBefore = w->Outputfield()->text();
     // A first line that ends with CR LF right where a slice without a line end would be cut.
     QString pasted = QString(TextArea::pasteSlice - 1, QLatin1Char('y')) + QStringLiteral("\r\n");
     QString lines = longScripture();
@@ -1088,30 +1169,30 @@ void TestConverterWindow::longPasteGoesInBySlices() {
     QCoreApplication::processEvents();
     QVERIFY(w->InputField()->pasting());
     QCOMPARE(changes.count(), 0);
-    QCOMPARE(w->Outputfield()->toPlainText(), outputBefore);
+    QCOMPARE(w->Outputfield()->text(), outputBefore);
     QString expectedInput = whole;
     if (meanwhile == QLatin1String("typing")) {
         QTest::keyClick(w->InputField(), Qt::Key_Z);
         expectedInput += QLatin1Char('z');
     } else if (meanwhile == QLatin1String("Convert")) {
         QTest::mouseClick(w->ConvertButton(), Qt::LeftButton);
-        QCOMPARE(w->Outputfield()->toPlainText(), expectedOutput(w, whole));
+        QCOMPARE(w->Outputfield()->text(), expectedOutput(w, whole));
     } else if (meanwhile == QLatin1String("Clear")) {
         QVERIFY(support.choose("EditClearField"));
         expectedInput.clear();
     }
     QTRY_VERIFY_WITH_TIMEOUT(!w->InputField()->pasting(), 10000);
-    QCOMPARE(w->InputField()->toPlainText(), expectedInput);
+    QCOMPARE(w->InputField()->text(), expectedInput);
     QTRY_VERIFY_WITH_TIMEOUT(!w->conversionPending(), 10000);
     const QString output = expectedOutput(w, expectedInput);
-    QCOMPARE(w->Outputfield()->toPlainText(), output);
+    QCOMPARE(w->Outputfield()->text(), output);
     if (!output.isEmpty())
         QCOMPARE(support.clipboardText(), output);
     if (meanwhile == QLatin1String("nothing")) {
         QCOMPARE(changes.count(), 1);
         QCOMPARE(w->InputField()->textCursor().position(), whole.size());
         QVERIFY(support.choose("EditUndo"));
-        QCOMPARE(w->InputField()->toPlainText(), before);
+        QCOMPARE(w->InputField()->text(), before);
     }
 }
 
@@ -1134,7 +1215,7 @@ void TestConverterWindow::readersOfTheOutputSeeTheCurrentInput() {
     enterLongInput(w, longScripture());
     QTest::keyClicks(w->InputField(), QStringLiteral(" The END."));
     QVERIFY(w->conversionPending());
-    const QString input = w->InputField()->toPlainText();
+    const QString input = w->InputField()->text();
     QString current = expectedOutput(w, input);
     QVERIFY(current.endsWith(QStringLiteral("The end.")));
     QGuiApplication::clipboard()->setText(kUntouched);
@@ -1160,7 +1241,7 @@ void TestConverterWindow::readersOfTheOutputSeeTheCurrentInput() {
 
     if (reader == QLatin1String("Convert")) {
         QTest::mouseClick(w->ConvertButton(), Qt::LeftButton);
-        acted = w->Outputfield()->toPlainText();
+        acted = w->Outputfield()->text();
     } else if (reader == QLatin1String("Add Scrap")) {
         QVERIFY(support.choose("ScrapAddScrap"));
         QCOMPARE(board->scrapCount(), 1);
@@ -1188,12 +1269,12 @@ void TestConverterWindow::readersOfTheOutputSeeTheCurrentInput() {
         current = expectedOutput(w, input);
         QVERIFY(current.endsWith(QStringLiteral("The END.")));
         QTRY_VERIFY_WITH_TIMEOUT(!w->conversionPending(), 10000);
-        acted = w->Outputfield()->toPlainText();
+        acted = w->Outputfield()->text();
         QCOMPARE(support.clipboardText(), current);
     } else if (reader == QLatin1String("Clear All")) {
         // The waiting conversion lands, with its copy, before everything is emptied.
         QTest::mouseClick(w->ClearButton(), Qt::LeftButton);
-        QVERIFY(w->Outputfield()->toPlainText().isEmpty());
+        QVERIFY(w->Outputfield()->text().isEmpty());
         QVERIFY(!w->conversionPending());
         acted = support.clipboardText();
     } else if (reader == QLatin1String("close")) {
@@ -1206,7 +1287,7 @@ void TestConverterWindow::readersOfTheOutputSeeTheCurrentInput() {
     QVERIFY(acted == current);
     if (reader != QLatin1String("close")) {
         QVERIFY(!w->conversionPending());
-        QCOMPARE(w->Outputfield()->toPlainText(),
+        QCOMPARE(w->Outputfield()->text(),
                  reader == QLatin1String("Clear All") ? QString() : current);
     }
 }
@@ -1221,26 +1302,25 @@ void TestConverterWindow::staleBackgroundResultIsDropped() {
     // ...while the user types again: its result must never show, only the newest input's.
     QTest::keyClicks(w->InputField(), QStringLiteral(" THIRD."));
     QStringList shown;
-    connect(output, &QPlainTextEdit::textChanged, this,
-            [&] { shown << output->toPlainText().right(14); });
+    connect(output, &QPlainTextEdit::textChanged, this, [&] { shown << output->text().right(14); });
     QTRY_VERIFY_WITH_TIMEOUT(!w->conversionPending(), 10000);
     QTest::qWait(50);
     QCOMPARE(shown, QStringList{QStringLiteral("second. third.")});
-    QCOMPARE(output->toPlainText(), expectedOutput(w, w->InputField()->toPlainText()));
-    QCOMPARE(support.clipboardText(), output->toPlainText());
+    QCOMPARE(output->text(), expectedOutput(w, w->InputField()->text()));
+    QCOMPARE(support.clipboardText(), output->text());
 }
 
 void TestConverterWindow::longOutputIsShownByTheLongTextView() {
     LectoriaWindow* w = support.newWindow();
     TextArea* output = w->Outputfield();
     enterLongInput(w, longScripture());
-    QVERIFY(output->toPlainText().size() > TextArea::longText);
+    QVERIFY(output->text().size() > TextArea::longText);
     QVERIFY(output->showsLongText());
     // The area's text is the whole result; the view shows its first lines.
     LongTextView* view = output->longTextView();
-    QCOMPARE(view->text(), output->toPlainText());
+    QCOMPARE(view->text(), output->text());
     QTRY_VERIFY(view->laidOutLines() > 1);
-    QVERIFY(output->toPlainText().startsWith(view->lineText(0).trimmed()));
+    QVERIFY(output->text().startsWith(view->lineText(0).trimmed()));
     // The keyboard scrolls it while the area has the focus.
     focus(output);
     QTest::keyClick(output, Qt::Key_PageDown);
@@ -1249,17 +1329,17 @@ void TestConverterWindow::longOutputIsShownByTheLongTextView() {
     QCOMPARE(view->topLine(), 0);
     // It reads back as the area's document would give it back.
     const QString special = longScripture() + QString::fromUtf16(u"\u00A0a\u2029b\u2028c\rd");
-    output->setPlainText(special);
+    output->setText(special);
     QVERIFY(output->showsLongText());
     QTextDocument document;
     document.setPlainText(special);
-    QCOMPARE(output->toPlainText(), document.toPlainText());
+    QCOMPARE(output->text(), document.toPlainText());
     // A short result goes back to the area itself.
     w->ClearButton()->click();
     QVERIFY(!output->showsLongText());
-    QVERIFY(output->toPlainText().isEmpty());
-    w->InputField()->setPlainText(QStringLiteral("1 In the beginning."));
-    QCOMPARE(output->toPlainText(), QStringLiteral("In the beginning."));
+    QVERIFY(output->text().isEmpty());
+    w->InputField()->setText(QStringLiteral("1 In the beginning."));
+    QCOMPARE(output->text(), QStringLiteral("In the beginning."));
     QCOMPARE(output->document()->toPlainText(), QStringLiteral("In the beginning."));
 }
 

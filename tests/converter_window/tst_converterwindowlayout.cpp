@@ -181,8 +181,8 @@ void TestConverterWindowLayout::captionsAndInitialValues() {
     QCOMPARE(w->ClearButton()->text(), QStringLiteral("Clear"));
     QVERIFY(w->ConvertButton()->isDefault());
     QVERIFY(!w->ClearButton()->isDefault());
-    QVERIFY(w->InputField()->toPlainText().isEmpty());
-    QVERIFY(w->Outputfield()->toPlainText().isEmpty());
+    QVERIFY(w->InputField()->text().isEmpty());
+    QVERIFY(w->Outputfield()->text().isEmpty());
     QVERIFY(w->CitationField()->text().isEmpty());
     QCOMPARE(w->FieldSplitter()->MinBeforeArea(), 100);
     QCOMPARE(w->FieldSplitter()->MinAfterArea(), 100);
@@ -211,7 +211,7 @@ void TestConverterWindowLayout::tabOrderFollowsTabIndexes() {
     QTRY_VERIFY(w->InputField()->hasFocus());
     QTest::keyClick(w->InputField(), Qt::Key_Tab);
     QTRY_VERIFY(w->Outputfield()->hasFocus());
-    QVERIFY(w->InputField()->toPlainText().isEmpty());
+    QVERIFY(w->InputField()->text().isEmpty());
     QTest::keyClick(w->Outputfield(), Qt::Key_Tab);
     QTRY_VERIFY(w->FieldSplitter()->hasFocus());
 }

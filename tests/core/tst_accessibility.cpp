@@ -160,7 +160,7 @@ void TestAccessibility::longOutputKeepsTheOutputName() {
     LectoriaWindow* w = newConverter();
     QVERIFY(w);
     TextArea* output = w->Outputfield();
-    output->setPlainText(QString(TextArea::longText + 1, QLatin1Char('a')));
+    output->setText(QString(TextArea::longText + 1, QLatin1Char('a')));
     QVERIFY(output->showsLongText());
     QCOMPARE(accessibleName(output->longTextView()), QStringLiteral("Output"));
 }
