@@ -4,6 +4,7 @@
 #include <QStringDecoder>
 #include <QtCore/qarraydatapointer.h>
 #include <array>
+#include <functional>
 #include <span>
 
 namespace {
@@ -92,6 +93,9 @@ QStringDecoder utf8Decoder() {
 }
 
 QString fromUtf8KeepingBom(QByteArrayView bytes) {
+    // An empty text takes no memory at all: a board may hold a million of them.
+    if (bytes.isEmpty())
+        return QString();
     QStringDecoder decoder = utf8Decoder();
     return decoder.decode(bytes);
 }
@@ -107,9 +111,10 @@ void makeTexts(QByteArrayView citationBytes, QByteArrayView textBytes, QString& 
         text = fromUtf8KeepingBom(textBytes);
         return;
     }
-    // A UTF-8 byte never makes more than one UTF-16 unit.
+    // A UTF-8 byte never makes more than one UTF-16 unit. The block always has room for one
+    // unit past its capacity, for the NUL after a string's last character.
     using Data = QTypedArrayData<char16_t>;
-    auto [header, start] = Data::allocate(citationBytes.size() + textBytes.size() + 2);
+    auto [header, start] = Data::allocate(citationBytes.size() + 1 + textBytes.size());
     Q_CHECK_PTR(header);
     QStringDecoder decoder = utf8Decoder();
     auto* citationEnd = reinterpret_cast<char16_t*>(
@@ -125,8 +130,10 @@ void makeTexts(QByteArrayView citationBytes, QByteArrayView textBytes, QString& 
 }
 
 // The inner record, already decoded from the outer Base64: sets both texts when it is exactly
-// two Base64 parts around one NUL. Decodes the parts where they stand.
-bool decodeInner(std::span<char> inner, QString& citation, QString& text) {
+// two Base64 parts around one NUL. Decodes the parts where they stand; lineDone runs once the
+// line is known to be a scrap line, before the texts are made.
+bool decodeInner(std::span<char> inner, QString& citation, QString& text,
+                 const std::function<void()>& lineDone = {}) {
     const QByteArrayView innerBytes(inner.data(), qsizetype(inner.size()));
     const qsizetype split = innerBytes.indexOf(nul);
     if (split < 0 || innerBytes.sliced(split + 1).indexOf(nul) >= 0)
@@ -139,6 +146,8 @@ bool decodeInner(std::span<char> inner, QString& citation, QString& text) {
     const qsizetype textSize = citationSize < 0 ? -1 : decodeBase64(textPart);
     if (textSize < 0)
         return false;
+    if (lineDone)
+        lineDone();
     makeTexts(QByteArrayView(citationPart.data(), citationSize),
               QByteArrayView(textPart.data(), textSize), citation, text);
     return true;
@@ -187,7 +196,8 @@ void Scrap::decodeInPlace(std::span<char> line) {
     decodeInner(line.first(size_t(innerSize)), citation, text);
 }
 
-bool Scrap::decodeBytes(QByteArrayView bytes, QByteArray& scratch) {
+bool Scrap::decodeBytes(QByteArrayView bytes, QByteArray& scratch,
+                        const std::function<void()>& lineDone) {
     const auto line = trimAsciiSpace(std::span<const char>(bytes.data(), size_t(bytes.size())));
     // Every four characters make at most three bytes.
     const qsizetype room = (qsizetype(line.size()) / 4 + 1) * 3;
@@ -196,7 +206,8 @@ bool Scrap::decodeBytes(QByteArrayView bytes, QByteArray& scratch) {
     const qsizetype innerSize = decodeBase64(line, scratch.data());
     if (innerSize < 0)
         return false;
-    return decodeInner(std::span<char>(scratch.data(), size_t(innerSize)), citation, text);
+    return decodeInner(std::span<char>(scratch.data(), size_t(innerSize)), citation, text,
+                       lineDone);
 }
 
 void Scrap::setCitation(const QString& value) {

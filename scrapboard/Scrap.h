@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <span>
 
 // One passage of scripture and its citation. In a scraps file a scrap is one line:
@@ -33,9 +34,13 @@ public:
     // ASCII (other than ASCII white space around it) is not of the form.
     void decodeInPlace(std::span<char> line);
     // The same again, leaving the line's bytes as they are: the decoding is done in scratch,
-    // which is kept for the next line. Returns whether the line was a scrap line. Both texts
-    // are held in one block of memory, so a short scrap costs one allocation, not two.
-    bool decodeBytes(QByteArrayView line, QByteArray& scratch);
+    // which is kept for the next line. Returns whether the line was a scrap line. Once it is
+    // known to be one, and before the texts are made, lineDone runs: the caller may free the
+    // line then, so a scrap of hundreds of megabytes is never held as its line and its texts at
+    // once. Both texts are held in one block of memory, so a short scrap costs one allocation,
+    // not two.
+    bool decodeBytes(QByteArrayView line, QByteArray& scratch,
+                     const std::function<void()>& lineDone = {});
 
     // Edits: each drops the kept line, since the scrap now says something of its own.
     void setCitation(const QString& value);

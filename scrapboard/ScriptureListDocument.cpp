@@ -118,8 +118,9 @@ public:
         : m_expectedLines(expectedLines), m_fileSize(fileSize) {}
 
     // One line, without its line end; end is the line end that followed it (CR or LF), or 0 at
-    // the end of the file.
-    void addLine(QByteArrayView bytes, char end) {
+    // the end of the file. A line handed over in owner is freed there as soon as it is known to
+    // be a scrap line.
+    void addLine(QByteArrayView bytes, char end, QByteArray* owner = nullptr) {
         QByteArrayView line = bytes;
         if (m_first) {
             // An editor may put a UTF-8 byte-order mark before the first line; it is not part
@@ -133,7 +134,10 @@ public:
         if (isAscii(line)) {
             if (isBlank(line))
                 return addBlank(bytes, end);
-            scrapLine = scrap.decodeBytes(line, m_scratch);
+            scrapLine = scrap.decodeBytes(line, m_scratch, [owner] {
+                if (owner)
+                    *owner = QByteArray();
+            });
         } else {
             // Beyond ASCII the line is UTF-8 text: Unicode white space still makes a blank
             // line, or surrounds a scrap line. Rare, so taken the slow way.
@@ -302,7 +306,7 @@ void ScriptureListDocument::loadScraps(const Progress& progress) {
                 parser.addLine(QByteArrayView(bytes + start, i - start), bytes[i]);
             } else {
                 pending.append(bytes + start, i - start);
-                parser.addLine(pending, bytes[i]);
+                parser.addLine(pending, bytes[i], &pending);
                 pending = QByteArray();
             }
             start = i + 1;
@@ -324,7 +328,7 @@ void ScriptureListDocument::loadScraps(const Progress& progress) {
             progress(qMin(total / 2 + offset, total), total);
     });
     if (!pending.isEmpty())
-        parser.addLine(pending, '\0');
+        parser.addLine(pending, '\0', &pending);
     pending = QByteArray();
     parser.finish();
     // A file of text, or of anything else, is not a board: bound to it, a board would replace
