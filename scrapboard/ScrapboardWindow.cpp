@@ -411,8 +411,9 @@ bool ScrapboardWindow::saveAction() {
     return true;
 }
 
-// The name the file will really have, asked about when it replaces a file the dialog did not
-// ask about: the dialog saw the name before the extension was added.
+// The name the file will really have, which always ends in ".lscr" so that the board opens
+// again; asked about when it replaces a file the dialog did not ask about, since the dialog saw
+// the name before the extension was added. A file that another board is bound to is refused.
 bool ScrapboardWindow::chooseSaveFile(QString& path) {
     const QString chosen = Seams::chooseFileToSave(
         this, QStringLiteral("Save As"), LectoriaFileTypes::dialogFilter(QStringLiteral("Scraps")),
@@ -420,6 +421,14 @@ bool ScrapboardWindow::chooseSaveFile(QString& path) {
     if (chosen.isEmpty())
         return false;
     path = withScrapsExtension(chosen);
+    // Two boards bound to one file would each overwrite what the other saved.
+    if (boardOfFile(path, this)) {
+        KwDialogs::showError(
+            QStringLiteral("Unable to save file."),
+            QStringLiteral("\u201C%1\u201D is open in another scrapboard. Close it there first.")
+                .arg(QFileInfo(path).fileName()));
+        return false;
+    }
     if (path == chosen || !QFileInfo::exists(path))
         return true;
     return KwDialogs::showChoice(
@@ -444,14 +453,6 @@ void ScrapboardWindow::saveAsAction() {
     QString path;
     if (!chooseSaveFile(path))
         return;
-    // Two boards bound to one file would each overwrite what the other saved.
-    if (boardOfFile(path, this)) {
-        KwDialogs::showError(
-            QStringLiteral("Unable to save file."),
-            QStringLiteral("\u201C%1\u201D is open in another scrapboard. Close it there first.")
-                .arg(QFileInfo(path).fileName()));
-        return;
-    }
     // A save that fails leaves the window bound where it was, so a later Save cannot write to a
     // file the title does not name.
     const ScriptureListDocument before = doc;
@@ -463,9 +464,8 @@ void ScrapboardWindow::saveAsAction() {
 }
 
 // Reads the bound file again. Any failure, a file that is gone or memory that ran out, leaves
-// the document as it was.
-// The file is read off the user-interface thread, into a copy of the document that replaces it
-// only once read: meanwhile the window may draw from the document it has.
+// the document as it was. The file is read off the user-interface thread, into a copy of the
+// document that replaces it only once read: meanwhile the window may draw from the one it has.
 void ScrapboardWindow::readDocument() {
     ScriptureListDocument fresh = doc;
     const DocumentReader& reader = documentReader();

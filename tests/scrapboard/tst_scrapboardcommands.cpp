@@ -266,9 +266,9 @@ void TestScrapboardCommands::saveAsOntoAFileOpenElsewhereIsRefused() {
     const QByteArray before = readFile(f.path(QStringLiteral("other.lscr")));
     ScrapboardWindow* board = f.boardWith({{"New", "new"}});
     f.fileAnswers << f.path(QStringLiteral("other"));
-    f.answers << true; // replace "other.lscr"
     QVERIFY(f.choose("FileSaveAs"));
-    QCOMPARE(f.alertMessages().last(), QStringLiteral("Unable to save file."));
+    // Refused before any question about replacing the file.
+    QCOMPARE(f.alertMessages(), QStringList{QStringLiteral("Unable to save file.")});
     QCOMPARE(readFile(f.path(QStringLiteral("other.lscr"))), before);
     QVERIFY(!board->document().hasFolderItem());
     QVERIFY(board->isDirty());
