@@ -114,6 +114,15 @@ bool App::openAction(const QString& path) {
         return refuse(QStringLiteral("Only scrapboard documents (%1) can be opened.")
                           .arg(scraps ? scraps->extensions.join(QStringLiteral(", ")) : QString()));
     }
+    // One window per file: a second would save over what the first saved.
+    if (ScrapboardWindow* open = ScrapboardWindow::boardOfFile(path)) {
+        open->show();
+        open->raise();
+        open->activateWindow();
+        windows().moveToFront(open);
+        requestMenuUpdate();
+        return true;
+    }
     try {
         auto* window = new ScrapboardWindow(path);
         window->show();

@@ -211,6 +211,32 @@ bool readAtMost(const QString& path, qint64 maxBytes, QByteArray& bytes, QString
     return true;
 }
 
+qint64 readBound(qint64 reportedSize) {
+    constexpr qint64 slack = 16 * 1024 * 1024;
+    return reportedSize + qMax(reportedSize, slack);
+}
+
+QString pastBoundReason(qint64 reportedSize) {
+    return QStringLiteral("The file kept growing past the %1 bytes it reported while it was read.")
+        .arg(reportedSize);
+}
+
+bool sameFile(const QString& a, const QString& b) {
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+#ifdef Q_OS_UNIX
+    struct stat first {};
+    struct stat second {};
+    if (::stat(QFile::encodeName(a).constData(), &first) != 0 ||
+        ::stat(QFile::encodeName(b).constData(), &second) != 0)
+        return false;
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+#else
+    const QString canonical = QFileInfo(a).canonicalFilePath();
+    return !canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath();
+#endif
+}
+
 QString systemReason(int errorNumber) {
     return QString::fromLocal8Bit(std::strerror(errorNumber));
 }

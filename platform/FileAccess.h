@@ -55,6 +55,17 @@ Presence presence(const QString& path, QString& reason);
 // reading on.
 bool readAtMost(const QString& path, qint64 maxBytes, QByteArray& bytes, QString& reason);
 
+// How many bytes a reader takes from a file that reported reportedSize when it was opened
+// before it gives up: a file may grow a little while it is read, but one that keeps streaming
+// (a system file that says it is empty, a device behind a link) would never end.
+qint64 readBound(qint64 reportedSize);
+// Why a file was given up at that bound.
+QString pastBoundReason(qint64 reportedSize);
+
+// Whether two paths name the same file, through symbolic links and other names of it (the same
+// device and file number where the system has them). False when either does not exist.
+bool sameFile(const QString& a, const QString& b);
+
 // The system's text for an errno value, such as "No space left on device".
 QString systemReason(int errorNumber);
 

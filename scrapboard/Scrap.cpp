@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QStringDecoder>
+#include <QtCore/qarraydatapointer.h>
 #include <array>
+#include <functional>
 #include <span>
 
 namespace {
@@ -25,10 +27,10 @@ constexpr auto base64Values = makeBase64Values();
 // four (a fill left out, wholly or partly, is accepted), no stray character left over, and no
 // bits set in the unused part of the last character. Anything else is not a scrap line: a
 // lenient decoder would turn damaged lines into garbage text instead of refusing them.
-// Decodes in place: the bytes are written from the start of the text, always behind the
-// characters still to be read, four characters at a time rather than one. Returns the decoded
-// size, or -1 when the text is not strict Base64.
-qsizetype decodeBase64(std::span<char> text) {
+// Writes the bytes to out, which may be the text itself: they are written from its start,
+// always behind the characters still to be read, four characters at a time rather than one.
+// Returns the decoded size, or -1 when the text is not strict Base64.
+qsizetype decodeBase64(std::span<const char> text, char* const out) {
     qsizetype fill = 0;
     const auto size = qsizetype(text.size());
     while (fill < size && text[size - 1 - fill] == '=')
@@ -38,7 +40,7 @@ qsizetype decodeBase64(std::span<char> text) {
     if (rest == 1 || fill > (4 - rest) % 4)
         return -1;
 
-    char* to = text.data();
+    char* to = out;
     const auto* from = reinterpret_cast<const unsigned char*>(text.data());
     const unsigned char* const wholeEnd = from + (length - rest);
     while (from != wholeEnd) {
@@ -71,7 +73,11 @@ qsizetype decodeBase64(std::span<char> text) {
         *to++ = char(bits >> 10);
         *to++ = char(bits >> 2);
     }
-    return to - text.data();
+    return to - out;
+}
+
+qsizetype decodeBase64(std::span<char> text) {
+    return decodeBase64(std::span<const char>(text), text.data());
 }
 
 bool isAsciiSpace(char c) {
@@ -81,10 +87,78 @@ bool isAsciiSpace(char c) {
 
 // UTF-8 bytes to text, keeping a leading U+FEFF: QString::fromUtf8 would drop it as a
 // byte-order mark and a citation or text that starts with one would not come back unchanged.
+QStringDecoder utf8Decoder() {
+    return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                    QStringDecoder::Flag::ConvertInitialBom);
+}
+
 QString fromUtf8KeepingBom(QByteArrayView bytes) {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
-                                                     QStringDecoder::Flag::ConvertInitialBom);
+    // An empty text takes no memory at all: a board may hold a million of them.
+    if (bytes.isEmpty())
+        return QString();
+    QStringDecoder decoder = utf8Decoder();
     return decoder.decode(bytes);
+}
+
+// Both texts of a scrap from their UTF-8 bytes, in one block of memory when both are non-empty:
+// a board of short scraps would otherwise spend more on two allocations' overhead than on its
+// text. Each text is followed by a NUL, as every QString's data is. The two strings share the
+// block like any two copies of one string: a change to either detaches it.
+void makeTexts(QByteArrayView citationBytes, QByteArrayView textBytes, QString& citation,
+               QString& text) {
+    if (citationBytes.isEmpty() || textBytes.isEmpty()) {
+        citation = fromUtf8KeepingBom(citationBytes);
+        text = fromUtf8KeepingBom(textBytes);
+        return;
+    }
+    // A UTF-8 byte never makes more than one UTF-16 unit. The block always has room for one
+    // unit past its capacity, for the NUL after a string's last character.
+    using Data = QTypedArrayData<char16_t>;
+    auto [header, start] = Data::allocate(citationBytes.size() + 1 + textBytes.size());
+    Q_CHECK_PTR(header);
+    QStringDecoder decoder = utf8Decoder();
+    auto* citationEnd = reinterpret_cast<char16_t*>(
+        decoder.appendToBuffer(reinterpret_cast<QChar*>(start), citationBytes));
+    *citationEnd = 0;
+    char16_t* const textStart = citationEnd + 1;
+    auto* textEnd = reinterpret_cast<char16_t*>(
+        decoder.appendToBuffer(reinterpret_cast<QChar*>(textStart), textBytes));
+    *textEnd = 0;
+    header->ref(); // two strings hold the block
+    citation = QString(QArrayDataPointer<char16_t>(header, start, citationEnd - start));
+    text = QString(QArrayDataPointer<char16_t>(header, textStart, textEnd - textStart));
+}
+
+// The inner record, already decoded from the outer Base64: sets both texts when it is exactly
+// two Base64 parts around one NUL. Decodes the parts where they stand; lineDone runs once the
+// line is known to be a scrap line, before the texts are made.
+bool decodeInner(std::span<char> inner, QString& citation, QString& text,
+                 const std::function<void()>& lineDone = {}) {
+    const QByteArrayView innerBytes(inner.data(), qsizetype(inner.size()));
+    const qsizetype split = innerBytes.indexOf(nul);
+    if (split < 0 || innerBytes.sliced(split + 1).indexOf(nul) >= 0)
+        return false;
+    // Both halves must decode before either field changes, so a bad line never leaves a
+    // half-updated scrap.
+    const std::span<char> citationPart = inner.first(size_t(split));
+    const std::span<char> textPart = inner.subspan(size_t(split) + 1);
+    const qsizetype citationSize = decodeBase64(citationPart);
+    const qsizetype textSize = citationSize < 0 ? -1 : decodeBase64(textPart);
+    if (textSize < 0)
+        return false;
+    if (lineDone)
+        lineDone();
+    makeTexts(QByteArrayView(citationPart.data(), citationSize),
+              QByteArrayView(textPart.data(), textSize), citation, text);
+    return true;
+}
+
+template <typename Span> Span trimAsciiSpace(Span line) {
+    while (!line.empty() && isAsciiSpace(line.front()))
+        line = line.subspan(1);
+    while (!line.empty() && isAsciiSpace(line.back()))
+        line = line.first(line.size() - 1);
+    return line;
 }
 
 } // namespace
@@ -113,30 +187,35 @@ void Scrap::decode(const QString& line) {
 }
 
 void Scrap::decodeInPlace(std::span<char> line) {
-    while (!line.empty() && isAsciiSpace(line.front()))
-        line = line.subspan(1);
-    while (!line.empty() && isAsciiSpace(line.back()))
-        line = line.first(line.size() - 1);
-
+    line = trimAsciiSpace(line);
     // Every layer is decoded where it stands, so a scrap of hundreds of megabytes needs no
     // memory beyond its line and its two texts.
     const qsizetype innerSize = decodeBase64(line);
     if (innerSize < 0)
         return;
-    const std::span<char> inner = line.first(size_t(innerSize));
-    const QByteArrayView innerBytes(inner.data(), innerSize);
-    const qsizetype split = innerBytes.indexOf(nul);
-    if (split < 0 || innerBytes.sliced(split + 1).indexOf(nul) >= 0)
-        return;
+    decodeInner(line.first(size_t(innerSize)), citation, text);
+}
 
-    // Both halves must decode before either field changes, so a bad line never leaves a
-    // half-updated scrap.
-    const std::span<char> citationPart = inner.first(size_t(split));
-    const std::span<char> textPart = inner.subspan(size_t(split) + 1);
-    const qsizetype citationSize = decodeBase64(citationPart);
-    const qsizetype textSize = citationSize < 0 ? -1 : decodeBase64(textPart);
-    if (textSize < 0)
-        return;
-    citation = fromUtf8KeepingBom(QByteArrayView(citationPart.data(), citationSize));
-    text = fromUtf8KeepingBom(QByteArrayView(textPart.data(), textSize));
+bool Scrap::decodeBytes(QByteArrayView bytes, QByteArray& scratch,
+                        const std::function<void()>& lineDone) {
+    const auto line = trimAsciiSpace(std::span<const char>(bytes.data(), size_t(bytes.size())));
+    // Every four characters make at most three bytes.
+    const qsizetype room = (qsizetype(line.size()) / 4 + 1) * 3;
+    if (scratch.size() < room)
+        scratch.resize(room);
+    const qsizetype innerSize = decodeBase64(line, scratch.data());
+    if (innerSize < 0)
+        return false;
+    return decodeInner(std::span<char>(scratch.data(), size_t(innerSize)), citation, text,
+                       lineDone);
+}
+
+void Scrap::setCitation(const QString& value) {
+    citation = value;
+    m_keptLine = -1;
+}
+
+void Scrap::setText(const QString& value) {
+    text = value;
+    m_keptLine = -1;
 }

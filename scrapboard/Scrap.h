@@ -1,15 +1,23 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <functional>
 #include <span>
 
 // One passage of scripture and its citation. In a scraps file a scrap is one line:
 // Base64( Base64(UTF-8 citation) + NUL + Base64(UTF-8 text) ), never wrapped.
+//
+// A scrap is small (two texts and a number) and kept by value: a board of a million scraps
+// holds a million of them. A scrap read from a line that is not a scrap line shows as an empty
+// scrap, and keeps a reference to the line's bytes, which its document holds, so that the line is
+// written back unchanged; any edit through setCitation or setText drops that reference.
 class Scrap {
 public:
     QString text;
     QString citation;
 
+    Scrap() = default;
     // Decodes one line of a scraps file; a line that is not a well-formed scrap line leaves
     // both fields empty.
     explicit Scrap(const QString& line);
@@ -21,9 +29,29 @@ public:
     // Sets both fields from a scrap line, or leaves both as they were when the line is not
     // well formed: not strict Base64 (outside or inside), or not exactly one NUL inside.
     void decode(const QString& line);
-    // The same for a line given as the bytes of a scraps file, as the document reads it: the
-    // line is decoded where it stands, and what the buffer holds afterwards is of no use. A
-    // line with any byte beyond ASCII (other than ASCII white space around it) is not of the
-    // form.
+    // The same for a line given as the bytes of a scraps file: the line is decoded where it
+    // stands, and what the buffer holds afterwards is of no use. A line with any byte beyond
+    // ASCII (other than ASCII white space around it) is not of the form.
     void decodeInPlace(std::span<char> line);
+    // The same again, leaving the line's bytes as they are: the decoding is done in scratch,
+    // which is kept for the next line. Returns whether the line was a scrap line. Once it is
+    // known to be one, and before the texts are made, lineDone runs: the caller may free the
+    // line then, so a scrap of hundreds of megabytes is never held as its line and its texts at
+    // once. Both texts are held in one block of memory, so a short scrap costs one allocation,
+    // not two.
+    bool decodeBytes(QByteArrayView line, QByteArray& scratch,
+                     const std::function<void()>& lineDone = {});
+
+    // Edits: each drops the kept line, since the scrap now says something of its own.
+    void setCitation(const QString& value);
+    void setText(const QString& value);
+
+    // Where the document keeps the bytes of the file line this scrap stands for, when that line
+    // is not a scrap line; -1 when there is none. Only the document sets it.
+    qint64 keptLine() const { return m_keptLine; }
+    void setKeptLine(qint64 handle) { m_keptLine = handle; }
+
+private:
+    qint64 m_keptLine = -1;
 };
+Q_DECLARE_TYPEINFO(Scrap, Q_RELOCATABLE_TYPE);

@@ -5,19 +5,25 @@
 #include "core/KwString.h"
 #include "core/LectoriaFileTypes.h"
 #include "core/LectoriaMenuBar.h"
+#include "platform/FileAccess.h"
 #include "platform/PlatformApplication.h"
 #include "platform/Seams.h"
 #include "scrapboard/PreviewArea.h"
 #include "scrapboard/ScrapDragPayload.h"
 #include "scrapboard/ScriptureListbox.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QProgressDialog>
 #include <QSignalBlocker>
+#include <QTimer>
+#include <atomic>
 #include <exception>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -30,42 +36,77 @@ ScrapboardWindow::DocumentReader& documentReader() {
     return reader;
 }
 
+// A row that shows a line of the file that is not a scrap line carries that line's place in the
+// document's kept lines, so the line is saved back while the row is left as it is.
+constexpr int keptLineRole = Qt::UserRole + 1;
+
 // Runs work on a worker thread and waits for it with the user interface drawing but taking no
-// input, so nothing can reach a half-made window. What the work throws is thrown here.
-void waitShowingProgress(const QString& label, const std::function<void()>& work) {
+// input, so nothing can reach a half-made window. Once the wait passes half a second a progress
+// window shows how far the work has got, until it ends. What the work throws is thrown here.
+void waitShowingProgress(const QString& label,
+                         const std::function<void(const ScriptureListDocument::Progress&)>& work) {
+    constexpr int steps = 1000;
+    std::atomic<qint64> done{0};
+    std::atomic<qint64> total{0};
     QEventLoop loop;
     std::exception_ptr error;
-    QProgressDialog progress(label, QString(), 0, 0);
-    progress.setWindowTitle(QStringLiteral("Lectoria"));
-    progress.setWindowModality(Qt::ApplicationModal);
-    progress.setCancelButton(nullptr);
-    progress.setMinimumDuration(500);
-    progress.setValue(0);
+    std::unique_ptr<QProgressDialog> progress;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer poll;
+    poll.setInterval(50);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (!progress && clock.elapsed() >= 500) {
+            progress = std::make_unique<QProgressDialog>(label, QString(), 0, steps);
+            progress->setWindowTitle(QStringLiteral("Lectoria"));
+            progress->setWindowModality(Qt::ApplicationModal);
+            progress->setCancelButton(nullptr);
+            progress->setMinimumDuration(0);
+            progress->show();
+        }
+        if (progress) {
+            const qint64 all = total.load();
+            progress->setValue(all > 0 ? int(done.load() * steps / all) : 0);
+        }
+    });
     std::thread worker([&] {
         try {
-            work();
+            work([&](qint64 now, qint64 of) {
+                done = now;
+                total = of;
+            });
         } catch (...) {
             error = std::current_exception();
         }
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
+    poll.start();
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     worker.join();
     if (error)
         std::rethrow_exception(error);
 }
 
-// Reads a scraps document. Smaller files read in well under half a second; larger ones are read
-// on a worker thread so the windows keep drawing, with a progress window once the wait gets
-// noticeable.
+QString readingLabel(const QString& path) {
+    return QStringLiteral("Opening \u201C%1\u201D\u2026").arg(QFileInfo(path).fileName());
+}
+
+// Reads a scraps document off the user-interface thread, however long it takes.
 ScriptureListDocument readScrapsFile(const QString& path) {
-    const QFileInfo file(path);
-    if (!file.isFile() || file.size() < ScrapboardWindow::readInBackgroundFrom)
-        return ScriptureListDocument(path);
     ScriptureListDocument doc;
-    waitShowingProgress(QStringLiteral("Opening \u201C%1\u201D\u2026").arg(file.fileName()),
-                        [&] { doc = ScriptureListDocument(path); });
+    waitShowingProgress(readingLabel(path), [&](const ScriptureListDocument::Progress& progress) {
+        doc = ScriptureListDocument(path, progress);
+    });
     return doc;
+}
+
+// The extension every saved board ends with, whatever else its name holds.
+QString withScrapsExtension(const QString& path) {
+    const QString extension = QLatin1Char('.') + kExtension;
+    if (path.endsWith(extension, Qt::CaseInsensitive))
+        return path;
+    // "notes." is "notes" with an extension still to come.
+    return path.endsWith(QLatin1Char('.')) ? path + kExtension : path + extension;
 }
 
 // The title shows names literally: Qt reads a lone "[*]" as the place of the changed marker.
@@ -152,6 +193,9 @@ void ScrapboardWindow::update() {
             const auto scrap = doc.getScrap(i);
             return std::pair(scrap->citation, scrap->text);
         });
+        for (qint64 i = 0; i < doc.getScrapCount(); ++i)
+            if (const qint64 kept = doc.getScrap(i)->keptLine(); kept >= 0)
+                list->item(int(i), 0)->setData(keptLineRole, kept);
     }
     loadPreview();
     menusChanged();
@@ -160,8 +204,16 @@ void ScrapboardWindow::update() {
 void ScrapboardWindow::syncDocument() {
     ScriptureListbox* list = Scriptures();
     doc.deleteAll();
-    for (int row = 0; row < list->rowCount(); ++row)
-        doc.addScrap(list->cell(row, 0), list->cell(row, 1));
+    for (int row = 0; row < list->rowCount(); ++row) {
+        const QVariant kept = list->item(row, 0)->data(keptLineRole);
+        if (kept.isValid()) {
+            Scrap unread;
+            unread.setKeptLine(kept.toLongLong());
+            doc.addScrap(unread);
+        } else {
+            doc.addScrap(list->cell(row, 0), list->cell(row, 1));
+        }
+    }
 }
 
 void ScrapboardWindow::commitEditing() {
@@ -187,6 +239,8 @@ void ScrapboardWindow::Scriptures_CellGotFocus(ScriptureListbox* list, int row, 
 void ScrapboardWindow::Scriptures_CellLostFocus(ScriptureListbox* list, int row, int column) {
     list->setCell(row, column, list->cell(row, column).trimmed());
     if (list->cell(row, column) != cellContent) {
+        // The row now says something of its own: the file's line it stood for is dropped.
+        list->item(row, 0)->setData(keptLineRole, QVariant());
         syncDocument();
         makeDirty(true);
         // The preview must not offer the old citation for copying.
@@ -357,22 +411,41 @@ bool ScrapboardWindow::saveAction() {
     return true;
 }
 
-// The name the file will really have, asked about when it replaces a file the dialog did not
-// ask about: the dialog saw the name before the extension was added.
+// The name the file will really have, which always ends in ".lscr" so that the board opens
+// again; asked about when it replaces a file the dialog did not ask about, since the dialog saw
+// the name before the extension was added. A file that another board is bound to is refused.
 bool ScrapboardWindow::chooseSaveFile(QString& path) {
-    path = Seams::chooseFileToSave(this, QStringLiteral("Save As"),
-                                   LectoriaFileTypes::dialogFilter(QStringLiteral("Scraps")),
-                                   QStringLiteral("Untitled.lscr"));
-    if (path.isEmpty())
+    const QString chosen = Seams::chooseFileToSave(
+        this, QStringLiteral("Save As"), LectoriaFileTypes::dialogFilter(QStringLiteral("Scraps")),
+        QStringLiteral("Untitled.lscr"));
+    if (chosen.isEmpty())
         return false;
-    if (!QFileInfo(path).suffix().isEmpty())
-        return true;
-    path += QLatin1Char('.') + kExtension;
-    if (!QFileInfo::exists(path))
+    path = withScrapsExtension(chosen);
+    // Two boards bound to one file would each overwrite what the other saved.
+    if (boardOfFile(path, this)) {
+        KwDialogs::showError(
+            QStringLiteral("Unable to save file."),
+            QStringLiteral("\u201C%1\u201D is open in another scrapboard. Close it there first.")
+                .arg(QFileInfo(path).fileName()));
+        return false;
+    }
+    if (path == chosen || !QFileInfo::exists(path))
         return true;
     return KwDialogs::showChoice(
         QStringLiteral("\u201C%1\u201D already exists.").arg(QFileInfo(path).fileName()),
         QStringLiteral("Do you want to replace it?"), QStringLiteral("Replace"));
+}
+
+// The other scrapboard bound to this file, if any.
+ScrapboardWindow* ScrapboardWindow::boardOfFile(const QString& path,
+                                                const ScrapboardWindow* except) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* board = qobject_cast<ScrapboardWindow*>(w);
+        if (board && board != except && !board->closed && board->doc.hasFolderItem() &&
+            FileAccess::sameFile(board->doc.path(), path))
+            return board;
+    }
+    return nullptr;
 }
 
 void ScrapboardWindow::saveAsAction() {
@@ -391,12 +464,19 @@ void ScrapboardWindow::saveAsAction() {
 }
 
 // Reads the bound file again. Any failure, a file that is gone or memory that ran out, leaves
-// the document as it was.
+// the document as it was. The file is read off the user-interface thread, into a copy of the
+// document that replaces it only once read: meanwhile the window may draw from the one it has.
 void ScrapboardWindow::readDocument() {
-    if (const DocumentReader& reader = documentReader())
-        reader(doc);
-    else
-        doc.loadScraps();
+    ScriptureListDocument fresh = doc;
+    const DocumentReader& reader = documentReader();
+    waitShowingProgress(readingLabel(doc.path()),
+                        [&](const ScriptureListDocument::Progress& progress) {
+                            if (reader)
+                                reader(fresh);
+                            else
+                                fresh.loadScraps(progress);
+                        });
+    doc = std::move(fresh);
 }
 
 bool ScrapboardWindow::_FileRevert_Action() {
@@ -466,6 +546,7 @@ bool ScrapboardWindow::cancelClose(bool appQuitting) {
 }
 
 void ScrapboardWindow::windowClosed() {
+    closed = true;
     if (App* app = theApp(); app && app->getTargetScrapWindow() == this)
         app->setTargetScrapWindow(nullptr);
 }

@@ -27,11 +27,9 @@ public:
     // A new untitled scrapboard, "Untitled <number>".
     explicit ScrapboardWindow(qint64 number, QWidget* parent = nullptr);
     // Opens a scraps document; throws when the file cannot be read, so no window is ever bound
-    // to a file it never read. A large file is read while a progress window shows.
+    // to a file it never read. The file is read on a worker thread, and a read that takes long
+    // shows its progress.
     explicit ScrapboardWindow(const QString& path, QWidget* parent = nullptr);
-
-    // Files from this size on are read on a worker thread, with progress shown.
-    static constexpr qint64 readInBackgroundFrom = 8 * 1024 * 1024;
 
     // How Revert reads the bound document again; tests replace it to make reading fail.
     using DocumentReader = std::function<void(ScriptureListDocument&)>;
@@ -94,6 +92,11 @@ public:
 
     void enableMenuItems() override;
 
+    // The open scrapboard, other than except, bound to the file at path (through any link or
+    // other name of it), or null.
+    static ScrapboardWindow* boardOfFile(const QString& path,
+                                         const ScrapboardWindow* except = nullptr);
+
     // The size of the content area a scrapboard opens with, which is also its smallest.
     static QSize designSize();
 
@@ -134,4 +137,5 @@ private:
     qint64 citationStyle = 0; // StylePopup: 0 "(xxx)", 1 "xxx:", 2 "None"
     qint64 citationType = 0;  // LocationPopup: 0 "After", 1 "Before", 2 "None"
     bool previewHeld = false; // while opening: the preview waits for the first selection
+    bool closed = false;      // closed, and about to go: no longer the window of its file
 };

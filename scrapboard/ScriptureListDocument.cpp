@@ -5,7 +5,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <array>
 #include <cerrno>
+#include <cstring>
 #include <span>
 #include <stdexcept>
 
@@ -14,6 +16,18 @@ namespace {
 // How much of the file is read at a time: lines are parsed from each piece as it comes, so the
 // file's bytes are never all held beside the scraps made from them.
 constexpr qint64 pieceSize = 1 << 20;
+// A line longer than this is not kept in the decoding scratch once it is done with.
+constexpr qsizetype scratchKept = 1 << 20;
+// Each kept line starts with its length.
+constexpr qsizetype lengthSize = sizeof(qint64);
+
+constexpr std::array<bool, 256> makeSpaceTable() {
+    std::array<bool, 256> table{};
+    for (const char c : {' ', '\t', '\n', '\v', '\f', '\r'})
+        table[static_cast<unsigned char>(c)] = true;
+    return table;
+}
+constexpr auto isSpaceByte = makeSpaceTable();
 
 bool isAscii(QByteArrayView bytes) {
     for (const char c : bytes)
@@ -24,109 +38,275 @@ bool isAscii(QByteArrayView bytes) {
 
 bool isBlank(QByteArrayView bytes) {
     for (const char c : bytes)
-        if (c != ' ' && (c < '\t' || c > '\r'))
+        if (!isSpaceByte[static_cast<unsigned char>(c)])
             return false;
     return true;
 }
-
-// The scraps of the lines handed over one by one. Lines end in LF, CR LF or CR, whichever wrote
-// the file; a CR LF reads as a line end and an empty line, and empty lines are skipped anyway.
-class LineParser {
-public:
-    QList<std::shared_ptr<const Scrap>> scraps;
-
-    // The line's bytes are decoded where they stand: the caller has no more use for them.
-    void addLine(std::span<char> bytes) {
-        QByteArrayView line(bytes.data(), qsizetype(bytes.size()));
-        if (first) {
-            // An editor may put a UTF-8 byte-order mark before the first line; it is not part
-            // of the line. Any later one is.
-            first = false;
-            if (line.startsWith(QByteArrayView("\xEF\xBB\xBF"))) {
-                line = line.sliced(3);
-                bytes = bytes.subspan(3);
-            }
-        }
-        if (isAscii(line)) {
-            if (isBlank(line))
-                return;
-            auto scrap = std::make_shared<Scrap>(QString(), QString());
-            scrap->decodeInPlace(bytes);
-            scraps.append(std::move(scrap));
-            return;
-        }
-        // Beyond ASCII the line is UTF-8 text: Unicode white space still makes a blank line, or
-        // surrounds a scrap line. Rare, so taken the slow way.
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
-                                                         QStringDecoder::Flag::ConvertInitialBom);
-        const QString text = decoder.decode(line);
-        // A line that is not a scrap line still takes its place, as an empty scrap.
-        if (!text.trimmed().isEmpty())
-            scraps.append(std::make_shared<const Scrap>(text));
-    }
-
-private:
-    bool first = true;
-};
 
 bool isLineEnd(char c) {
     return c == '\n' || c == '\r';
 }
 
+class FileSource : public ScriptureListDocument::Source {
+public:
+    explicit FileSource(const QString& path) : m_reader(path) {}
+    bool open() override { return m_reader.open(); }
+    qint64 size() const override { return m_reader.size(); }
+    qint64 read(char* data, qint64 maxSize) override { return m_reader.read(data, maxSize); }
+    QString errorString() const override { return m_reader.errorString(); }
+
+private:
+    FileAccess::Reader m_reader;
+};
+
+ScriptureListDocument::SourceFactory& sourceFactory() {
+    static ScriptureListDocument::SourceFactory factory;
+    return factory;
+}
+
+std::unique_ptr<ScriptureListDocument::Source> openSource(const QString& path) {
+    std::unique_ptr<ScriptureListDocument::Source> source;
+    if (const auto& factory = sourceFactory())
+        source = factory(path);
+    else
+        source = std::make_unique<FileSource>(path);
+    if (!source->open())
+        throw ScrapsFileError(path, source->errorString());
+    return source;
+}
+
+// Reads the whole source a piece at a time, handing each piece to take, and never past the
+// bound of the size it reported: a file that keeps streaming (a system file that says it is
+// empty, a device behind a link) is refused rather than read without end.
+template <typename Take>
+void readPieces(const QString& path, ScriptureListDocument::Source& source, QByteArray& piece,
+                qint64 bound, Take take) {
+    qint64 total = 0;
+    for (;;) {
+        const qint64 count = source.read(piece.data(), piece.size());
+        if (count < 0)
+            throw ScrapsFileError(path, source.errorString());
+        if (count == 0)
+            return;
+        total += count;
+        if (total > bound)
+            throw ScrapsFileError(path, FileAccess::pastBoundReason(source.size()));
+        take(count);
+    }
+}
+
+void writeLength(QByteArray& kept, qsizetype at, qint64 length) {
+    std::memcpy(kept.data() + at, &length, lengthSize);
+}
+
+qint64 readLength(const QByteArray& kept, qsizetype at) {
+    qint64 length = 0;
+    std::memcpy(&length, kept.constData() + at, lengthSize);
+    return length;
+}
+
+// The scraps of the lines handed over one by one, and the bytes of the lines that are not scrap
+// lines. Lines end in LF, CR LF or CR, whichever wrote the file; a CR LF reads as a line end and
+// an empty line, and empty lines are skipped anyway.
+class LineParser {
+public:
+    QList<Scrap> scraps;
+    QByteArray kept;
+    qint64 nonBlankLines = 0;
+
+    LineParser(qint64 expectedLines, qint64 fileSize)
+        : m_expectedLines(expectedLines), m_fileSize(fileSize) {}
+
+    // One line, without its line end; end is the line end that followed it (CR or LF), or 0 at
+    // the end of the file. A line handed over in owner is freed there as soon as it is known to
+    // be a scrap line.
+    void addLine(QByteArrayView bytes, char end, QByteArray* owner = nullptr) {
+        QByteArrayView line = bytes;
+        if (m_first) {
+            // An editor may put a UTF-8 byte-order mark before the first line; it is not part
+            // of the line. Any later one is.
+            m_first = false;
+            if (line.startsWith(QByteArrayView("\xEF\xBB\xBF")))
+                line = line.sliced(3);
+        }
+        Scrap scrap;
+        bool scrapLine = false;
+        if (isAscii(line)) {
+            if (isBlank(line))
+                return addBlank(bytes, end);
+            scrapLine = scrap.decodeBytes(line, m_scratch, [owner] {
+                if (owner)
+                    *owner = QByteArray();
+            });
+        } else {
+            // Beyond ASCII the line is UTF-8 text: Unicode white space still makes a blank
+            // line, or surrounds a scrap line. Rare, so taken the slow way.
+            QStringDecoder decoder(QStringDecoder::Utf8,
+                                   QStringDecoder::Flag::Stateless |
+                                       QStringDecoder::Flag::ConvertInitialBom);
+            const QString text = QString(decoder.decode(line)).trimmed();
+            if (text.isEmpty())
+                return addBlank(bytes, end);
+            bool ascii = true;
+            for (const QChar c : text)
+                ascii = ascii && c.unicode() < 0x80;
+            if (ascii)
+                scrapLine = scrap.decodeBytes(text.toLatin1(), m_scratch);
+        }
+        if (m_scratch.size() > scratchKept)
+            m_scratch = QByteArray();
+        ++nonBlankLines;
+        m_open = -1;
+        if (scrapLine)
+            return addScrap(std::move(scrap));
+        keepLine(bytes, end);
+    }
+
+    // Gives back the room reserved for kept lines beyond what they took.
+    void finish() {
+        if (!kept.isEmpty())
+            kept.squeeze();
+    }
+
+private:
+    void addScrap(Scrap&& scrap) {
+        if (!m_sawScrapLine) {
+            m_sawScrapLine = true;
+            // Room for every line at once: growing the list would copy it, and for a while
+            // hold it twice.
+            scraps.reserve(m_expectedLines);
+            // The lines that were not scrap lines before the first that is become scraps now:
+            // until a scrap line shows that this is a board, a text file costs only its bytes.
+            for (qsizetype at = 0; at < kept.size(); at += lengthSize + readLength(kept, at)) {
+                Scrap unread;
+                unread.setKeptLine(at);
+                scraps.append(std::move(unread));
+            }
+        }
+        scraps.append(std::move(scrap));
+    }
+
+    // A line that is not a scrap line: its bytes are kept, with its line end.
+    void keepLine(QByteArrayView bytes, char end) {
+        if (kept.isEmpty())
+            kept.reserve(qsizetype(m_fileSize + lengthSize * m_expectedLines));
+        m_open = kept.size();
+        kept.append(lengthSize, '\0');
+        appendToOpen(bytes, end);
+        if (m_sawScrapLine) {
+            Scrap unread;
+            unread.setKeptLine(m_open);
+            scraps.append(std::move(unread));
+        }
+    }
+
+    // Blank lines after a kept line belong to it: a text's paragraphs stay apart. Elsewhere they
+    // carry nothing, and the board never writes any.
+    void addBlank(QByteArrayView bytes, char end) {
+        if (m_open >= 0)
+            appendToOpen(bytes, end);
+    }
+
+    void appendToOpen(QByteArrayView bytes, char end) {
+        kept.append(bytes);
+        if (end)
+            kept.append(end);
+        writeLength(kept, m_open, kept.size() - m_open - lengthSize);
+    }
+
+    QByteArray m_scratch;
+    qint64 m_expectedLines;
+    qint64 m_fileSize;
+    qsizetype m_open = -1; // the kept line that blank lines still join
+    bool m_first = true;
+    bool m_sawScrapLine = false;
+};
+
+// How many lines of the source are not blank, at most: the parse then makes its list once, at
+// its full size.
+qint64 countLines(const QString& path, QByteArray& piece, qint64 bound,
+                  const ScriptureListDocument::Progress& progress, qint64 total) {
+    const auto source = openSource(path);
+    qint64 lines = 0;
+    qint64 done = 0;
+    bool content = false;
+    readPieces(path, *source, piece, bound, [&](qint64 count) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(piece.constData());
+        for (qint64 i = 0; i < count; ++i) {
+            const unsigned char c = bytes[i];
+            if (c == '\n' || c == '\r') {
+                lines += content;
+                content = false;
+            } else if (!isSpaceByte[c]) {
+                content = true;
+            }
+        }
+        done += count;
+        if (progress)
+            progress(qMin(done, total / 2), total);
+    });
+    return lines + content;
+}
+
 } // namespace
+
+void ScriptureListDocument::setSourceFactory(SourceFactory factory) {
+    sourceFactory() = std::move(factory);
+}
 
 ScriptureListDocument::ScriptureListDocument() = default;
 
-ScriptureListDocument::ScriptureListDocument(const QString& file) : fi(file) {
-    loadScraps();
+ScriptureListDocument::ScriptureListDocument(const QString& file, const Progress& progress)
+    : fi(file) {
+    loadScraps(progress);
 }
 
 qint64 ScriptureListDocument::getScrapCount() const {
     return scraps.size();
 }
 
-std::shared_ptr<const Scrap> ScriptureListDocument::getScrap(qint64 index) const {
+const Scrap* ScriptureListDocument::getScrap(qint64 index) const {
     if (index < 0 || index >= scraps.size())
         throw std::out_of_range("scrap index out of range");
-    return scraps.at(index);
+    return &scraps.at(index);
 }
 
 void ScriptureListDocument::addScrap(const QString& citation, const QString& text) {
-    scraps.append(std::make_shared<const Scrap>(citation, text));
+    scraps.append(Scrap(citation, text));
 }
 
-void ScriptureListDocument::loadScraps() {
+void ScriptureListDocument::addScrap(const Scrap& scrap) {
+    scraps.append(scrap);
+}
+
+void ScriptureListDocument::loadScraps(const Progress& progress) {
     if (!hasFolderItem())
         return;
 
     // A file that cannot be read raises: a board must never open bound to a file it did not read,
     // or its next save would overwrite that file with nothing. Only regular files are read.
-    FileAccess::Reader file(fi);
-    if (!file.open())
-        throw ScrapsFileError(fi, file.errorString());
+    auto source = openSource(fi);
+    const qint64 reported = source->size();
+    const qint64 bound = FileAccess::readBound(reported);
+    const qint64 total = 2 * qMax<qint64>(reported, 1);
+    QByteArray piece(qMin<qint64>(pieceSize, qMax<qint64>(reported + 1, 4096)), Qt::Uninitialized);
+    const qint64 lines = countLines(fi, piece, bound, progress, total);
 
-    LineParser parser;
-    QByteArray piece(qMin<qint64>(pieceSize, qMax<qint64>(file.size() + 1, 4096)),
-                     Qt::Uninitialized);
+    LineParser parser(lines, reported);
     QByteArray pending;     // the start of a line that goes on in the next piece
     qint64 pendingFrom = 0; // where in the file that line starts
     qint64 offset = 0;      // where in the file the piece starts
-    for (;;) {
-        const qint64 count = file.read(piece.data(), piece.size());
-        if (count < 0)
-            throw ScrapsFileError(fi, file.errorString());
-        if (count == 0)
-            break;
-        char* const bytes = piece.data();
+    readPieces(fi, *source, piece, bound, [&](qint64 count) {
+        const char* const bytes = piece.constData();
         qsizetype start = 0;
         for (qsizetype i = 0; i < count; ++i) {
             if (!isLineEnd(bytes[i]))
                 continue;
             if (pending.isEmpty()) {
-                parser.addLine(std::span<char>(bytes + start, size_t(i - start)));
+                parser.addLine(QByteArrayView(bytes + start, i - start), bytes[i]);
             } else {
                 pending.append(bytes + start, i - start);
-                parser.addLine(std::span<char>(pending.data(), size_t(pending.size())));
+                parser.addLine(pending, bytes[i], &pending);
                 pending = QByteArray();
             }
             start = i + 1;
@@ -137,18 +317,27 @@ void ScriptureListDocument::loadScraps() {
             const qsizetype needed = pending.size() + (count - start);
             if (needed > pending.capacity()) {
                 // A long line grows by doubling, but never past what is left of the file.
-                const qint64 lineLimit = qMax<qint64>(file.size() - pendingFrom, needed);
+                const qint64 lineLimit = qMax<qint64>(reported - pendingFrom, needed);
                 pending.reserve(qsizetype(
                     qMin<qint64>(qMax<qint64>(2 * pending.capacity(), needed), lineLimit)));
             }
             pending.append(bytes + start, count - start);
         }
         offset += count;
-    }
+        if (progress)
+            progress(qMin(total / 2 + offset, total), total);
+    });
     if (!pending.isEmpty())
-        parser.addLine(std::span<char>(pending.data(), size_t(pending.size())));
+        parser.addLine(pending, '\0', &pending);
+    pending = QByteArray();
+    parser.finish();
+    // A file of text, or of anything else, is not a board: bound to it, a board would replace
+    // it with scraps at its next save. An empty file, or one of blank lines, is an empty board.
+    if (parser.nonBlankLines > 0 && parser.scraps.isEmpty())
+        throw ScrapsFileError(fi, QStringLiteral("It is not a scrapboard document."));
     // Only a fully read and parsed file replaces the list: a failure never leaves it half loaded.
     scraps.swap(parser.scraps);
+    keptLines.swap(parser.kept);
 }
 
 void ScriptureListDocument::saveScraps() const {
@@ -167,12 +356,24 @@ void ScriptureListDocument::saveScraps() const {
     errno = 0;
     if (!file.open(QIODevice::WriteOnly))
         throw fail(errno);
-    for (const auto& scrap : scraps) {
-        QByteArray line = scrap->encode().toLatin1();
-        line.append('\n');
+    auto write = [&](QByteArrayView bytes) {
         errno = 0;
-        if (file.write(line) != line.size())
+        if (file.write(bytes.data(), bytes.size()) != bytes.size())
             throw fail(errno);
+    };
+    for (const Scrap& scrap : scraps) {
+        if (const qint64 at = scrap.keptLine(); at >= 0) {
+            // A line this program cannot read goes back as it came, line end and all.
+            const QByteArrayView line(keptLines.constData() + at + lengthSize,
+                                      readLength(keptLines, at));
+            write(line);
+            if (line.isEmpty() || !isLineEnd(line.back()))
+                write("\n");
+            continue;
+        }
+        QByteArray line = scrap.encode().toLatin1();
+        line.append('\n');
+        write(line);
     }
     // commit() does not look at the final flush of its buffer, so a disk that fills up at the
     // end would pass a cut-short file for a good one: flush first and check it.

@@ -5,32 +5,60 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
 
 // The scraps of one scrapboard, in list order, and the scraps file (".lscr") it is bound to,
 // if any. A file is named by its path; the empty path means none (the board is untitled).
 // Only loadScraps and saveScraps touch the disk; both raise ScrapsFileError on failure.
+//
+// A line of the file that is not a scrap line shows as an empty scrap, as it always has; the
+// document keeps that line's bytes and writes them back unchanged, in the scrap's place, until
+// the scrap is edited or removed. A file that is not empty and holds no scrap line at all is not
+// a scrapboard document and is refused, so no board is ever bound to a file it cannot show.
 class ScriptureListDocument {
 public:
+    // Where loadScraps takes the bytes of the bound file from: the file itself, unless a test
+    // puts a stand-in here.
+    class Source {
+    public:
+        virtual ~Source() = default;
+        // False, with errorString() set, when there is nothing to read.
+        virtual bool open() = 0;
+        // The size the file reports, in bytes.
+        virtual qint64 size() const = 0;
+        // Up to maxSize bytes: how many were read, 0 at the end, or -1 with errorString() set.
+        virtual qint64 read(char* data, qint64 maxSize) = 0;
+        virtual QString errorString() const = 0;
+    };
+    using SourceFactory = std::function<std::unique_ptr<Source>(const QString& path)>;
+    static void setSourceFactory(SourceFactory factory);
+
+    // How far a load has got: bytes handled so far, of total. Called from the loading thread.
+    using Progress = std::function<void(qint64 done, qint64 total)>;
+
     // An empty, untitled document.
     ScriptureListDocument();
     // Binds the file and loads it at once; throws ScrapsFileError when it cannot be read.
     // An empty path makes the empty untitled document.
-    explicit ScriptureListDocument(const QString& file);
+    explicit ScriptureListDocument(const QString& file, const Progress& progress = {});
 
     qint64 getScrapCount() const;
-    // The stored scrap itself (shared, never copied); throws std::out_of_range outside
-    // 0 .. getScrapCount() - 1.
-    std::shared_ptr<const Scrap> getScrap(qint64 index) const;
+    // The stored scrap itself, never copied and never null; it stays valid until the list next
+    // changes. Throws std::out_of_range outside 0 .. getScrapCount() - 1.
+    const Scrap* getScrap(qint64 index) const;
     // Appends a scrap made from the pair, neither text trimmed nor examined.
     void addScrap(const QString& citation, const QString& text);
+    // Appends a copy of a scrap of this document; a line it keeps stays kept.
+    void addScrap(const Scrap& scrap);
 
     // Replaces the list by the scraps of the bound file; does nothing when untitled. Only a
     // regular file is read (a folder, FIFO or device is refused without waiting), a piece at a
-    // time, so loading needs little more memory than the scraps themselves. Throws
-    // ScrapsFileError when the file cannot be opened or read, and then the list is unchanged:
-    // the file is parsed in full before it replaces anything.
-    void loadScraps();
+    // time, and never much past the size it reported. Throws ScrapsFileError when the file
+    // cannot be opened or read, or is not a scrapboard document, and then the list is
+    // unchanged: the file is parsed in full before it replaces anything. Safe to run on a
+    // worker thread while nothing else uses the document.
+    void loadScraps(const Progress& progress = {});
     // Writes the list to the bound file through a temporary file that replaces it only once
     // fully written; does nothing when untitled. Throws ScrapsFileError, with the system's
     // reason, when the file cannot be written, and then the file on disk is as it was before.
@@ -39,12 +67,18 @@ public:
     // Binds another file (empty path: none) without reading or writing anything.
     void setFolderItem(const QString& file);
     bool hasFolderItem() const;
+    // The bound file's path; empty when untitled.
+    QString path() const { return fi; }
     // The bound file's name with its extension, without the folder; empty when untitled.
     QString getName() const;
-    // Empties the list; the binding stays.
+    // Empties the list; the binding stays. The bytes of lines kept for the file stay too, until
+    // the next load, so that scraps of this document added back keep theirs.
     void deleteAll();
 
 private:
-    QList<std::shared_ptr<const Scrap>> scraps;
+    QList<Scrap> scraps;
     QString fi;
+    // The file lines that are not scrap lines, each as an 8-byte length and then its bytes,
+    // line ends and any blank lines after it included. Scraps refer to them by offset.
+    QByteArray keptLines;
 };

@@ -228,10 +228,11 @@ void ScriptureListbox::moveSelectedRows(int target) {
         return;
     target = qBound(0, target, rowCount());
 
-    QList<QStringList> moved;
+    // The rows' own items move, with all they carry.
+    QList<std::pair<QTableWidgetItem*, QTableWidgetItem*>> moved;
     int before = 0; // selected rows that stood above the target
     for (int row : rows) {
-        moved.append({cell(row, 0), cell(row, 1)});
+        moved.append(std::pair(takeItem(row, 0), takeItem(row, 1)));
         if (row < target)
             ++before;
     }
@@ -246,8 +247,8 @@ void ScriptureListbox::moveSelectedRows(int target) {
         clearSelection();
         for (int k = 0; k < moved.size(); ++k) {
             insertRow(insertAt + k);
-            setItem(insertAt + k, 0, makeItem(0, moved[k][0]));
-            setItem(insertAt + k, 1, makeItem(1, moved[k][1]));
+            setItem(insertAt + k, 0, moved[k].first);
+            setItem(insertAt + k, 1, moved[k].second);
         }
         for (int k = 0; k < moved.size(); ++k)
             setRowSelected(insertAt + k, true);

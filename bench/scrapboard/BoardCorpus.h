@@ -85,6 +85,80 @@ inline void writeHugeLine(const QString& path, qint64 lineBytes) {
     doc.saveScraps();
 }
 
+// The shapes of file that a board must open within its memory budget, each written to about
+// the given size: scraps of a few bytes, empty scraps, a few long scraps, blank lines around
+// scraps, and files that are mostly not scrap lines (random bytes, short lines of text), each
+// with one scrap line so that it opens as a board.
+enum class Shape { ShortScraps, EmptyScraps, LongScraps, BlankLines, RandomBytes, ShortTextLines };
+inline const char* shapeName(Shape shape) {
+    const char* names[] = {"short scraps", "empty scraps", "long scraps",
+                           "blank lines",  "random bytes", "short text lines"};
+    return names[int(shape)];
+}
+
+inline void writeShape(const QString& path, Shape shape, qint64 bytes) {
+    QByteArray data;
+    data.reserve(bytes + 1024);
+    const QByteArray scrapLine =
+        Scrap(QStringLiteral("John 3:16"), QString::fromUtf8(verses[6])).encode().toLatin1() + '\n';
+    auto repeat = [&](const QByteArray& unit) {
+        while (data.size() + unit.size() <= bytes)
+            data += unit;
+    };
+    switch (shape) {
+    case Shape::ShortScraps:
+        repeat(Scrap(QStringLiteral("1"), QStringLiteral("a")).encode().toLatin1() + '\n');
+        break;
+    case Shape::EmptyScraps:
+        repeat("AA==\n");
+        break;
+    case Shape::LongScraps: {
+        QString text;
+        for (int v = 0; text.size() < 2'000'000; ++v)
+            text += QString::fromUtf8(verses[v % std::size(verses)]) + u' ';
+        repeat(Scrap(QStringLiteral("Psalms"), text).encode().toLatin1() + '\n');
+        break;
+    }
+    case Shape::BlankLines:
+        data += scrapLine;
+        repeat("\n");
+        break;
+    case Shape::RandomBytes: {
+        data += scrapLine;
+        quint32 seed = 18;
+        while (data.size() < bytes) {
+            seed = seed * 1664525u + 1013904223u;
+            data += char(seed >> 24);
+        }
+        break;
+    }
+    case Shape::ShortTextLines:
+        data += scrapLine;
+        repeat("x\n");
+        break;
+    }
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(data);
+}
+
+// The most memory opening a file may take: three times its size and 64 bytes per line.
+inline double memoryBudget(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    qint64 lines = 0;
+    qint64 size = 0;
+    QByteArray piece(1 << 20, Qt::Uninitialized);
+    for (qint64 count; (count = file.read(piece.data(), piece.size())) > 0;) {
+        size += count;
+        // CR LF counts as two: the reader sees a line end and an empty line.
+        lines += QByteArrayView(piece.constData(), count).count('\n') +
+                 QByteArrayView(piece.constData(), count).count('\r');
+    }
+    return 3.0 * double(size) + 64.0 * double(lines + 1);
+}
+
 // Peak resident memory from here on. Linux only; elsewhere it reads 0.
 class PeakMemory {
 public:

@@ -1,6 +1,8 @@
 // Opening a generated scrapboard into a window, offscreen, as File > Open does: from the
 // command to the moment the list holds every scrap, with the first one selected and previewed.
-// 10,000 scraps (about 5 MB) should show within 0.3 s and 100,000 within ten times that.
+// 10,000 scraps (about 5 MB) should show within 0.1 s, 100,000 within 1 s and 1,000,000 empty
+// scraps (5 MB) within 5 s, the peak memory within three times the file size and 64 bytes per
+// line ("peak_of_budget" at most 1).
 #include "BoardCorpus.h"
 
 #include "core/App.h"
@@ -56,12 +58,20 @@ void open(benchmark::State& state, const QString& path, qint64 expected) {
     state.counters["scraps"] = double(expected);
     state.counters["file_bytes"] = size;
     state.counters["peak_per_file_byte"] = peak / size;
+    state.counters["peak_of_budget"] = peak / BoardCorpus::memoryBudget(path);
 }
 
 void BM_OpenBoardWindow(benchmark::State& state) {
     QTemporaryDir dir;
     const QString path = dir.filePath("board.lscr");
     BoardCorpus::writeBoard(path, int(state.range(0)));
+    open(state, path, state.range(0));
+}
+
+void BM_OpenEmptyScrapsWindow(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("empty.lscr");
+    BoardCorpus::writeShape(path, BoardCorpus::Shape::EmptyScraps, state.range(0) * 5);
     open(state, path, state.range(0));
 }
 
@@ -75,6 +85,7 @@ void BM_OpenHugeLineWindow(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_OpenBoardWindow)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenEmptyScrapsWindow)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenHugeLineWindow)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {

@@ -1,6 +1,8 @@
 // Load and save of large scraps documents: 10,000 and 100,000 scraps of a few hundred bytes each
-// (a load must grow linearly), and one scrap of a single 200 MB line. Each load also reports the
-// peak memory it took above what was in use before, per byte of file ("peak_per_file_byte").
+// (a load must grow linearly), one scrap of a single 200 MB line, and 20 MB files of every shape
+// of BoardCorpus. Each load also reports the peak memory it took above what was in use before,
+// per byte of file ("peak_per_file_byte") and as a share of its budget of three times the file
+// size and 64 bytes per line ("peak_of_budget", at most 1).
 #include "BoardCorpus.h"
 
 #include <QFileInfo>
@@ -45,6 +47,7 @@ void load(benchmark::State& state, const QString& path, qint64 expected) {
     state.counters["scraps"] = double(loaded);
     state.counters["file_bytes"] = size;
     state.counters["peak_per_file_byte"] = peak / size;
+    state.counters["peak_of_budget"] = peak / BoardCorpus::memoryBudget(path);
     state.SetBytesProcessed(state.iterations() * qint64(size));
 }
 
@@ -62,8 +65,23 @@ void BM_LoadHugeLine(benchmark::State& state) {
     load(state, path, 1);
 }
 
+void BM_LoadShape(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("shape.lscr");
+    const auto shape = BoardCorpus::Shape(state.range(0));
+    BoardCorpus::writeShape(path, shape, 20 * 1000 * 1000);
+    state.SetLabel(BoardCorpus::shapeName(shape));
+    qint64 expected = 0;
+    {
+        ScriptureListDocument doc(path);
+        expected = doc.getScrapCount();
+    }
+    load(state, path, expected);
+}
+
 } // namespace
 
+BENCHMARK(BM_LoadShape)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SaveScraps)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadScraps)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadHugeLine)->Unit(benchmark::kMillisecond)->Iterations(3);

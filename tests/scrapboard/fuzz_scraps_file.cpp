@@ -1,7 +1,7 @@
 // Any bytes handed over as a scraps file must load without crashing, and load the scraps that
-// the plain reading of the format gives (the whole file as UTF-8 text, split into lines); what
-// loads must save and load back to the same scraps, and a second save must write the same bytes
-// as the first.
+// the plain reading of the format gives (the whole file as UTF-8 text, split into lines), or be
+// refused when it has lines and none is a scrap line; what loads must save and load back to the
+// same scraps, and a second save must write the same bytes as the first.
 #include "scrapboard/ScriptureListDocument.h"
 
 #include <QDir>
@@ -37,7 +37,9 @@ bool sameScraps(const ScriptureListDocument& a, const ScriptureListDocument& b) 
 
 // The format read the simple way: drop a leading byte-order mark, take the rest as UTF-8 text,
 // split it at CR LF, LF and CR, skip lines blank after trimming, and decode every other line.
-QList<Scrap> plainReading(QByteArrayView bytes) {
+// Lines that are not scrap lines read as empty scraps; isBoard is false when there are lines and
+// none of them is a scrap line.
+QList<Scrap> plainReading(QByteArrayView bytes, bool& isBoard) {
     if (bytes.startsWith(QByteArrayView("\xEF\xBB\xBF")))
         bytes = bytes.sliced(3);
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
@@ -50,6 +52,17 @@ QList<Scrap> plainReading(QByteArrayView bytes) {
                                    .split(u'\n'))
         if (!line.trimmed().isEmpty())
             scraps.append(Scrap(line));
+    // A lone surrogate never comes out of a decoded line, so it marks "not a scrap line".
+    const QString mark(QChar(0xD800));
+    isBoard = scraps.isEmpty();
+    for (const QString& line : QString(text)
+                                   .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                                   .replace(u'\r', u'\n')
+                                   .split(u'\n')) {
+        Scrap probe(mark, mark);
+        probe.decode(line);
+        isBoard = isBoard || probe.citation != mark;
+    }
     return scraps;
 }
 
@@ -88,8 +101,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         check(file.open(QIODevice::WriteOnly));
         check(file.write(bytes) == bytes.size());
     }
-    ScriptureListDocument doc(input);
-    check(sameScraps(doc, plainReading(bytes)));
+    bool isBoard = true;
+    const QList<Scrap> expected = plainReading(bytes, isBoard);
+    ScriptureListDocument doc;
+    try {
+        doc = ScriptureListDocument(input);
+    } catch (const ScrapsFileError&) {
+        // Only a file with lines, none of them a scrap line, is refused.
+        check(!isBoard);
+        return 0;
+    }
+    check(isBoard);
+    check(sameScraps(doc, expected));
 
     doc.setFolderItem(first);
     doc.saveScraps();

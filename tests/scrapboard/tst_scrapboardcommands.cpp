@@ -1,7 +1,39 @@
 #include "ScrapboardFixture.h"
 
+#include "platform/FileAccess.h"
+
 #include <QDir>
 #include <QHeaderView>
+
+namespace {
+
+QByteArray line(const QString& citation, const QString& text) {
+    return Scrap(citation, text).encode().toLatin1() + "\n";
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+class EndlessSource : public ScriptureListDocument::Source {
+public:
+    bool open() override { return true; }
+    qint64 size() const override { return 0; }
+    qint64 read(char* data, qint64 maxSize) override {
+        memset(data, 'A', size_t(maxSize));
+        return maxSize;
+    }
+    QString errorString() const override { return {}; }
+};
+
+} // namespace
 
 // Opening, saving, saving under a new name and reverting a scrapboard, with the failures a
 // user meets: files that cannot be written or read again.
@@ -16,6 +48,11 @@ private Q_SLOTS:
     void openedBoardSelectsItsFirstScrap();
     void unreadableFileOpensNoBoard();
     void largeBoardOpensWhole();
+    void fileShapesSaveByteForByte_data();
+    void fileShapesSaveByteForByte();
+    void openingAnOpenFileShowsItsWindow();
+    void saveAsOntoAFileOpenElsewhereIsRefused();
+    void fileThatKeepsStreamingOpensNoBoard();
     void firstSaveAsksForAFile_data();
     void firstSaveAsksForAFile();
     void laterSavesWriteWithoutAsking();
@@ -103,7 +140,6 @@ void TestScrapboardCommands::largeBoardOpensWhole() {
         scraps.append({QStringLiteral("John %1").arg(i), verse});
     const QString file = f.path(QStringLiteral("large.lscr"));
     f.writeScraps(file, scraps);
-    QVERIFY(QFileInfo(file).size() >= ScrapboardWindow::readInBackgroundFrom);
     f.app->openAction(file);
     QVERIFY(f.alerts.isEmpty());
     auto* board = qobject_cast<ScrapboardWindow*>(f.app->windows().at(0));
@@ -111,6 +147,145 @@ void TestScrapboardCommands::largeBoardOpensWhole() {
     QCOMPARE(ScrapboardFixture::rows(board), scraps);
     QCOMPARE(ScrapboardFixture::selectedRows(board->Scriptures()), QList<int>{0});
     QCOMPARE(ScrapboardFixture::previewOf(board), verse + QStringLiteral(" (John 0)\n\n"));
+}
+
+// Files the program did not write, or wrote and something else damaged: what the user did not
+// change is written back as it was, byte for byte; a file with nothing of a board in it never
+// opens as one.
+void TestScrapboardCommands::fileShapesSaveByteForByte_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QByteArray>("saved"); // empty: the file is refused
+    const QByteArray damaged = line("A", "a") + "a damaged line\r\n\r\n" + line("B", "b") + "YWJj";
+    QTest::newRow("text file named .lscr")
+        << QByteArray("For God so loved the world,\nthat he gave his only begotten Son\n")
+        << "edit 0" << QByteArray();
+    QTest::newRow("damaged board, a scrap edited")
+        << damaged << "edit 0"
+        << line("Edited", "a") + "a damaged line\r\n\r\n" + line("B", "b") + "YWJj\n";
+    QTest::newRow("damaged board, a damaged row edited")
+        << damaged << "edit 1" << line("A", "a") + line("Edited", "") + line("B", "b") + "YWJj\n";
+    QTest::newRow("damaged board, a damaged row deleted")
+        << damaged << "delete 1" << line("A", "a") + line("B", "b") + "YWJj\n";
+    QTest::newRow("damaged board, sorted by citation")
+        << damaged << "sort"
+        << "a damaged line\r\n\r\nYWJj\n" + line("A", "a") + line("B", "b");
+    QTest::newRow("damaged board, rows dragged")
+        << damaged << "drag 1 3"
+        << line("A", "a") + line("B", "b") + "a damaged line\r\n\r\nYWJj\n";
+    QTest::newRow("empty file") << QByteArray() << "add" << line("C", "c");
+    QTest::newRow("CR only") << QByteArray("\r\r\r") << "add" << line("C", "c");
+}
+
+void TestScrapboardCommands::fileShapesSaveByteForByte() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, action);
+    QFETCH(QByteArray, saved);
+    const QString path = f.path(QStringLiteral("shape.lscr"));
+    writeFile(path, file);
+    f.app->openAction(path);
+    if (saved.isEmpty()) {
+        QCOMPARE(f.alerts.size(), 1);
+        QCOMPARE(f.alerts.first().message, QStringLiteral("Unable to open file."));
+        QCOMPARE(f.alerts.first().explanation,
+                 QDir::toNativeSeparators(path) +
+                     QStringLiteral("\nIt is not a scrapboard document."));
+        QVERIFY(f.app->windows().all().isEmpty());
+        QCOMPARE(readFile(path), file);
+        return;
+    }
+    QVERIFY(f.alerts.isEmpty());
+    auto* board = qobject_cast<ScrapboardWindow*>(f.app->windows().at(0));
+    QVERIFY(board);
+    ScriptureListbox* list = board->Scriptures();
+    const QStringList words = action.split(u' ');
+    if (words[0] == "edit") {
+        ScrapboardFixture::editCell(list, words[1].toInt(), QStringLiteral("Edited"));
+    } else if (words[0] == "delete") {
+        ScrapboardFixture::select(list, {words[1].toInt()});
+        f.answers << true;
+        QVERIFY(f.choose("EditClear"));
+    } else if (words[0] == "sort") {
+        ScrapboardFixture::clickHeading(list, 0);
+    } else if (words[0] == "drag") {
+        ScrapboardFixture::select(list, {words[1].toInt(), words[2].toInt()});
+        const auto data = ScrapboardFixture::rowsDrag(list);
+        const QRect last = list->visualRect(list->model()->index(list->rowCount() - 1, 0));
+        QVERIFY(
+            ScrapboardFixture::drop(list, data, last.bottomLeft() + QPoint(5, 3), Qt::MoveAction));
+    } else {
+        board->addScrap(QStringLiteral("C"), QStringLiteral("c"));
+    }
+    QVERIFY(board->isDirty());
+    QVERIFY(f.choose("FileSave"));
+    QCOMPARE(readFile(path), saved);
+}
+
+// One window per file, whatever name the file is given by.
+void TestScrapboardCommands::openingAnOpenFileShowsItsWindow() {
+    const QString first = f.path(QStringLiteral("first.lscr"));
+    f.writeScraps(first, {{"A", "a"}});
+    f.app->openAction(first);
+    auto* board = qobject_cast<ScrapboardWindow*>(f.app->windows().at(0));
+    QVERIFY(board);
+    board->addScrap(QStringLiteral("B"), QStringLiteral("b"));
+    const QString second = f.path(QStringLiteral("second.lscr"));
+    f.writeScraps(second, {{"C", "c"}});
+    f.app->openAction(second);
+    QVERIFY(f.app->windows().at(0) != board);
+
+    QStringList names = {first, f.path(QStringLiteral("./first.lscr"))};
+#ifdef Q_OS_UNIX
+    const QString link = f.path(QStringLiteral("link.lscr"));
+    QVERIFY(QFile::link(first, link));
+    names << link;
+#endif
+    for (const QString& name : names) {
+        f.app->openAction(second);
+        f.app->openAction(name);
+        QCOMPARE(f.app->windows().count(), 2);
+        QCOMPARE(f.app->windows().at(0), board);
+        // The window is brought forward as it is, with its unsaved change.
+        QCOMPARE(ScrapboardFixture::rows(board), (Pairs{{"A", "a"}, {"B", "b"}}));
+    }
+    QVERIFY(f.alerts.isEmpty());
+
+    // Once the window is closed, the file opens in a new one.
+    f.answers << true; // "Close" without saving
+    const QPointer<ScrapboardWindow> closed = board;
+    board->close();
+    f.app->openAction(first);
+    auto* again = qobject_cast<ScrapboardWindow*>(f.app->windows().at(0));
+    QVERIFY(again && again != closed);
+    QCOMPARE(ScrapboardFixture::rows(again), (Pairs{{"A", "a"}}));
+}
+
+// Saving one board onto the file of another would leave two windows bound to one file.
+void TestScrapboardCommands::saveAsOntoAFileOpenElsewhereIsRefused() {
+    ScrapboardWindow* other = openBoard(QStringLiteral("other.lscr"), {{"A", "a"}});
+    const QByteArray before = readFile(f.path(QStringLiteral("other.lscr")));
+    ScrapboardWindow* board = f.boardWith({{"New", "new"}});
+    f.fileAnswers << f.path(QStringLiteral("other"));
+    QVERIFY(f.choose("FileSaveAs"));
+    // Refused before any question about replacing the file.
+    QCOMPARE(f.alertMessages(), QStringList{QStringLiteral("Unable to save file.")});
+    QCOMPARE(readFile(f.path(QStringLiteral("other.lscr"))), before);
+    QVERIFY(!board->document().hasFolderItem());
+    QVERIFY(board->isDirty());
+    QVERIFY(other->isVisible());
+}
+
+// A file that keeps streaming past the size it reported is given up, with the reason.
+void TestScrapboardCommands::fileThatKeepsStreamingOpensNoBoard() {
+    const QString path = f.path(QStringLiteral("stream.lscr"));
+    ScriptureListDocument::setSourceFactory(
+        [](const QString&) { return std::make_unique<EndlessSource>(); });
+    f.app->openAction(path);
+    ScriptureListDocument::setSourceFactory({});
+    QCOMPARE(f.alertMessages(), QStringList{QStringLiteral("Unable to open file.")});
+    QCOMPARE(f.alerts.first().explanation,
+             QDir::toNativeSeparators(path) + "\n" + FileAccess::pastBoundReason(0));
+    QVERIFY(f.app->windows().all().isEmpty());
 }
 
 // The file the save dialog returns, and the file that is written.
@@ -127,10 +302,26 @@ void TestScrapboardCommands::firstSaveAsksForAFile_data() {
                                                   << "notes"
                                                   << "notes.lscr"
                                                   << "notes";
-    QTest::newRow("Save As, other extension kept") << "FileSaveAs"
-                                                   << "notes.txt"
-                                                   << "notes.txt"
-                                                   << "notes";
+    QTest::newRow("Save As, other extension") << "FileSaveAs"
+                                              << "notes.txt"
+                                              << "notes.txt.lscr"
+                                              << "notes.txt";
+    QTest::newRow("Save As, full stop inside") << "FileSaveAs"
+                                               << "Romans 8.28"
+                                               << "Romans 8.28.lscr"
+                                               << "Romans 8.28";
+    QTest::newRow("Save As, extension in capitals") << "FileSaveAs"
+                                                    << "NOTES.LSCR"
+                                                    << "NOTES.LSCR"
+                                                    << "NOTES";
+    QTest::newRow("Save As, trailing full stop") << "FileSaveAs"
+                                                 << "notes."
+                                                 << "notes.lscr"
+                                                 << "notes";
+    QTest::newRow("Save As, extension doubled") << "FileSaveAs"
+                                                << "notes.lscr.lscr"
+                                                << "notes.lscr.lscr"
+                                                << "notes.lscr";
 }
 
 void TestScrapboardCommands::firstSaveAsksForAFile() {
@@ -258,8 +449,8 @@ void TestScrapboardCommands::saveWritesTheShownOrder() {
     } else {
         ScrapboardFixture::select(list, {2});
         const QRect first = list->visualRect(list->model()->index(0, 0));
-        QVERIFY(
-            ScrapboardFixture::drop(list, ScrapboardFixture::rowsDrag(list), first.topLeft() + QPoint(5, 2)));
+        QVERIFY(ScrapboardFixture::drop(list, ScrapboardFixture::rowsDrag(list),
+                                        first.topLeft() + QPoint(5, 2)));
     }
     const Pairs shown = ScrapboardFixture::rows(board);
     QCOMPARE(shown.first().first, QStringLiteral("A"));
@@ -275,30 +466,35 @@ void TestScrapboardCommands::saveWritesTheShownOrder() {
 // The extension is added after the dialog returns, so the dialog's own question was about
 // another name: replacing a board of the final name is asked about here.
 void TestScrapboardCommands::saveAsAsksBeforeReplacingTheFinalName_data() {
+    QTest::addColumn<QString>("chosen");
     QTest::addColumn<bool>("replace");
-    QTest::newRow("Cancel keeps the old board") << false;
-    QTest::newRow("Replace writes over it") << true;
+    QTest::newRow("Cancel keeps the old board") << "notes" << false;
+    QTest::newRow("Replace writes over it") << "notes" << true;
+    QTest::newRow("full stop inside, Cancel") << "notes.v2" << false;
+    QTest::newRow("full stop inside, Replace") << "notes.v2" << true;
 }
 
 void TestScrapboardCommands::saveAsAsksBeforeReplacingTheFinalName() {
+    QFETCH(QString, chosen);
     QFETCH(bool, replace);
-    const QString existing = f.path(QStringLiteral("notes.lscr"));
+    const QString final = chosen + QStringLiteral(".lscr");
+    const QString existing = f.path(final);
     f.writeScraps(existing, {{"Old", "old"}});
     QFile file(existing);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray before = file.readAll();
     file.close();
     ScrapboardWindow* board = f.boardWith({{"New", "new"}});
-    f.fileAnswers << f.path(QStringLiteral("notes"));
+    f.fileAnswers << f.path(chosen);
     f.answers << replace;
     QVERIFY(f.choose("FileSaveAs"));
     QCOMPARE(f.alerts.size(), 1);
-    QCOMPARE(f.alerts.first().message, QStringLiteral("\u201Cnotes.lscr\u201D already exists."));
+    QCOMPARE(f.alerts.first().message, QStringLiteral("\u201C%1\u201D already exists.").arg(final));
     QCOMPARE(f.alerts.first().verb, QStringLiteral("Replace"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     if (replace) {
         QCOMPARE(ScrapboardFixture::readScraps(existing), (Pairs{{"New", "new"}}));
-        QCOMPARE(board->plainTitle(), QStringLiteral("notes"));
+        QCOMPARE(board->plainTitle(), chosen);
         QVERIFY(!board->isDirty());
     } else {
         QCOMPARE(file.readAll(), before);

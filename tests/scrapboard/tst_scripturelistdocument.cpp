@@ -112,6 +112,24 @@ bool permissionsStopWrites(const QString& folder) {
     return false;
 }
 
+// A file that reports one size and then never ends, like a system file behind a link.
+class EndlessSource : public ScriptureListDocument::Source {
+public:
+    explicit EndlessSource(qint64* readSoFar) : m_read(readSoFar) {}
+    bool open() override { return true; }
+    qint64 size() const override { return 0; }
+    qint64 read(char* data, qint64 maxSize) override {
+        for (qint64 i = 0; i < maxSize; ++i)
+            data[i] = "AA==\n"[(*m_read + i) % 5];
+        *m_read += maxSize;
+        return maxSize;
+    }
+    QString errorString() const override { return {}; }
+
+private:
+    qint64* m_read;
+};
+
 } // namespace
 
 class TestScriptureListDocument : public QObject {
@@ -129,6 +147,11 @@ private Q_SLOTS:
     void loadReplacesNeverMerges();
     void constructorFromFileLoads();
     void manyScrapsRoundTripByteForByte();
+    void linesThatAreNotScrapsGoBackUnchanged_data();
+    void linesThatAreNotScrapsGoBackUnchanged();
+    void fileWithoutScrapLinesIsRefused_data();
+    void fileWithoutScrapLinesIsRefused();
+    void fileThatKeepsStreamingIsRefused();
     void unreadableFileRaisesAndKeepsList_data();
     void unreadableFileRaisesAndKeepsList();
     void failedSaveKeepsOldFile_data();
@@ -158,12 +181,10 @@ void TestScriptureListDocument::addScrapAppendsTextsUnchanged() {
     QCOMPARE(doc.getScrapCount(), 2);
     QCOMPARE(contents(doc), (Pairs{{"  Gen 1:1 ", "\tIn the beginning\n"}, {"", ""}}));
 
-    // The stored scrap is handed out, and it outlives the list that held it.
-    const auto first = doc.getScrap(0);
-    QCOMPARE(doc.getScrap(0).get(), first.get());
+    // The stored scrap itself is handed out, not a copy.
+    QCOMPARE(doc.getScrap(0), doc.getScrap(0));
     doc.deleteAll();
     QCOMPARE(doc.getScrapCount(), 0);
-    QCOMPARE(first->citation, QStringLiteral("  Gen 1:1 "));
 
     QVERIFY_THROWS_EXCEPTION(std::out_of_range, doc.getScrap(0));
     QVERIFY_THROWS_EXCEPTION(std::out_of_range, doc.getScrap(-1));
@@ -275,8 +296,9 @@ void TestScriptureListDocument::load_data() {
     // Only a mark at the very start of the file is skipped; elsewhere it damages its line.
     QTest::newRow("byte-order mark on a later line") << abcLine + "\n" + bom + abcLine + "\n"
                                                      << Pairs{{"abc", "abc"}, {"", ""}};
-    QTest::newRow("binary file") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe", 18)
-                                 << Pairs{{"", ""}, {"", ""}, {"", ""}, {"", ""}};
+    QTest::newRow("binary file with a scrap line")
+        << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe\n", 19) + emptyLine
+        << Pairs{{"", ""}, {"", ""}, {"", ""}, {"", ""}, {"", ""}};
     QTest::newRow("binary bytes between scrap lines")
         << abcLine + "\n" + QByteArray("\xff\x00\xc3", 3) + "\n" + psalmLine
         << Pairs{{"abc", "abc"}, {"", ""}, {"Ps 23", psalmText}};
@@ -351,6 +373,98 @@ void TestScriptureListDocument::manyScrapsRoundTripByteForByte() {
     loaded.setFolderItem(copy);
     loaded.saveScraps();
     QCOMPARE(readFile(copy), written);
+}
+
+// Lines that are not scrap lines load as empty scraps and are written back as they were, with
+// their line ends and the blank lines that follow them; scrap lines are written the board's way.
+void TestScriptureListDocument::linesThatAreNotScrapsGoBackUnchanged_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<qint64>("count");
+    QTest::addColumn<QByteArray>("saved");
+    const QByteArray bom = "\xEF\xBB\xBF";
+    QTest::newRow("damaged lines between scraps")
+        << abcLine + "\nYWJj\n" + psalmLine + "\nnot Base64!\n"
+        << qint64(4) << abcLine + "\nYWJj\n" + psalmLine + "\nnot Base64!\n";
+    QTest::newRow("CR LF, blank lines and white space kept with them")
+        << "Notes:\r\n\r\n  indented  \r\n" + abcLine + "\r\n"
+        << qint64(3) << "Notes:\r\n\r\n  indented  \r\n" + abcLine + "\n";
+    QTest::newRow("CR only") << "first\r" + abcLine + "\rsecond\r" << qint64(3)
+                             << "first\r" + abcLine + "\nsecond\r";
+    QTest::newRow("last line without a line end")
+        << abcLine + "\ntail" << qint64(2) << abcLine + "\ntail\n";
+    QTest::newRow("byte-order mark on a damaged first line")
+        << bom + "Title\n" + abcLine + "\n"
+        << qint64(2) << bom + "Title\n" + abcLine + "\n";
+    QTest::newRow("bytes that are not UTF-8")
+        << QByteArray("\xff\x00\xc3\n", 4) + abcLine << qint64(2)
+        << QByteArray("\xff\x00\xc3\n", 4) + abcLine + "\n";
+}
+
+void TestScriptureListDocument::linesThatAreNotScrapsGoBackUnchanged() {
+    QFETCH(QByteArray, file);
+    QFETCH(qint64, count);
+    QFETCH(QByteArray, saved);
+    const QString path = m_dir.filePath(QTest::currentDataTag());
+    writeFile(path, file);
+    ScriptureListDocument doc(path);
+    QCOMPARE(doc.getScrapCount(), count);
+    doc.saveScraps();
+    QCOMPARE(readFile(path), saved);
+    // Read again, the same lines are kept again.
+    ScriptureListDocument again(path);
+    again.saveScraps();
+    QCOMPARE(readFile(path), saved);
+}
+
+void TestScriptureListDocument::fileWithoutScrapLinesIsRefused_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("text") << QByteArray(
+        "In the beginning God created\nthe heaven and the earth.\n");
+    QTest::newRow("only damaged scrap lines") << QByteArray("YWJj\r\nAB==\r\n");
+    QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe", 18);
+    QByteArray noise(64 * 1024, Qt::Uninitialized);
+    QRandomGenerator random(18);
+    for (char& c : noise)
+        c = char(random.bounded(256));
+    QTest::newRow("random bytes") << noise;
+}
+
+void TestScriptureListDocument::fileWithoutScrapLinesIsRefused() {
+    QFETCH(QByteArray, file);
+    const QString path = m_dir.filePath(QTest::currentDataTag());
+    writeFile(path, file);
+    ScriptureListDocument doc;
+    fill(doc, twoOld);
+    doc.setFolderItem(path);
+    try {
+        doc.loadScraps();
+        QFAIL("loadScraps did not raise");
+    } catch (const ScrapsFileError& error) {
+        QCOMPARE(error.reason(), QStringLiteral("It is not a scrapboard document."));
+    }
+    QCOMPARE(contents(doc), twoOld);
+    QCOMPARE(readFile(path), file);
+}
+
+void TestScriptureListDocument::fileThatKeepsStreamingIsRefused() {
+    qint64 read = 0;
+    ScriptureListDocument::setSourceFactory(
+        [&read](const QString&) { return std::make_unique<EndlessSource>(&read); });
+    ScriptureListDocument doc;
+    fill(doc, twoOld);
+    doc.setFolderItem(m_dir.filePath("stream.lscr"));
+    QString reason;
+    try {
+        doc.loadScraps();
+    } catch (const ScrapsFileError& error) {
+        reason = error.reason();
+    }
+    ScriptureListDocument::setSourceFactory({});
+    QCOMPARE(reason, FileAccess::pastBoundReason(0));
+    QCOMPARE(contents(doc), twoOld);
+    // It stopped at the bound, give or take one piece.
+    QVERIFY(read > FileAccess::readBound(0));
+    QVERIFY(read <= FileAccess::readBound(0) + 2 * 1024 * 1024);
 }
 
 void TestScriptureListDocument::unreadableFileRaisesAndKeepsList_data() {
