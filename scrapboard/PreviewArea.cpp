@@ -2,26 +2,52 @@
 
 #include <QMimeData>
 #include <QTextCursor>
-#include <QTextDocument>
 #include <algorithm>
 
 namespace {
 
 const QChar kEllipsis(0x2026);
 
-// The document holds "\r\n" as one paragraph break, so positions there run behind the string.
-qsizetype documentLength(QStringView text) {
-    return text.size() - text.count(u"\r\n");
-}
-
 } // namespace
 
 PreviewArea::PreviewArea(QWidget* parent) : QPlainTextEdit(parent) {}
 
+template <typename F> void PreviewArea::forEachSlice(qsizetype from, qsizetype length, F f) const {
+    if (length <= 0 || m_pieces.isEmpty())
+        return;
+    auto it = std::upper_bound(m_starts.begin(), m_starts.end(), from);
+    qsizetype i = qMax<qsizetype>(0, (it - m_starts.begin()) - 1);
+    for (; i < m_pieces.size() && length > 0; ++i) {
+        const qsizetype offset = from - m_starts[i];
+        const qsizetype take = qMin(length, m_pieces[i].size() - offset);
+        if (take <= 0)
+            continue;
+        f(QStringView(m_pieces[i]).sliced(offset, take));
+        from += take;
+        length -= take;
+    }
+}
+
+void PreviewArea::appendShown(qsizetype from, qsizetype length) {
+    if (length <= 0)
+        return;
+    // Runs of the whole text that meet are one span: a CR LF pair split between two pieces is
+    // still one break in the document.
+    if (!m_spans.isEmpty() && !m_spans.last().elided &&
+        m_spans.last().from + m_spans.last().length == from)
+        m_spans.last().length += length;
+    else
+        m_spans.append({0, 0, from, length, false});
+}
+
+void PreviewArea::appendElided(qsizetype from, qsizetype length) {
+    m_spans.append({0, 1, from, length, true});
+}
+
 void PreviewArea::showPieces(const QStringList& pieces) {
     m_pieces = pieces;
     m_starts.clear();
-    m_elisions.clear();
+    m_spans.clear();
     m_starts.reserve(pieces.size());
     qsizetype whole = 0;
     for (const QString& piece : pieces) {
@@ -29,29 +55,57 @@ void PreviewArea::showPieces(const QStringList& pieces) {
         whole += piece.size();
     }
 
-    QString shown;
-    qsizetype position = 0; // the document position at the end of shown
+    // What is shown, ellipses included, never passes kTotalShown: when the rest does not fit,
+    // as much as fits shows, and one ellipsis (kept room for) stands for all that follows.
+    qsizetype shown = 0;
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         const QString& piece = pieces[i];
-        if (shown.size() >= kTotalShown) {
-            // Everything from here on stands behind one ellipsis.
-            m_elisions.append({int(position), m_starts[i], whole - m_starts[i]});
-            shown += kEllipsis;
+        const bool cut = piece.size() > kPieceShown;
+        qsizetype take = cut ? kPieceShown : piece.size();
+        const qsizetype after = whole - (m_starts[i] + piece.size());
+        const qsizetype room = kTotalShown - shown;
+        const bool last = take + (cut ? 1 : 0) + (after > 0 ? 1 : 0) > room;
+        if (last)
+            take = qMin(take, room - 1);
+        // A cut never splits a surrogate pair.
+        if (take > 0 && take < piece.size() && piece.at(take - 1).isHighSurrogate())
+            --take;
+        appendShown(m_starts[i], take);
+        shown += take;
+        if (last) {
+            appendElided(m_starts[i] + take, whole - (m_starts[i] + take));
             break;
         }
-        if (piece.size() <= kPieceShown) {
-            shown += piece;
-            position += documentLength(piece);
-            continue;
+        if (take < piece.size()) {
+            appendElided(m_starts[i] + take, piece.size() - take);
+            ++shown;
         }
-        const QStringView head = QStringView(piece).first(kPieceShown);
-        shown += head;
-        position += documentLength(head);
-        m_elisions.append({int(position), m_starts[i] + kPieceShown, piece.size() - kPieceShown});
-        shown += kEllipsis;
-        position += 1;
     }
-    setPlainText(shown);
+
+    QString text;
+    text.reserve(shown);
+    int position = 0;
+    for (Span& span : m_spans) {
+        span.position = position;
+        if (span.elided) {
+            text += kEllipsis;
+        } else {
+            // The document keeps a CR LF pair as one paragraph break, one position.
+            qsizetype pairs = 0;
+            QChar previous;
+            forEachSlice(span.from, span.length, [&](QStringView slice) {
+                for (const QChar c : slice) {
+                    if (c == u'\n' && previous == u'\r')
+                        ++pairs;
+                    previous = c;
+                }
+                text += slice;
+            });
+            span.positions = int(span.length - pairs);
+        }
+        position += span.positions;
+    }
+    setPlainText(text);
 }
 
 QString PreviewArea::wholeText() const {
@@ -63,43 +117,60 @@ QString PreviewArea::wholeSlice(qsizetype from, qsizetype length) const {
     if (length <= 0)
         return out;
     out.reserve(length);
-    auto it = std::upper_bound(m_starts.begin(), m_starts.end(), from);
-    qsizetype i = qMax<qsizetype>(0, (it - m_starts.begin()) - 1);
-    for (; i < m_pieces.size() && length > 0; ++i) {
-        const qsizetype offset = from - m_starts[i];
-        const qsizetype take = qMin(length, m_pieces[i].size() - offset);
-        out += QStringView(m_pieces[i]).sliced(offset, take);
-        from += take;
-        length -= take;
-    }
+    forEachSlice(from, length, [&](QStringView slice) { out += slice; });
     return out;
+}
+
+qsizetype PreviewArea::wholeOffset(const Span& span, int documentOffset) const {
+    if (documentOffset <= 0)
+        return 0;
+    if (documentOffset >= span.positions)
+        return span.length;
+    qsizetype offset = 0;
+    int positions = 0;
+    QChar previous;
+    bool found = false;
+    forEachSlice(span.from, span.length, [&](QStringView slice) {
+        for (qsizetype k = 0; k < slice.size() && !found; ++k) {
+            const QChar c = slice[k];
+            // The LF of a CR LF pair takes no position of its own.
+            if (!(c == u'\n' && previous == u'\r')) {
+                if (positions == documentOffset) {
+                    found = true;
+                    break;
+                }
+                ++positions;
+            }
+            previous = c;
+            ++offset;
+        }
+    });
+    return offset;
 }
 
 QString PreviewArea::wholeTextBetween(int start, int end) const {
     QString out;
-    int from = start;
-    auto shownText = [this](int a, int b) {
-        QTextCursor cursor(document());
-        cursor.setPosition(a);
-        cursor.setPosition(b, QTextCursor::KeepAnchor);
-        return cursor.selectedText().replace(QChar::ParagraphSeparator, u'\n');
-    };
-    for (const Elision& e : m_elisions) {
-        if (e.position < start || e.position >= end)
+    for (const Span& span : m_spans) {
+        const int spanEnd = span.position + span.positions;
+        if (spanEnd <= start || span.position >= end)
             continue;
-        out += shownText(from, e.position);
-        out += wholeSlice(e.from, e.length);
-        from = e.position + 1;
+        if (span.elided) {
+            out += wholeSlice(span.from, span.length);
+            continue;
+        }
+        const qsizetype first = wholeOffset(span, qMax(start, span.position) - span.position);
+        const qsizetype last = wholeOffset(span, qMin(end, spanEnd) - span.position);
+        out += wholeSlice(span.from + first, last - first);
     }
-    out += shownText(from, end);
     return out;
 }
 
+// Always the scraps' own text: the document would give every CR as LF, and an ellipsis for
+// what it hides.
 QMimeData* PreviewArea::createMimeDataFromSelection() const {
     const QTextCursor cursor = textCursor();
-    if (m_elisions.isEmpty() || !cursor.hasSelection())
-        return QPlainTextEdit::createMimeDataFromSelection();
     auto* data = new QMimeData;
-    data->setText(wholeTextBetween(cursor.selectionStart(), cursor.selectionEnd()));
+    if (cursor.hasSelection())
+        data->setText(wholeTextBetween(cursor.selectionStart(), cursor.selectionEnd()));
     return data;
 }

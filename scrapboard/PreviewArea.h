@@ -22,22 +22,33 @@ public:
     void showPieces(const QStringList& pieces);
     // Everything the pieces hold, joined: what Select All and Copy give.
     QString wholeText() const;
-    // The whole text behind the shown range [start, end) of document positions.
+    // The whole text behind the shown range [start, end) of document positions, exactly: line
+    // ends as the scraps hold them, hidden parts included.
     QString wholeTextBetween(int start, int end) const;
 
 protected:
     QMimeData* createMimeDataFromSelection() const override;
 
 private:
-    // An ellipsis at a document position standing for a range of the whole text.
-    struct Elision {
-        int position;
-        qsizetype from;
-        qsizetype length;
+    // What the document shows, in order: runs of the whole text shown as they are, and
+    // ellipses, each one document position standing for a hidden range of the whole text.
+    // Document positions and the whole text differ only where a CR LF pair shows as one break.
+    struct Span {
+        int position;     // the first document position
+        int positions;    // how many document positions it takes
+        qsizetype from;   // where in the whole text it starts
+        qsizetype length; // how much of the whole text it stands for
+        bool elided;
     };
+    void appendShown(qsizetype from, qsizetype length);
+    void appendElided(qsizetype from, qsizetype length);
+    // Calls f on each run of the whole text in [from, from + length), in order.
+    template <typename F> void forEachSlice(qsizetype from, qsizetype length, F f) const;
+    // The offset in the whole text, from span.from, of the document offset within the span.
+    qsizetype wholeOffset(const Span& span, int documentOffset) const;
     QString wholeSlice(qsizetype from, qsizetype length) const;
 
     QStringList m_pieces;
     QList<qsizetype> m_starts; // where each piece starts in the whole text
-    QList<Elision> m_elisions;
+    QList<Span> m_spans;
 };

@@ -36,10 +36,6 @@ ScrapboardWindow::DocumentReader& documentReader() {
     return reader;
 }
 
-// A row that shows a line of the file that is not a scrap line carries that line's place in the
-// document's kept lines, so the line is saved back while the row is left as it is.
-constexpr int keptLineRole = Qt::UserRole + 1;
-
 // Runs work on a worker thread and waits for it with the user interface drawing but taking no
 // input, so nothing can reach a half-made window. Once the wait passes half a second a progress
 // window shows how far the work has got, until it ends. What the work throws is thrown here.
@@ -170,50 +166,23 @@ void ScrapboardWindow::Event_Open() {
 // ---- The list and its editing ----
 
 void ScrapboardWindow::addScrap(const QString& citation, const QString& text) {
-    doc.addScrap(citation, text);
     addItem(citation, text);
     makeDirty(true);
     loadPreview();
 }
 
+// The list's rows are the document's scraps: appending the row appends the scrap.
 void ScrapboardWindow::addItem(const QString& citation, const QString& text) {
-    ScriptureListbox* list = Scriptures();
-    list->addRow(citation);
-    list->setCell(list->lastIndex(), 1, text);
+    Scriptures()->addRow(citation, text);
     menusChanged();
 }
 
+// The list shows the document as a whole again; it holds no rows of its own to refill, so this
+// costs the same for any number of scraps.
 void ScrapboardWindow::update() {
-    ScriptureListbox* list = Scriptures();
-    {
-        // One change for the whole refill, not one per row.
-        const QSignalBlocker quiet(list->selectionModel());
-        list->deleteAllRows();
-        list->appendRows(doc.getScrapCount(), [this](qsizetype i) {
-            const auto scrap = doc.getScrap(i);
-            return std::pair(scrap->citation, scrap->text);
-        });
-        for (qint64 i = 0; i < doc.getScrapCount(); ++i)
-            if (const qint64 kept = doc.getScrap(i)->keptLine(); kept >= 0)
-                list->item(int(i), 0)->setData(keptLineRole, kept);
-    }
+    Scriptures()->setDocument(&doc);
     loadPreview();
     menusChanged();
-}
-
-void ScrapboardWindow::syncDocument() {
-    ScriptureListbox* list = Scriptures();
-    doc.deleteAll();
-    for (int row = 0; row < list->rowCount(); ++row) {
-        const QVariant kept = list->item(row, 0)->data(keptLineRole);
-        if (kept.isValid()) {
-            Scrap unread;
-            unread.setKeptLine(kept.toLongLong());
-            doc.addScrap(unread);
-        } else {
-            doc.addScrap(list->cell(row, 0), list->cell(row, 1));
-        }
-    }
 }
 
 void ScrapboardWindow::commitEditing() {
@@ -228,8 +197,6 @@ void ScrapboardWindow::Scriptures_DropObject(ScriptureListbox*, const QMimeData*
     const ScrapDragPayload::Parsed scrap =
         ScrapDragPayload::parse(data->data(ScrapDragPayload::type));
     addScrap(scrap.citation, scrap.text);
-    syncDocument();
-    makeDirty(true);
 }
 
 void ScrapboardWindow::Scriptures_CellGotFocus(ScriptureListbox* list, int row, int column) {
@@ -237,11 +204,11 @@ void ScrapboardWindow::Scriptures_CellGotFocus(ScriptureListbox* list, int row, 
 }
 
 void ScrapboardWindow::Scriptures_CellLostFocus(ScriptureListbox* list, int row, int column) {
-    list->setCell(row, column, list->cell(row, column).trimmed());
-    if (list->cell(row, column) != cellContent) {
-        // The row now says something of its own: the file's line it stood for is dropped.
-        list->item(row, 0)->setData(keptLineRole, QVariant());
-        syncDocument();
+    const QString typed = list->cell(row, column);
+    const QString trimmed = typed.trimmed();
+    if (trimmed != typed)
+        list->setCell(row, column, trimmed);
+    if (trimmed != cellContent) {
         makeDirty(true);
         // The preview must not offer the old citation for copying.
         loadPreview();
@@ -256,7 +223,6 @@ bool ScrapboardWindow::Scriptures_HeaderPressed(ScriptureListbox*, int column) {
 
 // The order shown is the order saved: a sort or a move is a change like any other.
 void ScrapboardWindow::Scriptures_RowsReordered(ScriptureListbox*) {
-    syncDocument();
     makeDirty(true);
     loadPreview();
 }
@@ -285,14 +251,8 @@ void ScrapboardWindow::deleteAction() {
             QStringLiteral("Are you sure you want to delete the selected scriptures?"), QString(),
             QStringLiteral("Delete")))
         return;
-    {
-        // The preview is rebuilt once below, not once per removed row.
-        const QSignalBlocker quiet(list);
-        for (int row = list->rowCount() - 1; row >= 0; --row)
-            if (list->isRowSelected(row))
-                list->removeRow(row);
-    }
-    syncDocument();
+    // The preview is rebuilt once below, not once per removed row.
+    list->removeSelectedRows();
     makeDirty(true);
     loadPreview();
     menusChanged();
@@ -307,11 +267,7 @@ void ScrapboardWindow::deleteAllAction() {
             QStringLiteral("Are you sure you want to delete all the scriptures?"), QString(),
             QStringLiteral("Delete")))
         return;
-    {
-        const QSignalBlocker quiet(list);
-        list->deleteAllRows();
-    }
-    syncDocument();
+    list->deleteAllRows();
     makeDirty(true);
     loadPreview();
     menusChanged();
@@ -323,12 +279,16 @@ void ScrapboardWindow::loadPreview() {
     if (previewHeld)
         return;
     ScriptureListbox* list = Scriptures();
-    const bool onlySelected = list->selCount() > 0;
+    // The selection as merged runs of rows: one walk, whatever way the rows were selected.
+    QList<std::pair<int, int>> runs = list->selectedRuns();
+    if (runs.isEmpty() && list->rowCount() > 0)
+        runs.append({0, list->rowCount() - 1});
+    const QString gap = kLineEnd + kLineEnd;
     QStringList pieces;
-    for (int row = 0; row < list->rowCount(); ++row) {
-        if (!onlySelected || list->isRowSelected(row)) {
+    for (const auto& [first, last] : runs) {
+        for (int row = first; row <= last; ++row) {
             pieces += formatScripture(row);
-            pieces += kLineEnd + kLineEnd;
+            pieces += gap;
         }
     }
     PreviewField()->showPieces(pieces);
@@ -337,9 +297,9 @@ void ScrapboardWindow::loadPreview() {
 // One row as the preview shows it, as pieces to be joined: a scrap's text is never copied, however
 // long it is.
 QStringList ScrapboardWindow::formatScripture(int row) const {
-    ScriptureListbox* list = Scriptures();
-    const QString citation = list->cell(row, 0);
-    const QString text = list->cell(row, 1);
+    const auto scrap = doc.getScrap(row);
+    const QString& citation = scrap->citation;
+    const QString& text = scrap->text;
     if (citation.isEmpty())
         return {text};
     switch (citationType) {
@@ -397,7 +357,6 @@ bool ScrapboardWindow::_FileSaveAs_Action() {
 bool ScrapboardWindow::saveAction() {
     // What is written is what the list shows, a citation still being typed included.
     commitEditing();
-    syncDocument();
     try {
         doc.saveScraps();
     } catch (const ScrapsFileError& error) {
@@ -457,26 +416,21 @@ void ScrapboardWindow::saveAsAction() {
     // file the title does not name.
     const ScriptureListDocument before = doc;
     doc.setFolderItem(path);
-    if (!saveAction()) {
+    if (!saveAction())
         doc = before;
-        syncDocument();
-    }
 }
 
 // Reads the bound file again. Any failure, a file that is gone or memory that ran out, leaves
-// the document as it was. The file is read off the user-interface thread, into a copy of the
-// document that replaces it only once read: meanwhile the window may draw from the one it has.
-void ScrapboardWindow::readDocument() {
-    ScriptureListDocument fresh = doc;
+// the document as it was.
+void ScrapboardWindow::readDocument(ScriptureListDocument& into) {
     const DocumentReader& reader = documentReader();
-    waitShowingProgress(readingLabel(doc.path()),
+    waitShowingProgress(readingLabel(into.path()),
                         [&](const ScriptureListDocument::Progress& progress) {
                             if (reader)
-                                reader(fresh);
+                                reader(into);
                             else
-                                fresh.loadScraps(progress);
+                                into.loadScraps(progress);
                         });
-    doc = std::move(fresh);
 }
 
 bool ScrapboardWindow::_FileRevert_Action() {
@@ -485,8 +439,11 @@ bool ScrapboardWindow::_FileRevert_Action() {
             QStringLiteral("Are you sure you want to revert to the last saved version?"), QString(),
             QStringLiteral("Revert")))
         return false;
+    // Read into a copy (the scraps are shared, not copied), so the list shows the document as it
+    // was for as long as the read takes, and a failed read changes nothing.
+    ScriptureListDocument fresh = doc;
     try {
-        readDocument();
+        readDocument(fresh);
     } catch (const ScrapsFileError& error) {
         // Nothing was read: the document, the rows and the changed state stay as they were.
         KwDialogs::showError(QStringLiteral("Unable to open file."), error.reason());
@@ -495,7 +452,9 @@ bool ScrapboardWindow::_FileRevert_Action() {
         KwDialogs::showError(QStringLiteral("Unable to open file."), QString());
         return false;
     }
-    update();
+    Scriptures()->resetDocument([&] { doc = std::move(fresh); });
+    loadPreview();
+    menusChanged();
     // An untitled board has no saved version to match, so it keeps its changes marked: closing
     // it must still ask before its scraps are lost.
     if (doc.hasFolderItem())

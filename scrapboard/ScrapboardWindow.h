@@ -16,8 +16,8 @@ class WindowSplitter;
 
 // A document window that collects scraps (citation and passage) in a two-column list, previews
 // them with the citation placed and styled as chosen, and reads and writes scraps documents.
-// The list's rows are what the user sees and what is saved: the document follows them after every
-// change of their text or order, and the rows are refilled from it on opening and on Revert.
+// The list is a view of the document's scraps: what the user sees, edits, sorts and reorders is
+// the one list of scraps that is saved, in the order shown.
 //
 // Controls: the design table in ScrapboardWindowDesign.cpp, built and wired to their handlers in
 // ScrapboardWindowLayout.cpp. Menu commands: AddMenuHandlers in ScrapboardWindow.cpp.
@@ -68,8 +68,8 @@ public:
     bool _ScrapMakeTarget_Action();
     bool _EditClearAll_Action();
 
-    // Refills the rows from the document and rebuilds the preview. (Hides QWidget::update, which
-    // nothing calls through this class.)
+    // Shows the document in the list as a whole and rebuilds the preview. (Hides
+    // QWidget::update, which nothing calls through this class.)
     void update();
     bool isDirty() const { return dirty; }
     // Ends a citation edit in progress, keeping what was typed, so the changed state and the
@@ -78,8 +78,8 @@ public:
     // The title as the user reads it: the board's name, and " (Target)" while it is the target.
     QString plainTitle() const;
     void makeDirty(bool flag);
-    // Appends the scrap to the document and the list, marks the window changed, rebuilds the
-    // preview. Neither text is trimmed or examined.
+    // Appends the scrap to the document (which is the list), marks the window changed, rebuilds
+    // the preview. Neither text is trimmed or examined.
     void addScrap(const QString& citation, const QString& text);
     // Writes the document to its file; false, after telling the user, when it could not.
     bool saveAction();
@@ -118,7 +118,6 @@ private:
     QStringList formatScripture(int row) const;
     void addItem(const QString& citation, const QString& text);
     void deleteAction();
-    void syncDocument();
     void copyAction();
     void loadPreview();
     QStringList formatCitation(bool before, const QString& citation) const;
@@ -127,7 +126,7 @@ private:
 
     void menusChanged();
     bool chooseSaveFile(QString& path);
-    void readDocument();
+    void readDocument(ScriptureListDocument& into);
 
     ScriptureListDocument doc;
     bool dirty = false;

@@ -5,9 +5,11 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <numeric>
 #include <span>
 #include <stdexcept>
 
@@ -401,4 +403,77 @@ QString ScriptureListDocument::getName() const {
 
 void ScriptureListDocument::deleteAll() {
     scraps.clear();
+}
+
+// ---- List operations ----
+
+void ScriptureListDocument::setCitation(qint64 row, const QString& citation) {
+    // Through the scrap's own setter, which drops a file line the row stood for.
+    scraps[row].setCitation(citation);
+}
+
+void ScriptureListDocument::setText(qint64 row, const QString& text) {
+    scraps[row].setText(text);
+}
+
+void ScriptureListDocument::removeRows(const QList<std::pair<qint64, qint64>>& runs) {
+    if (runs.isEmpty())
+        return;
+    // Survivors slide down over the removed rows; each scrap moves at most once.
+    qint64 to = runs.first().first;
+    qint64 from = to;
+    for (qsizetype k = 0; k < runs.size(); ++k) {
+        const auto [first, last] = runs[k];
+        for (; from < first; ++from)
+            scraps[to++] = std::move(scraps[from]);
+        from = last + 1;
+    }
+    for (; from < scraps.size(); ++from)
+        scraps[to++] = std::move(scraps[from]);
+    scraps.resize(to);
+}
+
+QList<qint64> ScriptureListDocument::sortRows(int column, Qt::SortOrder order) {
+    QList<qint64> oldRows(scraps.size());
+    std::iota(oldRows.begin(), oldRows.end(), qint64(0));
+    auto key = [&](qint64 row) -> const QString& {
+        return column == 1 ? scraps[row].text : scraps[row].citation;
+    };
+    if (order == Qt::AscendingOrder)
+        std::stable_sort(oldRows.begin(), oldRows.end(), [&](qint64 a, qint64 b) {
+            return QString::localeAwareCompare(key(a), key(b)) < 0;
+        });
+    else
+        std::stable_sort(oldRows.begin(), oldRows.end(), [&](qint64 a, qint64 b) {
+            return QString::localeAwareCompare(key(b), key(a)) < 0;
+        });
+    QList<Scrap> sorted;
+    sorted.reserve(scraps.size());
+    for (const qint64 row : oldRows)
+        sorted.append(std::move(scraps[row]));
+    scraps.swap(sorted);
+    return oldRows;
+}
+
+QList<qint64> ScriptureListDocument::moveRows(const QList<qint64>& rows, qint64 target) {
+    const qint64 count = scraps.size();
+    target = qBound<qint64>(0, target, count);
+    QList<bool> moving(count, false);
+    for (const qint64 row : rows)
+        moving[row] = true;
+    QList<qint64> oldRows;
+    oldRows.reserve(count);
+    for (qint64 row = 0; row < target; ++row)
+        if (!moving[row])
+            oldRows.append(row);
+    oldRows.append(rows);
+    for (qint64 row = target; row < count; ++row)
+        if (!moving[row])
+            oldRows.append(row);
+    QList<Scrap> moved;
+    moved.reserve(count);
+    for (const qint64 row : oldRows)
+        moved.append(std::move(scraps[row]));
+    scraps.swap(moved);
+    return oldRows;
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <utility>
 
 // The scraps of one scrapboard, in list order, and the scraps file (".lscr") it is bound to,
 // if any. A file is named by its path; the empty path means none (the board is untitled).
@@ -74,6 +75,25 @@ public:
     // Empties the list; the binding stays. The bytes of lines kept for the file stay too, until
     // the next load, so that scraps of this document added back keep theirs.
     void deleteAll();
+
+    // ---- List operations ----
+    // The board's list shows these very scraps, so every change the user makes to the rows is
+    // made here, once. Rows count from 0; callers pass rows that exist.
+
+    // The scrap at row takes this citation and keeps its text. The one way an edit of a
+    // citation reaches the document.
+    void setCitation(qint64 row, const QString& citation);
+    // The scrap at row takes this text and keeps its citation.
+    void setText(qint64 row, const QString& text);
+    // Removes the rows of the given runs [first, last], in ascending order and not
+    // overlapping, in one pass however many runs there are.
+    void removeRows(const QList<std::pair<qint64, qint64>>& runs);
+    // Sorts the scraps by citation (column 0) or text (column 1) in the user's locale, keeping
+    // the order of equal ones. Returns the old row of each new row.
+    QList<qint64> sortRows(int column, Qt::SortOrder order);
+    // Moves the given rows (ascending, distinct), in their order, to stand before the row at
+    // target (the count for the end). Returns the old row of each new row.
+    QList<qint64> moveRows(const QList<qint64>& rows, qint64 target);
 
 private:
     QList<Scrap> scraps;

@@ -10,7 +10,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QSignalBlocker>
+#include <QScopeGuard>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -19,42 +20,177 @@ namespace {
 // only cost time.
 constexpr qsizetype kShownCharacters = 1000;
 
-// A cell that keeps its whole text for editing, sorting and reading, and shows a prefix of it.
-class ScrapCell : public QTableWidgetItem {
-public:
-    explicit ScrapCell(const QString& text) : QTableWidgetItem(text), m_text(text) {}
-
-    QTableWidgetItem* clone() const override { return new ScrapCell(*this); }
-
-    QVariant data(int role) const override {
-        if (role == Qt::DisplayRole && m_text.size() > kShownCharacters)
-            return QString(m_text.left(kShownCharacters) + QChar(0x2026));
-        if (role == Qt::DisplayRole || role == Qt::EditRole)
-            return m_text;
-        return QTableWidgetItem::data(role);
-    }
-
-    void setData(int role, const QVariant& value) override {
-        if (role == Qt::DisplayRole || role == Qt::EditRole)
-            m_text = value.toString();
-        QTableWidgetItem::setData(role, value);
-    }
-
-    bool operator<(const QTableWidgetItem& other) const override {
-        return m_text.localeAwareCompare(other.data(Qt::EditRole).toString()) < 0;
-    }
-
-    const QString& fullText() const { return m_text; }
-
-private:
-    QString m_text;
-};
+// Beyond this many separate runs, removing rows is told to the views as one reset rather than
+// run by run: each removal costs the views (and assistive technology) a walk of their own.
+constexpr qsizetype kMostRunsRemovedOneByOne = 8;
 
 } // namespace
 
-ScriptureListbox::ScriptureListbox(QWidget* parent) : QTableWidget(0, 2, parent) {
-    m_editableColumns = {false, false};
-    setHorizontalHeaderLabels({QStringLiteral("Citation"), QStringLiteral("Scripture")});
+// ---- The model ----
+
+ScrapListModel::ScrapListModel(ScriptureListDocument* doc, QObject* parent)
+    : QAbstractTableModel(parent), m_doc(doc) {}
+
+void ScrapListModel::resetDocument(ScriptureListDocument* doc,
+                                   const std::function<void()>& change) {
+    beginResetModel();
+    // The views are told the change is over even when it failed part way.
+    const auto done = qScopeGuard([&] { endResetModel(); });
+    if (change)
+        change();
+    if (doc)
+        m_doc = doc;
+}
+
+int ScrapListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_doc->getScrapCount());
+}
+
+int ScrapListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : 2;
+}
+
+QString ScrapListModel::cellText(int row, int column) const {
+    if (row < 0 || row >= m_doc->getScrapCount() || column < 0 || column > 1)
+        return QString();
+    const auto scrap = m_doc->getScrap(row);
+    return column == 0 ? scrap->citation : scrap->text;
+}
+
+QVariant ScrapListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return QVariant();
+    const auto scrap = m_doc->getScrap(index.row());
+    const QString& text = index.column() == 0 ? scrap->citation : scrap->text;
+    // A cell shows a prefix of a long text; editing, sorting and reading take the whole of it.
+    if (role == Qt::DisplayRole && text.size() > kShownCharacters)
+        return QString(text.first(kShownCharacters) + QChar(0x2026));
+    return text;
+}
+
+bool ScrapListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid() || role != Qt::EditRole)
+        return false;
+    const QString text = value.toString();
+    // A cell left as it was is not an edit: the scrap stays exactly as it was read.
+    if (cellText(index.row(), index.column()) == text)
+        return true;
+    if (index.column() == 0)
+        m_doc->setCitation(index.row(), text);
+    else
+        m_doc->setText(index.row(), text);
+    Q_EMIT dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+    return true;
+}
+
+QVariant ScrapListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+        if (section == 0)
+            return QStringLiteral("Citation");
+        if (section == 1)
+            return QStringLiteral("Scripture");
+    }
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags ScrapListModel::flags(const QModelIndex& index) const {
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    // No drop-enabled flag: rows are dropped between rows, never onto one.
+    Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled;
+    if (isEditableColumn(index.column()))
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+void ScrapListModel::setEditableColumn(int column, bool editable) {
+    if (column >= 0 && column < 2)
+        m_editable[column] = editable;
+}
+
+bool ScrapListModel::isEditableColumn(int column) const {
+    return column >= 0 && column < 2 && m_editable[column];
+}
+
+int ScrapListModel::appendScrap(const QString& citation, const QString& text) {
+    const int row = rowCount();
+    beginInsertRows(QModelIndex(), row, row);
+    m_doc->addScrap(citation, text);
+    endInsertRows();
+    return row;
+}
+
+void ScrapListModel::removeRuns(const QList<std::pair<int, int>>& runs) {
+    if (runs.isEmpty())
+        return;
+    if (runs.size() > kMostRunsRemovedOneByOne) {
+        QList<std::pair<qint64, qint64>> all;
+        all.reserve(runs.size());
+        for (const auto& [first, last] : runs)
+            all.append({first, last});
+        resetDocument(nullptr, [&] { m_doc->removeRows(all); });
+        return;
+    }
+    // From the last run up, so the rows of the runs still to go keep their numbers.
+    for (qsizetype k = runs.size() - 1; k >= 0; --k) {
+        const auto [first, last] = runs[k];
+        beginRemoveRows(QModelIndex(), first, last);
+        m_doc->removeRows({{first, last}});
+        endRemoveRows();
+    }
+}
+
+void ScrapListModel::applyOrder(const std::function<QList<qint64>()>& reorder) {
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    const QList<qint64> oldRows = reorder();
+    QList<int> newRowOf(oldRows.size());
+    for (qsizetype k = 0; k < oldRows.size(); ++k)
+        newRowOf[oldRows[k]] = int(k);
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& index : before)
+        after.append(index.isValid() ? this->index(newRowOf[index.row()], index.column())
+                                     : QModelIndex());
+    changePersistentIndexList(before, after);
+    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+bool ScrapListModel::moveRows(const QList<int>& rows, int target) {
+    if (rows.isEmpty())
+        return false;
+    target = qBound(0, target, rowCount());
+    const qsizetype above = std::lower_bound(rows.begin(), rows.end(), target) - rows.begin();
+    const bool block = rows.last() - rows.first() + 1 == rows.size();
+    // Dropping a block of rows back where it stood changes nothing.
+    if (block && target - above == rows.first())
+        return false;
+    QList<qint64> moving(rows.begin(), rows.end());
+    applyOrder([&] { return m_doc->moveRows(moving, target); });
+    return true;
+}
+
+bool ScrapListModel::sortRows(int column, Qt::SortOrder order) {
+    bool changed = false;
+    applyOrder([&] {
+        QList<qint64> oldRows = m_doc->sortRows(column, order);
+        for (qsizetype k = 0; k < oldRows.size() && !changed; ++k)
+            changed = oldRows[k] != k;
+        return oldRows;
+    });
+    return changed;
+}
+
+void ScrapListModel::sort(int column, Qt::SortOrder order) {
+    sortRows(column, order);
+}
+
+// ---- The list ----
+
+ScriptureListbox::ScriptureListbox(QWidget* parent)
+    : QTableView(parent), m_ownDocument(std::make_unique<ScriptureListDocument>()),
+      m_model(new ScrapListModel(m_ownDocument.get(), this)) {
+    setModel(m_model);
     setSelectionBehavior(SelectRows);
     setSelectionMode(ExtendedSelection);
     setEditTriggers(DoubleClicked | EditKeyPressed);
@@ -86,9 +222,33 @@ ScriptureListbox::ScriptureListbox(QWidget* parent) : QTableWidget(0, 2, parent)
     header->setSortIndicatorShown(false);
     setColumnWidth(0, 100);
 
-    connect(this, &QTableWidget::itemSelectionChanged, this, &ScriptureListbox::Change);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!m_quiet)
+            Q_EMIT Change();
+    });
     connect(header, &QHeaderView::sectionClicked, this,
             [this](int column) { Guard::run([&] { headerClicked(column); }); });
+}
+
+ScriptureListbox::~ScriptureListbox() {
+    // The model goes first: it refers to the list's own document.
+    m_quiet = true;
+    setModel(nullptr);
+    delete m_model;
+}
+
+void ScriptureListbox::setDocument(ScriptureListDocument* doc) {
+    m_lastAdded = -1;
+    m_model->resetDocument(doc ? doc : m_ownDocument.get());
+}
+
+void ScriptureListbox::resetDocument(const std::function<void()>& change) {
+    m_lastAdded = -1;
+    m_model->resetDocument(nullptr, change);
+}
+
+ScriptureListDocument* ScriptureListbox::document() const {
+    return m_model->document();
 }
 
 void ScriptureListbox::Event_Open() {
@@ -104,61 +264,35 @@ bool ScriptureListbox::_EditCopy_Action() {
     return true;
 }
 
-QTableWidgetItem* ScriptureListbox::makeItem(int column, const QString& text) const {
-    auto* item = new ScrapCell(text);
-    // No drop-enabled flag: rows are dropped between rows, never onto one.
-    Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled;
-    if (isColumnEditable(column))
-        flags |= Qt::ItemIsEditable;
-    item->setFlags(flags);
-    return item;
+int ScriptureListbox::rowCount() const {
+    return m_model->rowCount();
 }
 
-int ScriptureListbox::addRow(const QString& firstCell) {
-    const int row = rowCount();
-    insertRow(row);
-    setItem(row, 0, makeItem(0, firstCell));
-    setItem(row, 1, makeItem(1, QString()));
-    m_lastAdded = row;
-    return row;
-}
-
-void ScriptureListbox::appendRows(
-    qsizetype count, const std::function<std::pair<QString, QString>(qsizetype)>& cellsOf) {
-    if (count <= 0)
-        return;
-    const int first = rowCount();
-    setRowCount(first + int(count));
-    for (qsizetype k = 0; k < count; ++k) {
-        const auto [citation, text] = cellsOf(k);
-        setItem(first + int(k), 0, makeItem(0, citation));
-        setItem(first + int(k), 1, makeItem(1, text));
-    }
-    m_lastAdded = rowCount() - 1;
+int ScriptureListbox::addRow(const QString& citation, const QString& text) {
+    m_lastAdded = m_model->appendScrap(citation, text);
+    return m_lastAdded;
 }
 
 QString ScriptureListbox::cell(int row, int column) const {
-    if (const auto* it = dynamic_cast<const ScrapCell*>(item(row, column)))
-        return it->fullText();
-    const QTableWidgetItem* it = item(row, column);
-    return it ? it->data(Qt::EditRole).toString() : QString();
+    return m_model->cellText(row, column);
 }
 
 void ScriptureListbox::setCell(int row, int column, const QString& text) {
-    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
-        return;
-    if (QTableWidgetItem* it = item(row, column))
-        it->setText(text);
-    else
-        setItem(row, column, makeItem(column, text));
+    const QModelIndex index = m_model->index(row, column);
+    if (index.isValid())
+        m_model->setData(index, text, Qt::EditRole);
+}
+
+void ScriptureListbox::setCurrentCell(int row, int column) {
+    setCurrentIndex(m_model->index(row, column));
 }
 
 bool ScriptureListbox::isRowSelected(int row) const {
-    return selectionModel()->isSelected(model()->index(row, 0));
+    return selectionModel()->isSelected(m_model->index(row, 0));
 }
 
 void ScriptureListbox::setRowSelected(int row, bool selected) {
-    const QModelIndex index = model()->index(row, 0);
+    const QModelIndex index = m_model->index(row, 0);
     if (!index.isValid())
         return;
     selectionModel()->select(
@@ -166,28 +300,58 @@ void ScriptureListbox::setRowSelected(int row, bool selected) {
                    QItemSelectionModel::Rows);
 }
 
+QList<std::pair<int, int>> ScriptureListbox::selectedRuns() const {
+    QList<std::pair<int, int>> ranges;
+    const QItemSelection selection = selectionModel()->selection();
+    ranges.reserve(selection.size());
+    // A row counts as selected by its citation cell, as isRowSelected says.
+    for (const QItemSelectionRange& range : selection)
+        if (range.isValid() && range.left() == 0)
+            ranges.append({range.top(), range.bottom()});
+    std::sort(ranges.begin(), ranges.end());
+    QList<std::pair<int, int>> runs;
+    for (const auto& range : ranges) {
+        if (!runs.isEmpty() && range.first <= runs.last().second + 1)
+            runs.last().second = qMax(runs.last().second, range.second);
+        else
+            runs.append(range);
+    }
+    return runs;
+}
+
 int ScriptureListbox::selCount() const {
-    return int(selectionModel()->selectedRows().size());
+    int count = 0;
+    for (const auto& [first, last] : selectedRuns())
+        count += last - first + 1;
+    return count;
+}
+
+void ScriptureListbox::removeSelectedRows() {
+    const auto runs = selectedRuns();
+    if (runs.isEmpty())
+        return;
+    // The caller rebuilds what follows the selection once, not once per removed run.
+    m_quiet = true;
+    const auto loud = qScopeGuard([this] { m_quiet = false; });
+    m_model->removeRuns(runs);
+    m_lastAdded = -1;
 }
 
 void ScriptureListbox::deleteAllRows() {
-    setRowCount(0);
+    if (rowCount() > 0) {
+        m_quiet = true;
+        const auto loud = qScopeGuard([this] { m_quiet = false; });
+        m_model->removeRuns({{0, rowCount() - 1}});
+    }
     m_lastAdded = -1;
 }
 
 void ScriptureListbox::setColumnEditable(int column, bool editable) {
-    if (column < 0 || column >= m_editableColumns.size())
-        return;
-    m_editableColumns[column] = editable;
-    for (int row = 0; row < rowCount(); ++row) {
-        if (QTableWidgetItem* it = item(row, column))
-            it->setFlags(editable ? it->flags() | Qt::ItemIsEditable
-                                  : it->flags() & ~Qt::ItemIsEditable);
-    }
+    m_model->setEditableColumn(column, editable);
 }
 
 bool ScriptureListbox::isColumnEditable(int column) const {
-    return column >= 0 && column < m_editableColumns.size() && m_editableColumns[column];
+    return m_model->isEditableColumn(column);
 }
 
 void ScriptureListbox::acceptRawDataDrop(const QString& typeName) {
@@ -219,59 +383,42 @@ bool ScriptureListbox::offersAcceptedRawData(const QMimeData* data) const {
     return false;
 }
 
-void ScriptureListbox::moveSelectedRows(int target) {
-    QList<int> rows;
-    for (int row = 0; row < rowCount(); ++row)
-        if (isRowSelected(row))
-            rows.append(row);
-    if (rows.isEmpty())
-        return;
-    target = qBound(0, target, rowCount());
+void ScriptureListbox::selectRun(int first, int last) {
+    selectionModel()->select(QItemSelection(m_model->index(first, 0), m_model->index(last, 1)),
+                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
 
-    // The rows' own items move, with all they carry.
-    QList<std::pair<QTableWidgetItem*, QTableWidgetItem*>> moved;
-    int before = 0; // selected rows that stood above the target
-    for (int row : rows) {
-        moved.append(std::pair(takeItem(row, 0), takeItem(row, 1)));
-        if (row < target)
-            ++before;
-    }
-    const int insertAt = target - before;
-    // Dropping a block of rows back where it stood changes nothing.
-    const bool inPlace = rows.last() - rows.first() + 1 == rows.size() && insertAt == rows.first();
+void ScriptureListbox::moveSelectedRows(int target) {
+    const auto runs = selectedRuns();
+    if (runs.isEmpty())
+        return;
+    QList<int> rows;
+    for (const auto& [first, last] : runs)
+        for (int row = first; row <= last; ++row)
+            rows.append(row);
+    target = qBound(0, target, rowCount());
+    const int above = int(std::lower_bound(rows.begin(), rows.end(), target) - rows.begin());
+    const int insertAt = target - above;
+    bool moved = false;
     {
-        // One change of selection for the whole move, not one per row.
-        const QSignalBlocker block(this);
-        for (qsizetype k = rows.size() - 1; k >= 0; --k)
-            removeRow(rows[k]);
-        clearSelection();
-        for (int k = 0; k < moved.size(); ++k) {
-            insertRow(insertAt + k);
-            setItem(insertAt + k, 0, moved[k].first);
-            setItem(insertAt + k, 1, moved[k].second);
-        }
-        for (int k = 0; k < moved.size(); ++k)
-            setRowSelected(insertAt + k, true);
-        selectionModel()->setCurrentIndex(model()->index(insertAt, 0),
+        // One change of selection for the whole move, not one per row; the moved rows end as
+        // one selected run.
+        m_quiet = true;
+        const auto loud = qScopeGuard([this] { m_quiet = false; });
+        selectionModel()->clearSelection();
+        moved = m_model->moveRows(rows, target);
+        selectRun(insertAt, insertAt + int(rows.size()) - 1);
+        selectionModel()->setCurrentIndex(m_model->index(insertAt, 0),
                                           QItemSelectionModel::NoUpdate);
     }
-    if (!inPlace)
+    if (moved)
         Q_EMIT RowsReordered();
     Q_EMIT Change();
 }
 
 void ScriptureListbox::sortRows(int column, Qt::SortOrder order) {
-    QList<const QTableWidgetItem*> before;
-    before.reserve(rowCount());
-    for (int row = 0; row < rowCount(); ++row)
-        before.append(item(row, 0));
-    sortItems(column, order);
-    for (int row = 0; row < rowCount(); ++row) {
-        if (item(row, 0) != before[row]) {
-            Q_EMIT RowsReordered();
-            return;
-        }
-    }
+    if (m_model->sortRows(column, order))
+        Q_EMIT RowsReordered();
 }
 
 bool ScriptureListbox::_EditSelectAll_Action() {
@@ -294,7 +441,7 @@ void ScriptureListbox::finishEditing() {
 
 bool ScriptureListbox::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
     const bool alreadyEditing = state() == EditingState && m_editing == index;
-    if (!QTableWidget::edit(index, trigger, event))
+    if (!QTableView::edit(index, trigger, event))
         return false;
     if (!alreadyEditing && state() == EditingState) {
         m_editing = index;
@@ -308,7 +455,7 @@ void ScriptureListbox::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEd
     const QPersistentModelIndex ended = std::exchange(m_editing, QPersistentModelIndex());
     if (ended.isValid())
         Guard::run([&] { Q_EMIT CellLostFocus(ended.row(), ended.column()); });
-    QTableWidget::closeEditor(editor, hint);
+    QTableView::closeEditor(editor, hint);
 }
 
 void ScriptureListbox::keyPressEvent(QKeyEvent* event) {
@@ -318,7 +465,7 @@ void ScriptureListbox::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    QTableWidget::keyPressEvent(event);
+    QTableView::keyPressEvent(event);
 }
 
 void ScriptureListbox::headerClicked(int column) {
@@ -337,13 +484,22 @@ void ScriptureListbox::headerClicked(int column) {
 
 void ScriptureListbox::startDrag(Qt::DropActions) {
     Guard::run([&] {
-        if (selCount() == 0)
+        const auto runs = selectedRuns();
+        if (runs.isEmpty())
             return;
-        // The picture is the selected rows as they look on screen.
+        // The picture is the selected rows as they look on screen: only the rows in view are
+        // looked at, however many are selected.
         QRect area;
-        for (int row = 0; row < rowCount(); ++row)
-            if (isRowSelected(row))
-                area |= visualRect(model()->index(row, 0)) | visualRect(model()->index(row, 1));
+        const int top = rowAt(0);
+        int bottom = rowAt(viewport()->height() - 1);
+        if (bottom < 0)
+            bottom = rowCount() - 1;
+        for (const auto& [first, last] : runs) {
+            if (top < 0)
+                break;
+            for (int row = qMax(first, top); row <= qMin(last, bottom); ++row)
+                area |= visualRect(m_model->index(row, 0)) | visualRect(m_model->index(row, 1));
+        }
         area &= viewport()->rect();
         QPixmap picture;
         if (!area.isEmpty())
@@ -357,7 +513,7 @@ int ScriptureListbox::dropRowAt(const QPoint& pos) const {
     const int row = rowAt(pos.y());
     if (row < 0)
         return rowCount();
-    const QRect rect = visualRect(model()->index(row, 0));
+    const QRect rect = visualRect(m_model->index(row, 0));
     return pos.y() > rect.center().y() ? row + 1 : row;
 }
 

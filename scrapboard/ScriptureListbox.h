@@ -1,23 +1,80 @@
 #pragma once
 
+#include "scrapboard/ScriptureListDocument.h"
+
+#include <QAbstractTableModel>
 #include <QPersistentModelIndex>
 #include <QStringList>
-#include <QTableWidget>
+#include <QTableView>
 #include <functional>
+#include <memory>
 #include <utility>
 
 class QMimeData;
 
-// The scrapboard's two-column list, one scrap per row: citation, then scripture. On top of a
-// plain table it offers what a document list needs: cells addressed by row and column, an
-// editable-column switch, several rows selected at once, rows reordered by dragging them inside
-// the list (never out of it), a sort when a heading is pressed unless the window consumes the
-// press, raw-data drops by type name, and the Copy command answered by the list itself.
-class ScriptureListbox : public QTableWidget {
+// The scraps of a document as a two-column table, citation then scripture: the list's rows are
+// the document's scraps themselves, never a copy of them. Every change goes through one document
+// operation and is told to the views as one change, however many rows it touches.
+class ScrapListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit ScrapListModel(ScriptureListDocument* doc, QObject* parent = nullptr);
+
+    ScriptureListDocument* document() const { return m_doc; }
+    // Shows another document, or the same one after change has replaced its scraps wholesale.
+    // Views forget selection and current row, as for any reset.
+    void resetDocument(ScriptureListDocument* doc, const std::function<void()>& change = {});
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    void sort(int column, Qt::SortOrder order) override;
+
+    // The full text of a cell (what is shown may be cut short).
+    QString cellText(int row, int column) const;
+    void setEditableColumn(int column, bool editable);
+    bool isEditableColumn(int column) const;
+
+    // Appends a scrap; returns its row.
+    int appendScrap(const QString& citation, const QString& text);
+    // Removes the rows of the runs [first, last], ascending and not overlapping.
+    void removeRuns(const QList<std::pair<int, int>>& runs);
+    // Moves the rows (ascending) to stand before target; false when the order is unchanged.
+    bool moveRows(const QList<int>& rows, int target);
+    // Sorts by a column; false when the order is unchanged.
+    bool sortRows(int column, Qt::SortOrder order);
+
+private:
+    // Tells the views that the rows now stand in a new order: oldRows[k] is now row k.
+    void applyOrder(const std::function<QList<qint64>()>& reorder);
+
+    ScriptureListDocument* m_doc;
+    bool m_editable[2] = {false, false};
+};
+
+// The scrapboard's two-column list, one scrap per row: citation, then scripture. A view of a
+// document's scraps (its own empty document until it is given one). On top of a plain table
+// it offers what a document list needs: cells addressed by row and column, an editable-column
+// switch, several rows selected at once, rows reordered by dragging them inside the list (never
+// out of it), a sort when a heading is pressed unless the window consumes the press, raw-data
+// drops by type name, and the Copy command answered by the list itself.
+class ScriptureListbox : public QTableView {
     Q_OBJECT
 public:
     explicit ScriptureListbox(QWidget* parent = nullptr);
-    using QTableWidget::edit;
+    ~ScriptureListbox() override;
+    using QTableView::edit;
+
+    // The list shows this document's scraps from now on (the list's own document before).
+    // The caller keeps the document alive while the list shows it.
+    void setDocument(ScriptureListDocument* doc);
+    // The document's scraps were, or are about to be, replaced wholesale by change.
+    void resetDocument(const std::function<void()>& change = {});
+    ScriptureListDocument* document() const;
+    ScrapListModel* scrapModel() const { return m_model; }
 
     // The list has opened with its window: makes the citation column editable, then raises Open.
     // Runs once; later calls do nothing.
@@ -28,16 +85,22 @@ public:
     bool _EditSelectAll_Action();
 
     // Rows. Row and column numbers count from 0 in display order.
-    int addRow(const QString& firstCell); // returns the new row's index
-    // Appends count rows at once, cells given by row; far faster than one row at a time.
-    void appendRows(qsizetype count,
-                    const std::function<std::pair<QString, QString>(qsizetype)>& cellsOf);
+    int rowCount() const;
+    int columnCount() const { return 2; }
+    // Appends a scrap; returns its row.
+    int addRow(const QString& citation, const QString& text = QString());
     int lastIndex() const { return m_lastAdded; }
     QString cell(int row, int column) const;
     void setCell(int row, int column, const QString& text);
+    void setCurrentCell(int row, int column);
     bool isRowSelected(int row) const;
     void setRowSelected(int row, bool selected);
     int selCount() const;
+    // The selected rows as runs [first, last], ascending and merged, however the selection was
+    // made: one walk over them visits every selected row once.
+    QList<std::pair<int, int>> selectedRuns() const;
+    // Removes the selected rows, as one change.
+    void removeSelectedRows();
     void deleteAllRows();
 
     // Whether the user can edit the cells of a column in place.
@@ -88,13 +151,15 @@ private:
     bool isOwnRowsDrag(const QMimeData* data) const;
     bool offersAcceptedRawData(const QMimeData* data) const;
     int dropRowAt(const QPoint& pos) const;
-    QTableWidgetItem* makeItem(int column, const QString& text) const;
+    void selectRun(int first, int last);
 
-    QList<bool> m_editableColumns;
+    std::unique_ptr<ScriptureListDocument> m_ownDocument;
+    ScrapListModel* m_model = nullptr;
     QStringList m_rawDataTypes;
     QPersistentModelIndex m_editing;
     int m_lastAdded = -1;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     bool m_opened = false;
+    bool m_quiet = false; // while one change of selection is being made of several
 };

@@ -134,7 +134,7 @@ struct ScrapboardFixture : AppFixture {
     static void editCell(ScriptureListbox* list, int row, const QString& newText,
                          bool cancel = false) {
         list->setCurrentCell(row, 0);
-        list->editItem(list->item(row, 0));
+        list->edit(list->model()->index(row, 0));
         QLineEdit* editor = openEditor(list);
         QVERIFY(editor);
         if (!cancel)
@@ -147,7 +147,7 @@ struct ScrapboardFixture : AppFixture {
     // Opens the row's citation editor and types the text into it, leaving the editing open.
     static bool typeCitation(ScriptureListbox* list, int row, const QString& text) {
         list->setCurrentCell(row, 0);
-        list->editItem(list->item(row, 0));
+        list->edit(list->model()->index(row, 0));
         QLineEdit* editor = openEditor(list);
         if (!editor)
             return false;

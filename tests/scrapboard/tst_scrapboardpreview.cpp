@@ -16,7 +16,7 @@ private Q_SLOTS:
     void showsTheSelectedRowsInListOrder();
     void popupChangesRebuildAtOnce();
     void emptyListGivesEmptyPreview();
-    void previewReadsTheRowsNotTheDocument();
+    void previewShowsAnEditFromTheNextRebuild();
 
 private:
     ScrapboardFixture f;
@@ -100,14 +100,14 @@ void TestScrapboardPreview::emptyListGivesEmptyPreview() {
     QCOMPARE(ScrapboardFixture::previewOf(board), QString());
 }
 
-// An edited citation shows from the next rebuild; the document plays no part.
-void TestScrapboardPreview::previewReadsTheRowsNotTheDocument() {
+// An edited citation is the document's at once, and shows in the preview from its next rebuild.
+void TestScrapboardPreview::previewShowsAnEditFromTheNextRebuild() {
     ScrapboardWindow* board = f.boardWith({{"A", "a"}, {"B", "b"}});
     board->Scriptures()->setCell(0, 0, QStringLiteral("Z"));
     QCOMPARE(ScrapboardFixture::previewOf(board), QStringLiteral("a (A)\n\nb (B)\n\n"));
     board->StylePopup()->setCurrentIndex(2);
     QCOMPARE(ScrapboardFixture::previewOf(board), QStringLiteral("a Z\n\nb B\n\n"));
-    QCOMPARE(ScrapboardFixture::documentOf(board).first().first, QStringLiteral("A"));
+    QCOMPARE(ScrapboardFixture::documentOf(board).first().first, QStringLiteral("Z"));
 }
 
 QTEST_MAIN(TestScrapboardPreview)

@@ -43,10 +43,8 @@ void TestScriptureListbox::cleanup() {
 }
 
 void TestScriptureListbox::fill(int rows) {
-    for (int i = 0; i < rows; ++i) {
-        list->addRow(QStringLiteral("c%1").arg(i));
-        list->setCell(list->lastIndex(), 1, QStringLiteral("t%1").arg(i));
-    }
+    for (int i = 0; i < rows; ++i)
+        list->addRow(QStringLiteral("c%1").arg(i), QStringLiteral("t%1").arg(i));
 }
 
 QStringList TestScriptureListbox::citations() const {
@@ -58,15 +56,19 @@ QStringList TestScriptureListbox::citations() const {
 
 void TestScriptureListbox::openingMakesOnlyTheCitationsEditable() {
     fill(1);
-    QVERIFY(!(list->item(0, 0)->flags() & Qt::ItemIsEditable));
+    auto flags = [&](int row, int column) { return list->model()->index(row, column).flags(); };
+    QVERIFY(!(flags(0, 0) & Qt::ItemIsEditable));
     list->Event_Open();
     fill(1); // rows added after opening follow the column's setting too
     for (int row = 0; row < 2; ++row) {
-        QVERIFY(list->item(row, 0)->flags() & Qt::ItemIsEditable);
-        QVERIFY(!(list->item(row, 1)->flags() & Qt::ItemIsEditable));
+        QVERIFY(flags(row, 0) & Qt::ItemIsEditable);
+        QVERIFY(!(flags(row, 1) & Qt::ItemIsEditable));
     }
-    QCOMPARE(list->horizontalHeaderItem(0)->text(), QStringLiteral("Citation"));
-    QCOMPARE(list->horizontalHeaderItem(1)->text(), QStringLiteral("Scripture"));
+    auto heading = [&](int column) {
+        return list->model()->headerData(column, Qt::Horizontal).toString();
+    };
+    QCOMPARE(heading(0), QStringLiteral("Citation"));
+    QCOMPARE(heading(1), QStringLiteral("Scripture"));
     QCOMPARE(list->columnWidth(0), 100);
     QCOMPARE(list->selectionMode(), QAbstractItemView::ExtendedSelection);
     QCOMPARE(list->selectionBehavior(), QAbstractItemView::SelectRows);
@@ -139,7 +141,7 @@ void TestScriptureListbox::editingReportsBeginAndEnd() {
 
 void TestScriptureListbox::headingSortsUnlessConsumed() {
     for (const char* c : {"b", "c", "a"})
-        list->setCell(list->addRow(QString::fromLatin1(c)), 1, QString::fromLatin1(c));
+        list->addRow(QString::fromLatin1(c), QString::fromLatin1(c));
     bool consume = true;
     QList<int> pressed;
     connect(list, &ScriptureListbox::HeaderPressed, this, [&](int column, bool* consumed) {

@@ -1,0 +1,188 @@
+// Working on every row of a big board, offscreen, with assistive technology listening: dropping
+// all 10,000 rows back where they stood or scattered rows at the top, deleting all of them or
+// every other one (each should take at most 0.2 s), and rebuilding the preview for a selection
+// made row by row, which should grow in step with the rows.
+#include "BoardCorpus.h"
+
+#include "core/App.h"
+#include "core/Startup.h"
+#include "platform/Seams.h"
+#include "scrapboard/ScrapboardWindow.h"
+#include "scrapboard/ScriptureListbox.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QMimeData>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+qint64 accessibleEvents = 0;
+
+// A board of count scraps read from a file, shown.
+struct Board {
+    explicit Board(int count) {
+        const QString path = dir.filePath(QStringLiteral("board.lscr"));
+        BoardCorpus::writeBoard(path, count);
+        window = new ScrapboardWindow(path);
+        window->show();
+        QApplication::processEvents();
+    }
+    ~Board() {
+        window->close();
+        delete window;
+        QApplication::processEvents();
+    }
+    ScriptureListbox* list() const { return window->Scriptures(); }
+
+    // Every step-th row selected, each as a range of its own, as clicks with Ctrl make it; the
+    // selection is made at once, which the benchmarks do not measure.
+    void selectEvery(int step) const {
+        ScriptureListbox* l = list();
+        QItemSelection selection;
+        for (int row = 0; row < l->rowCount(); row += step)
+            selection.append(
+                QItemSelectionRange(l->model()->index(row, 0), l->model()->index(row, 1)));
+        l->clearSelection();
+        l->selectionModel()->select(selection, QItemSelectionModel::Select);
+    }
+
+    // Drops the list's own rows at a point of its viewport, as the drag loop does.
+    void dropRowsAt(QPoint pos) const {
+        ScriptureListbox* l = list();
+        const std::unique_ptr<QMimeData> data(l->rowsMimeData());
+        QWidget* target = l->viewport();
+        QDragEnterEvent enter(pos, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QDragMoveEvent move(pos, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &move);
+        QDropEvent drop(pos, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+    }
+
+    QTemporaryDir dir;
+    ScrapboardWindow* window = nullptr;
+};
+
+void report(benchmark::State& state, qint64 eventsBefore) {
+    state.counters["rows"] = double(state.range(0));
+    state.counters["accessible_events"] =
+        double(accessibleEvents - eventsBefore) / double(state.iterations());
+}
+
+// All rows selected and dropped below the last one: where they already stand.
+void BM_DropAllRowsInPlace(benchmark::State& state) {
+    const Board board(int(state.range(0)));
+    const qint64 events = accessibleEvents;
+    for (auto _ : state) {
+        state.PauseTiming();
+        board.list()->selectAll();
+        state.ResumeTiming();
+        board.dropRowsAt(QPoint(10, board.list()->viewport()->height() - 2));
+    }
+    report(state, events);
+}
+
+// Every other row dropped on the first row: half the rows change places.
+void BM_DropEveryOtherRowAtTop(benchmark::State& state) {
+    const Board board(int(state.range(0)));
+    const qint64 events = accessibleEvents;
+    for (auto _ : state) {
+        state.PauseTiming();
+        board.selectEvery(2);
+        state.ResumeTiming();
+        board.dropRowsAt(QPoint(10, 2));
+    }
+    report(state, events);
+}
+
+// Edit > Clear of the selected rows, confirmed.
+void deleteSelected(benchmark::State& state, int step) {
+    const qint64 events = accessibleEvents;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto board = std::make_unique<Board>(int(state.range(0)));
+        if (step == 1)
+            board->list()->selectAll();
+        else
+            board->selectEvery(step);
+        state.ResumeTiming();
+        board->window->_EditClear_Action();
+        state.PauseTiming();
+        board.reset();
+        state.ResumeTiming();
+    }
+    report(state, events);
+}
+
+void BM_DeleteAllRows(benchmark::State& state) {
+    deleteSelected(state, 1);
+}
+
+void BM_DeleteEveryOtherRow(benchmark::State& state) {
+    deleteSelected(state, 2);
+}
+
+// A change of citation style rebuilds the preview for every row, each selected on its own.
+void BM_PreviewRebuild(benchmark::State& state) {
+    const Board board(int(state.range(0)));
+    board.selectEvery(1);
+    QComboBox* style = board.window->StylePopup();
+    const qint64 events = accessibleEvents;
+    int index = 0;
+    for (auto _ : state) {
+        index = 1 - index;
+        style->setCurrentIndex(index);
+    }
+    report(state, events);
+}
+
+} // namespace
+
+BENCHMARK(BM_DropAllRowsInPlace)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DropEveryOtherRowAtTop)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteAllRows)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteEveryOtherRow)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreviewRebuild)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qapp(argc, argv);
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    Startup::_InitFileTypes();
+    App* app = Startup::_NewAppInstance();
+    Startup::_ApplicationAddMenuHandlers(app);
+    app->Event_Open();
+    // Every question is answered yes.
+    Seams::setAlertAnswerer([](const Seams::Alert&) { return true; });
+    // Assistive technology listening: the list's changes are told to it as they happen. Only a
+    // platform with accessibility makes it active: run under X with
+    // QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 (the offscreen platform has none,
+    // and accessible_events then reads 0).
+    QAccessible::installUpdateHandler([](QAccessibleEvent*) { ++accessibleEvents; });
+    // The desktop's bridge turns it on once it has reached its bus.
+    for (QElapsedTimer clock; !clock.isValid() || clock.elapsed() < 2000;) {
+        if (!clock.isValid())
+            clock.start();
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+        if (QAccessible::isActive())
+            break;
+    }
+    benchmark::AddCustomContext("accessibility", QAccessible::isActive() ? "active" : "inactive");
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    delete app;
+    return 0;
+}
