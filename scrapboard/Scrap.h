@@ -47,7 +47,8 @@ public:
     void setText(const QString& value);
 
     // Where the document keeps the bytes of the file line this scrap stands for, when that line
-    // is not a scrap line; -1 when there is none. Only the document sets it.
+    // is not a scrap line; -1 when there is none. The document sets it when it reads its file; a
+    // handle is good only within the document that gave it.
     qint64 keptLine() const { return m_keptLine; }
     void setKeptLine(qint64 handle) { m_keptLine = handle; }
 

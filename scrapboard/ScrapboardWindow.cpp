@@ -83,16 +83,17 @@ void waitShowingProgress(const QString& label,
         std::rethrow_exception(error);
 }
 
-QString readingLabel(const QString& path) {
-    return QStringLiteral("Opening \u201C%1\u201D\u2026").arg(QFileInfo(path).fileName());
+QString readingLabel(const QString& verb, const QString& path) {
+    return QStringLiteral("%1 \u201C%2\u201D\u2026").arg(verb, QFileInfo(path).fileName());
 }
 
 // Reads a scraps document off the user-interface thread, however long it takes.
 ScriptureListDocument readScrapsFile(const QString& path) {
     ScriptureListDocument doc;
-    waitShowingProgress(readingLabel(path), [&](const ScriptureListDocument::Progress& progress) {
-        doc = ScriptureListDocument(path, progress);
-    });
+    waitShowingProgress(readingLabel(QStringLiteral("Opening"), path),
+                        [&](const ScriptureListDocument::Progress& progress) {
+                            doc = ScriptureListDocument(path, progress);
+                        });
     return doc;
 }
 
@@ -424,7 +425,7 @@ void ScrapboardWindow::saveAsAction() {
 // the document as it was.
 void ScrapboardWindow::readDocument(ScriptureListDocument& into) {
     const DocumentReader& reader = documentReader();
-    waitShowingProgress(readingLabel(into.path()),
+    waitShowingProgress(readingLabel(QStringLiteral("Reading"), into.path()),
                         [&](const ScriptureListDocument::Progress& progress) {
                             if (reader)
                                 reader(into);
