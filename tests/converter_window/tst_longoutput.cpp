@@ -36,7 +36,7 @@ QString verses(qsizetype length) {
 // The same lines at the start and over the last pages of every text, whatever its length:
 // only the middle grows.
 QString outputOfLength(qsizetype length) {
-    static const QString filler = verses(3'000'000);
+    static const QString filler = verses(30'000).repeated(100);
     static const QString tail =
         QStringLiteral("\n") + verses(3000).trimmed() + QStringLiteral("\n");
     return filler.left(length - tail.size()) + tail;
