@@ -228,7 +228,8 @@ void TestLongOutput::userActionsAnswerAlikeAtAnyLength_data() {
         << onOutput(
                keys({key(Qt::Key_A, Qt::ControlModifier), key(Qt::Key_C, Qt::ControlModifier)}))
         << true;
-    QTest::newRow("Select All item") << onOutput([](Session& s) { Q_UNUSED(s); }) << true;
+    QTest::newRow("Select All item")
+        << onOutput([this](Session&) { QVERIFY(support.choose("EditSelectAll")); }) << true;
     QTest::newRow("Tab into the output") << Action([](Session& s) {
         s.w->InputField()->setFocus(Qt::OtherFocusReason);
         keys({key(Qt::Key_Tab)})(s);
@@ -241,7 +242,6 @@ void TestLongOutput::userActionsAnswerAlikeAtAnyLength_data() {
 void TestLongOutput::userActionsAnswerAlikeAtAnyLength() {
     QFETCH(Action, action);
     QFETCH(bool, changes);
-    const bool selectAllItem = QByteArray(QTest::currentDataTag()) == "Select All item";
     QStringList results;
     for (const qsizetype length :
          {TextArea::longText - 1, TextArea::longText + 1, qsizetype(3'000'000)}) {
@@ -261,8 +261,6 @@ void TestLongOutput::userActionsAnswerAlikeAtAnyLength() {
         QTRY_VERIFY(s.w->CitationField()->hasFocus());
         const QString before = observe(s, text);
         action(s);
-        if (selectAllItem)
-            QVERIFY(support.choose("EditSelectAll"));
         QApplication::processEvents();
         const QString after = observe(s, text);
         QCOMPARE(after != before, changes);
