@@ -6,7 +6,6 @@
 #include "ConverterTestSupport.h"
 #include "conversion/ConversionOptions.h"
 #include "conversion/ConversionPipeline.h"
-#include "converter_window/layout/LongTextView.h"
 #include "converter_window/layout/TextArea.h"
 #include "converter_window/layout/TextAreaAccessible.h"
 
@@ -15,8 +14,6 @@
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QScrollBar>
-#include <QTextDocument>
 #include <QWheelEvent>
 #include <functional>
 
