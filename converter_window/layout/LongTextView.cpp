@@ -2,9 +2,11 @@
 
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextLayout>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -67,6 +69,8 @@ void LongTextView::setText(const QString& text) {
         m_complete = false;
     }
     m_text = text;
+    m_anchor = 0;
+    m_caret = 0;
     if (m_laidOutWidth != wrapWidth())
         forgetLayout();
     updateScrollBar();
@@ -85,7 +89,8 @@ qreal LongTextView::lineHeight() const {
 }
 
 int LongTextView::visibleLines() const {
-    return std::max(1, int(std::floor((viewport()->height() - m_margin) / lineHeight())));
+    // A page is the lines wholly shown, counted as the text area counts them.
+    return std::max(1, int(std::floor((viewport()->height() - m_margin - 1) / lineHeight())));
 }
 
 int LongTextView::topLine() const {
@@ -202,37 +207,141 @@ void LongTextView::updateScrollBar() {
     bar->setRange(0, int(std::min<qsizetype>(INT_MAX, std::max<qsizetype>(0, total - page))));
 }
 
+void LongTextView::scroll(QAbstractSlider::SliderAction action) {
+    if (action == QAbstractSlider::SliderToMaximum) {
+        // The end is known only once every line is.
+        layoutUpTo(std::numeric_limits<qsizetype>::max());
+        updateScrollBar();
+    }
+    verticalScrollBar()->triggerAction(action);
+}
+
 bool LongTextView::navigate(int key, Qt::KeyboardModifiers modifiers) {
-    QScrollBar* bar = verticalScrollBar();
     switch (key) {
     case Qt::Key_PageDown:
-        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        scroll(QAbstractSlider::SliderPageStepAdd);
         return true;
     case Qt::Key_PageUp:
-        bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+        scroll(QAbstractSlider::SliderPageStepSub);
         return true;
     case Qt::Key_Down:
-        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        scroll(QAbstractSlider::SliderSingleStepAdd);
         return true;
     case Qt::Key_Up:
-        bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        scroll(QAbstractSlider::SliderSingleStepSub);
         return true;
     case Qt::Key_Home:
         if (!(modifiers & Qt::ControlModifier))
             return false;
-        bar->triggerAction(QAbstractSlider::SliderToMinimum);
+        scroll(QAbstractSlider::SliderToMinimum);
         return true;
     case Qt::Key_End:
         if (!(modifiers & Qt::ControlModifier))
             return false;
-        // The end is known only once every line is.
-        layoutUpTo(std::numeric_limits<qsizetype>::max());
-        updateScrollBar();
-        bar->triggerAction(QAbstractSlider::SliderToMaximum);
+        scroll(QAbstractSlider::SliderToMaximum);
         return true;
     default:
         return false;
     }
+}
+
+QString LongTextView::selectedText() const {
+    return m_text.mid(selectionStart(), selectionEnd() - selectionStart());
+}
+
+void LongTextView::select(qsizetype anchor, qsizetype caret) {
+    const qsizetype size = m_text.size();
+    anchor = std::clamp<qsizetype>(anchor, 0, size);
+    caret = std::clamp<qsizetype>(caret, 0, size);
+    if (anchor == m_anchor && caret == m_caret)
+        return;
+    m_anchor = anchor;
+    m_caret = caret;
+    viewport()->update();
+}
+
+qsizetype LongTextView::lineOf(qsizetype offset) {
+    if (m_laidOutWidth != wrapWidth())
+        forgetLayout();
+    offset = std::clamp<qsizetype>(offset, 0, m_text.size());
+    const qsizetype knownBefore = qsizetype(m_starts.size());
+    while (!m_complete && (m_starts.empty() || m_laidTo <= offset))
+        layoutPiece();
+    if (qsizetype(m_starts.size()) != knownBefore)
+        updateScrollBar();
+    if (m_starts.empty())
+        return 0;
+    const auto after = std::upper_bound(m_starts.begin(), m_starts.end(), offset);
+    return std::max<qsizetype>(0, qsizetype(after - m_starts.begin()) - 1);
+}
+
+std::pair<qsizetype, qsizetype> LongTextView::lineAround(qsizetype offset) {
+    const qsizetype line = lineOf(offset);
+    if (line >= qsizetype(m_starts.size()))
+        return {m_text.size(), m_text.size()};
+    const qsizetype start = m_starts[size_t(line)];
+    return {start, start + lineText(line).size()};
+}
+
+qsizetype LongTextView::offsetAt(const QPoint& point) {
+    if (!viewport()->rect().contains(point))
+        return -1;
+    const qsizetype line =
+        topLine() +
+        std::max<qsizetype>(0, qsizetype(std::floor((point.y() - m_margin) / lineHeight())));
+    layoutUpTo(line + 1);
+    if (line >= qsizetype(m_starts.size()))
+        return m_text.size();
+    const QString shown = lineText(line);
+    QTextLayout layout(shown, font());
+    QTextOption single = m_option;
+    single.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(single);
+    layout.beginLayout();
+    QTextLine textLine = layout.createLine();
+    int column = 0;
+    if (textLine.isValid()) {
+        textLine.setLineWidth(wrapWidth());
+        column = textLine.xToCursor(point.x() - m_margin, QTextLine::CursorOnCharacter);
+    }
+    layout.endLayout();
+    return m_starts[size_t(line)] + std::clamp<qsizetype>(column, 0, shown.size());
+}
+
+QRect LongTextView::characterRect(qsizetype offset) {
+    const qsizetype line = lineOf(offset);
+    const qsizetype start = line < qsizetype(m_starts.size()) ? m_starts[size_t(line)] : 0;
+    const QString shown = lineText(line);
+    QTextLayout layout(shown, font());
+    QTextOption single = m_option;
+    single.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(single);
+    layout.beginLayout();
+    QTextLine textLine = layout.createLine();
+    qreal left = 0;
+    qreal right = 0;
+    if (textLine.isValid()) {
+        textLine.setLineWidth(wrapWidth());
+        const int column = int(std::clamp<qsizetype>(offset - start, 0, shown.size()));
+        left = textLine.cursorToX(column);
+        right = column < shown.size() ? textLine.cursorToX(column + 1) : left;
+    }
+    layout.endLayout();
+    const qreal y = m_margin + qreal(line - topLine()) * lineHeight();
+    return QRectF(m_margin + left, y, std::max<qreal>(1, right - left), lineHeight())
+        .toAlignedRect();
+}
+
+void LongTextView::ensureVisible(qsizetype offset) {
+    const qsizetype line = lineOf(offset);
+    updateScrollBar();
+    const int top = topLine();
+    const int page = visibleLines();
+    QScrollBar* bar = verticalScrollBar();
+    if (line < top)
+        bar->setValue(int(std::min<qsizetype>(line, INT_MAX)));
+    else if (line >= top + page)
+        bar->setValue(int(std::min<qsizetype>(line - page + 1, INT_MAX)));
 }
 
 void LongTextView::paintEvent(QPaintEvent*) {
@@ -250,8 +359,23 @@ void LongTextView::paintEvent(QPaintEvent*) {
     const qreal height = lineHeight();
     qreal y = m_margin;
     const qsizetype last = std::min<qsizetype>(qsizetype(m_starts.size()), qsizetype(top) + count);
+    // The selection shows as the owner's does: in the inactive colours while it lacks the focus.
+    const QWidget* owner = parentWidget() ? parentWidget() : this;
+    const QPalette::ColorGroup group = owner->hasFocus() ? QPalette::Active : QPalette::Inactive;
+    QTextCharFormat selected;
+    selected.setBackground(palette().brush(group, QPalette::Highlight));
+    selected.setForeground(palette().brush(group, QPalette::HighlightedText));
     for (qsizetype i = top; i < last; ++i, y += height) {
-        QTextLayout layout(lineText(i), font());
+        const qsizetype start = m_starts[size_t(i)];
+        const QString shown = lineText(i);
+        QList<QTextLayout::FormatRange> ranges;
+        if (hasSelection()) {
+            const qsizetype from = std::max(selectionStart(), start);
+            const qsizetype to = std::min(selectionEnd(), start + shown.size());
+            if (from < to)
+                ranges.append({int(from - start), int(to - from), selected});
+        }
+        QTextLayout layout(shown, font());
         layout.setTextOption(single);
         layout.beginLayout();
         QTextLine line = layout.createLine();
@@ -261,7 +385,7 @@ void LongTextView::paintEvent(QPaintEvent*) {
             line.setPosition(QPointF(0, 0));
         }
         layout.endLayout();
-        layout.draw(&painter, QPointF(m_margin, y));
+        layout.draw(&painter, QPointF(m_margin, y), ranges);
     }
 }
 
@@ -293,12 +417,34 @@ void LongTextView::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void LongTextView::mousePressEvent(QMouseEvent* event) {
-    // Nothing to select or place: the press is taken and goes nowhere.
+    // The press is the owner's to answer; the view itself places and selects nothing.
     event->accept();
+    if (onMousePress)
+        onMousePress(event->position().toPoint());
+}
+
+void LongTextView::mouseDoubleClickEvent(QMouseEvent* event) {
+    event->accept();
+    if (onMousePress)
+        onMousePress(event->position().toPoint());
+}
+
+void LongTextView::wheelEvent(QWheelEvent* event) {
+    if ((event->modifiers() & Qt::ControlModifier) && onZoomWheel) {
+        event->accept();
+        onZoomWheel(event);
+        return;
+    }
+    QAbstractScrollArea::wheelEvent(event);
 }
 
 void LongTextView::changeEvent(QEvent* event) {
     QAbstractScrollArea::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
         forgetLayout();
+        updateScrollBar();
+        viewport()->update();
+        if (!m_complete && isVisible())
+            m_idle.start();
+    }
 }

@@ -1,21 +1,39 @@
 #include "converter_window/layout/TextArea.h"
 
+#include "converter_window/layout/TextAreaAccessible.h"
 #include "core/LectoriaFileTypes.h"
+#include "platform/ControlHooks.h"
 #include "platform/Guard.h"
 #include "platform/Seams.h"
 
+#include <QAccessible>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <algorithm>
 
 TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent) {
+    TextAreaAccessible::install();
+    // The standard commands would act on the document, which does not hold a long text.
+    HandlerTable& commands = ControlHooks::of(this)->menuHandlers();
+    commands.addHandler(QStringLiteral("EditSelectAll"), [this] {
+        selectWholeText();
+        return true;
+    });
+    commands.addHandler(QStringLiteral("EditCopy"), [this] {
+        copySelection();
+        return true;
+    });
     setAcceptDrops(false);
     viewport()->installEventFilter(this);
     m_paste.next.setSingleShot(true);
@@ -148,47 +166,188 @@ void TextArea::setText(const QString& text) {
     m_paste.next.stop();
     m_paste.rest.clear();
     m_paste.at = 0;
+    const bool wasLong = showsLongText();
     if (!isReadOnly() || text.size() <= longText) {
-        if (m_longView && !m_longView->isHidden()) {
+        if (wasLong) {
+            const QString before = m_longView->text();
             m_longView->hide();
             m_longView->setText(QString());
+            // From here on the document speaks for the area, and it is empty.
+            announceChange(before, QString());
         }
         QPlainTextEdit::setPlainText(text);
         return;
     }
-    if (!m_longView) {
-        m_longView = new LongTextView(this);
-        m_longView->setTextOption(document()->defaultTextOption());
-        m_longView->setDocumentMargin(document()->documentMargin());
-        m_longView->setToolTip(toolTip());
-        // It stands in for the area, so assistive technology calls it the same.
-        m_longView->setAccessibleName(accessibleName());
-        m_longView->onContextMenu = [this](const QPoint& pos, const QPoint& globalPos) {
-            showContextualMenu(viewport()->mapFrom(m_longView->viewport(), pos), globalPos);
-        };
+    if (!m_longView)
+        m_longView = makeLongView();
+    if (!document()->isEmpty()) {
+        // The document's own change must not announce a text that this area does not hold.
+        const QSignalBlocker quiet(this);
+        QPlainTextEdit::setPlainText(QString());
     }
+    const QString before = wasLong ? m_longView->text() : QString();
     m_longView->setGeometry(contentsRect());
     m_longView->setText(asDocumentGivesItBack(text));
     if (m_longView->isHidden()) {
         m_longView->show();
         m_longView->raise();
     }
-    if (!document()->isEmpty()) {
-        // The document's own change must not announce a text that this area does not hold.
-        const QSignalBlocker quiet(this);
-        QPlainTextEdit::setPlainText(QString());
-    }
+    announceChange(before, m_longView->text());
     Q_EMIT textChanged();
+}
+
+LongTextView* TextArea::makeLongView() {
+    auto* view = new LongTextView(this);
+    view->setTextOption(document()->defaultTextOption());
+    view->setDocumentMargin(document()->documentMargin());
+    view->setToolTip(toolTip());
+    // It stands in for the area, so assistive technology calls it the same.
+    view->setAccessibleName(accessibleName());
+    // The view is no child of the area's viewport: its points go across through the screen.
+    const auto toViewport = [this, view](const QPoint& pos) {
+        return viewport()->mapFromGlobal(view->viewport()->mapToGlobal(pos));
+    };
+    view->onContextMenu = [this, toViewport](const QPoint& pos, const QPoint& globalPos) {
+        showContextualMenu(toViewport(pos), globalPos);
+    };
+    view->onMousePress = [this, toViewport](const QPoint& pos) {
+        if (!onMouseDown)
+            return;
+        const QPoint p = toViewport(pos);
+        Guard::run([&] { onMouseDown(p.x(), p.y()); });
+    };
+    view->onZoomWheel = [this](QWheelEvent* event) { QPlainTextEdit::wheelEvent(event); };
+    return view;
+}
+
+QString TextArea::shownText() const {
+    return showsLongText() ? m_longView->text() : QPlainTextEdit::toPlainText();
+}
+
+qsizetype TextArea::shownLength() const {
+    return showsLongText() ? m_longView->text().size()
+                           : std::max(0, document()->characterCount() - 1);
+}
+
+QString TextArea::shownText(qsizetype start, qsizetype end) const {
+    const qsizetype length = shownLength();
+    start = std::clamp<qsizetype>(start, 0, length);
+    end = std::clamp<qsizetype>(end, start, length);
+    if (showsLongText())
+        return m_longView->text().mid(start, end - start);
+    QTextCursor range(document());
+    range.setPosition(int(start));
+    range.setPosition(int(end), QTextCursor::KeepAnchor);
+    return asDocumentGivesItBack(range.selectedText());
+}
+
+void TextArea::selectWholeText() {
+    if (!showsLongText()) {
+        QPlainTextEdit::selectAll();
+        return;
+    }
+    m_longView->select(0, m_longView->text().size());
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard->supportsSelection())
+        clipboard->setText(m_longView->selectedText(), QClipboard::Selection);
+    announceSelection();
+}
+
+void TextArea::copySelection() {
+    if (!showsLongText()) {
+        QPlainTextEdit::copy();
+        return;
+    }
+    if (m_longView->hasSelection())
+        QGuiApplication::clipboard()->setText(m_longView->selectedText());
+}
+
+void TextArea::announceChange(const QString& before, const QString& after) {
+    if (!TextAreaAccessible::listening())
+        return;
+    // Only what changed, so that a result that grew at its end is not read out whole again.
+    qsizetype same = 0;
+    const qsizetype shorter = std::min(before.size(), after.size());
+    while (same < shorter && before.at(same) == after.at(same))
+        ++same;
+    if (same == before.size() && same == after.size())
+        return;
+    const int at = int(same);
+    if (same == before.size()) {
+        QAccessibleTextInsertEvent inserted(this, at, after.mid(same));
+        TextAreaAccessible::notify(inserted);
+    } else if (same == after.size()) {
+        QAccessibleTextRemoveEvent removed(this, at, before.mid(same));
+        TextAreaAccessible::notify(removed);
+    } else {
+        QAccessibleTextUpdateEvent updated(this, at, before.mid(same), after.mid(same));
+        TextAreaAccessible::notify(updated);
+    }
+}
+
+void TextArea::announceSelection() {
+    if (!TextAreaAccessible::listening() || !showsLongText())
+        return;
+    QAccessibleTextSelectionEvent selection(this, int(m_longView->selectionStart()),
+                                            int(m_longView->selectionEnd()));
+    selection.setCursorPosition(int(m_longView->caret()));
+    TextAreaAccessible::notify(selection);
 }
 
 void TextArea::keyPressEvent(QKeyEvent* event) {
     // Typing goes after the whole paste, and Undo takes all of it back.
     finishPaste();
-    if (showsLongText() && m_longView->navigate(event->key(), event->modifiers())) {
+    if (showsLongText() && longViewKey(event)) {
         event->accept();
         return;
     }
     QPlainTextEdit::keyPressEvent(event);
+}
+
+bool TextArea::longViewKey(QKeyEvent* event) {
+    // A read-only area selects and copies by these shortcuts only, and otherwise scrolls.
+    if (event == QKeySequence::SelectAll) {
+        selectWholeText();
+        return true;
+    }
+    if (event == QKeySequence::Copy) {
+        copySelection();
+        return true;
+    }
+    if (event == QKeySequence::MoveToPreviousPage) {
+        m_longView->scroll(QAbstractSlider::SliderPageStepSub);
+        return true;
+    }
+    if (event == QKeySequence::MoveToNextPage) {
+        m_longView->scroll(QAbstractSlider::SliderPageStepAdd);
+        return true;
+    }
+    const bool plain = event->modifiers() == Qt::NoModifier;
+    switch (event->key()) {
+    case Qt::Key_Space:
+        m_longView->scroll(event->modifiers() & Qt::ShiftModifier
+                               ? QAbstractSlider::SliderPageStepSub
+                               : QAbstractSlider::SliderPageStepAdd);
+        return true;
+    case Qt::Key_Up:
+        m_longView->scroll(QAbstractSlider::SliderSingleStepSub);
+        return true;
+    case Qt::Key_Down:
+        m_longView->scroll(QAbstractSlider::SliderSingleStepAdd);
+        return true;
+    case Qt::Key_Home:
+        if (!plain)
+            return false;
+        m_longView->scroll(QAbstractSlider::SliderToMinimum);
+        return true;
+    case Qt::Key_End:
+        if (!plain)
+            return false;
+        m_longView->scroll(QAbstractSlider::SliderToMaximum);
+        return true;
+    default:
+        return false;
+    }
 }
 
 void TextArea::inputMethodEvent(QInputMethodEvent* event) {

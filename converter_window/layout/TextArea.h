@@ -48,6 +48,15 @@ public:
     bool showsLongText() const { return m_longView && !m_longView->isHidden(); }
     LongTextView* longTextView() const { return m_longView; }
 
+    // What assistive technology reads: the text as it stands, a paste not yet all in included,
+    // and a part of it.
+    QString shownText() const;
+    qsizetype shownLength() const;
+    QString shownText(qsizetype start, qsizetype end) const;
+    // Selects the whole text, whichever holds it; copies the selection to the clipboard.
+    void selectWholeText();
+    void copySelection();
+
     // Drops: nothing is accepted until the window asks for it.
     void acceptTextDrop();
     // Files of a document type of the registry, by the type's name.
@@ -79,6 +88,14 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // The long view answers the keys that a read-only text area answers, in the same way.
+    bool longViewKey(QKeyEvent* event);
+    LongTextView* makeLongView();
+    // Tells assistive technology that the text it reads changed from `before` to `after`.
+    void announceChange(const QString& before, const QString& after);
+    // Tells it where the long view's caret and selection are now.
+    void announceSelection();
+
     bool m_acceptText = false;
     QStringList m_fileTypes;
     bool m_pressTaken = false;

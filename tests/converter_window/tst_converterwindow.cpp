@@ -1325,7 +1325,7 @@ void TestConverterWindow::longOutputIsShownByTheLongTextView() {
     focus(output);
     QTest::keyClick(output, Qt::Key_PageDown);
     QVERIFY(view->topLine() > 0);
-    QTest::keyClick(output, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(output, Qt::Key_Home);
     QCOMPARE(view->topLine(), 0);
     // It reads back as the area's document would give it back.
     const QString special = longScripture() + QString::fromUtf16(u"\u00A0a\u2029b\u2028c\rd");

@@ -80,6 +80,7 @@ private Q_SLOTS:
     void linesAreThoseOfWholeParagraphs();
     void changedEndKeepsTheLinesRight();
     void scrollsByKeys();
+    void findsTheLineOfAnyCharacter();
 };
 
 void TestLongTextView::linesAreThoseOfWholeParagraphs_data() {
@@ -154,6 +155,49 @@ void TestLongTextView::scrollsByKeys() {
     // Other keys are the owner's.
     QVERIFY(!view.navigate(Qt::Key_Home, {}));
     QVERIFY(!view.navigate(Qt::Key_A, {}));
+}
+
+// Assistive technology asks for the line of a character far down a text not laid out yet, and
+// for the character at a point: the view lays out as far as it needs, and gives the lines of
+// whole paragraphs.
+void TestLongTextView::findsTheLineOfAnyCharacter() {
+    LongTextView view;
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    view.setTextOption(option);
+    view.resize(320, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const QString text = paragraph(4000, 10) + "\n\n" + paragraph(3000, 11);
+    view.setText(text);
+    const QStringList expected =
+        wholeLayoutLines(text, view.font(), option, view.viewport()->width() - 8);
+    QList<qsizetype> starts;
+    qsizetype at = 0;
+    for (const QString& line : expected) {
+        starts << at;
+        at += line.size();
+        if (at < text.size() && text.at(at) == u'\n')
+            ++at;
+    }
+    for (const qsizetype offset : {qsizetype(text.size() - 1), qsizetype(text.size() / 2),
+                                   qsizetype(5), qsizetype(0), text.indexOf(u'\n') + 1}) {
+        const auto [start, end] = view.lineAround(offset);
+        const qsizetype line =
+            std::upper_bound(starts.begin(), starts.end(), offset) - starts.begin() - 1;
+        QCOMPARE(start, starts.at(line));
+        QCOMPARE(text.mid(start, end - start), expected.at(line));
+    }
+    // The character at the left of the first line shown, and its box.
+    const QPoint first(6, 6);
+    QCOMPARE(view.offsetAt(first), qsizetype(0));
+    QVERIFY(view.characterRect(0).contains(first));
+    QCOMPARE(view.offsetAt(QPoint(-1, 5)), qsizetype(-1));
+    // Shown where asked.
+    view.ensureVisible(text.size() / 2);
+    const qsizetype top = view.offsetAt(first);
+    QVERIFY(top > 0 && top <= text.size() / 2);
+    QVERIFY(view.characterRect(text.size() / 2).bottom() <= view.viewport()->height());
 }
 
 QTEST_MAIN(TestLongTextView)

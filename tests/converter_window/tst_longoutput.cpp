@@ -1,0 +1,370 @@
+// An output over the length at which the long-text view takes over must answer the user and
+// assistive technology exactly as a shorter one does: one table of user actions runs on outputs
+// just under and just over that length and on one of several megabytes, and must give the same
+// results on all three.
+
+#include "ConverterTestSupport.h"
+#include "conversion/ConversionOptions.h"
+#include "conversion/ConversionPipeline.h"
+#include "converter_window/layout/TextArea.h"
+#include "converter_window/layout/TextAreaAccessible.h"
+
+#include <QAccessible>
+#include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QWheelEvent>
+#include <functional>
+
+namespace {
+
+QString verses(qsizetype length) {
+    QString text;
+    for (int verse = 1; text.size() < length; ++verse)
+        text += QStringLiteral("%1 In the beginning God created the heaven and the earth. And "
+                               "the earth was without form, and void; and darkness was upon "
+                               "the face of the deep.%2")
+                    .arg(verse)
+                    .arg(verse % 7 == 0 ? QStringLiteral("\n") : QStringLiteral(" "));
+    return text;
+}
+
+// The same lines at the start and over the last pages of every text, whatever its length:
+// only the middle grows.
+QString outputOfLength(qsizetype length) {
+    static const QString filler = verses(30'000).repeated(100);
+    static const QString tail =
+        QStringLiteral("\n") + verses(3000).trimmed() + QStringLiteral("\n");
+    return filler.left(length - tail.size()) + tail;
+}
+
+// An offset near either end, as the same for texts of any length.
+QString place(qsizetype offset, qsizetype length) {
+    if (offset < 0)
+        return QStringLiteral("none");
+    return offset <= length / 2 ? QString::number(offset)
+                                : QStringLiteral("end-%1").arg(length - offset);
+}
+
+void focus(QWidget* control) {
+    control->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(control->hasFocus());
+}
+
+// The options as the window's boxes set them.
+ConversionOptions optionsOf(LectoriaWindow* w) {
+    static const QStringList boxes = {
+        "VNCheckBox",       "LeadingCheckBox",    "TrailingCheckBox",
+        "ERParensCheckBox", "ERBracketCheckBox",  "BLCheckBox",
+        "MSCheckBox",       "TitleLinesCheckBox", "TitleLinesBlankCheckBox",
+        "JLCheckBox",       "CapsCheckbox"};
+    static const QStringList keys = {
+        "leadingVerseNumbers", "leadingBookVerse", "trailingBookVerse", "parensReferences",
+        "bracketReferences",   "blankLines",       "multipleSpaces",    "titleLines",
+        "titleLinesWithBlank", "joinLines",        "changecaps"};
+    ConversionOptions options;
+    for (int i = 0; i < boxes.size(); ++i)
+        options.set(keys[i], w->findChild<QCheckBox*>(boxes[i])->isChecked());
+    return options;
+}
+
+struct Session {
+    LectoriaWindow* w = nullptr;
+    TextArea* output = nullptr;
+    int menus = 0;
+    QStringList captions;
+};
+
+using Action = std::function<void(Session&)>;
+
+QPoint inOutput(const Session& s) {
+    return s.output->viewport()->mapToGlobal(s.output->viewport()->rect().center());
+}
+
+// A mouse event goes where a real one at that point goes: to the widget on top there.
+QWidget* underMouse(const QPoint& global) {
+    QWidget* target = QApplication::widgetAt(global);
+    if (!target)
+        qWarning("nothing under the mouse");
+    return target;
+}
+
+void rightClick(Session& s) {
+    const QPoint global = inOutput(s);
+    QWidget* target = underMouse(global);
+    QVERIFY(target);
+    const QPoint local = target->mapFromGlobal(global);
+    QTest::mousePress(target, Qt::RightButton, {}, local);
+    // The desktop follows the right press with a contextual-menu request to the same widget.
+    QContextMenuEvent request(QContextMenuEvent::Mouse, local, global);
+    QApplication::sendEvent(target, &request);
+    QTest::mouseRelease(target, Qt::RightButton, {}, local);
+}
+
+void leftClick(Session& s) {
+    const QPoint global = inOutput(s);
+    QWidget* target = underMouse(global);
+    QVERIFY(target);
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFromGlobal(global));
+}
+
+void wheel(Session& s, Qt::KeyboardModifiers modifiers) {
+    const QPoint global = inOutput(s);
+    QWidget* target = underMouse(global);
+    QVERIFY(target);
+    QWheelEvent turn(target->mapFromGlobal(global), global, QPoint(), QPoint(0, -120), Qt::NoButton,
+                     modifiers, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &turn);
+}
+
+// Keys go to the window, so that shortcuts and focus moves act as on the desktop.
+Action keys(QList<QPair<Qt::Key, Qt::KeyboardModifiers>> presses) {
+    return [presses](Session& s) {
+        for (const auto& [key, modifiers] : presses)
+            QTest::keyClick(s.w->windowHandle(), key, modifiers);
+    };
+}
+
+QPair<Qt::Key, Qt::KeyboardModifiers> key(Qt::Key k, Qt::KeyboardModifiers m = {}) {
+    return {k, m};
+}
+
+// What the user and assistive technology find after an action: where the shown text starts,
+// the caret and selection, the focus, the menus shown, the text size and the clipboard.
+QString observe(Session& s, const QString& text) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(s.output);
+    QAccessibleTextInterface* reader = iface ? iface->textInterface() : nullptr;
+    if (!reader)
+        return QStringLiteral("no text interface");
+    const qsizetype length = text.size();
+    QWidget* viewport = s.output->viewport();
+    const int top = reader->offsetAtPoint(viewport->mapToGlobal(QPoint(8, 8)));
+    int start = 0;
+    int end = 0;
+    reader->selection(0, &start, &end);
+    QWidget* focus = QApplication::focusWidget();
+    const QString clipboard = ConverterTestSupport::clipboardText();
+    return QStringLiteral("top %1, caret %2, selection %3-%4 (%5), focus %6, menus %7 %8, "
+                          "size %9, clipboard %10")
+        .arg(place(top, length), place(reader->cursorPosition(), length), place(start, length),
+             place(end, length), QString::number(reader->selectionCount()),
+             focus ? focus->objectName() : QStringLiteral("none"), QString::number(s.menus),
+             s.captions.join(u'|'), QString::number(s.output->font().pointSizeF()))
+        .arg(clipboard == text ? QStringLiteral("the output") : clipboard.left(20));
+}
+
+} // namespace
+
+class TestLongOutput : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { support.setUp(); }
+    void cleanup() { support.tearDown(); }
+
+    void userActionsAnswerAlikeAtAnyLength_data();
+    void userActionsAnswerAlikeAtAnyLength();
+    void assistiveTechnologyReadsTheWholeOutput_data();
+    void assistiveTechnologyReadsTheWholeOutput();
+    void assistiveTechnologyHearsOfChanges();
+
+private:
+    ConverterTestSupport support;
+};
+
+void TestLongOutput::userActionsAnswerAlikeAtAnyLength_data() {
+    QTest::addColumn<Action>("action");
+    QTest::addColumn<bool>("changes"); // the action changes what is observed
+    const auto onOutput = [](Action then) {
+        return Action([then](Session& s) {
+            s.output->setFocus(Qt::TabFocusReason);
+            then(s);
+        });
+    };
+    QTest::newRow("right-click") << Action(rightClick) << true;
+    QTest::newRow("right-click while focused") << onOutput(rightClick) << true;
+    // The desktop answers the Menu key with a contextual-menu request for the window.
+    QTest::newRow("Menu key") << onOutput([](Session& s) {
+        keys({key(Qt::Key_Menu)})(s);
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(), QCursor::pos());
+        QApplication::sendEvent(s.w->windowHandle(), &request);
+    }) << true;
+    QTest::newRow("left click") << Action(leftClick) << false;
+    QTest::newRow("wheel") << Action([](Session& s) { wheel(s, {}); }) << true;
+    QTest::newRow("wheel twice and back") << Action([](Session& s) {
+        wheel(s, {});
+        wheel(s, {});
+        QWidget* target = underMouse(inOutput(s));
+        QWheelEvent back(target->mapFromGlobal(inOutput(s)), inOutput(s), QPoint(), QPoint(0, 120),
+                         Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &back);
+    }) << true;
+    QTest::newRow("Ctrl+wheel zooms")
+        << Action([](Session& s) { wheel(s, Qt::ControlModifier); }) << true;
+    QTest::newRow("Down") << onOutput(keys({key(Qt::Key_Down), key(Qt::Key_Down)})) << true;
+    QTest::newRow("Shift+Down") << onOutput(keys({key(Qt::Key_Down, Qt::ShiftModifier)})) << true;
+    QTest::newRow("Down Up") << onOutput(
+                                    keys({key(Qt::Key_Down), key(Qt::Key_Down), key(Qt::Key_Up)}))
+                             << true;
+    QTest::newRow("Page Down") << onOutput(keys({key(Qt::Key_PageDown)})) << true;
+    QTest::newRow("Page Down twice, Page Up")
+        << onOutput(keys({key(Qt::Key_PageDown), key(Qt::Key_PageDown), key(Qt::Key_PageUp)}))
+        << true;
+    QTest::newRow("Space") << onOutput(keys({key(Qt::Key_Space)})) << true;
+    QTest::newRow("Space, Shift+Space") << onOutput(keys({key(Qt::Key_Space), key(Qt::Key_Space),
+                                                          key(Qt::Key_Space, Qt::ShiftModifier)}))
+                                        << true;
+    QTest::newRow("End") << onOutput(keys({key(Qt::Key_End)})) << true;
+    QTest::newRow("End, Home") << onOutput(keys({key(Qt::Key_End), key(Qt::Key_Home)})) << true;
+    QTest::newRow("Ctrl+End") << onOutput(keys({key(Qt::Key_End, Qt::ControlModifier)})) << true;
+    QTest::newRow("Shift+Page Down")
+        << onOutput(keys({key(Qt::Key_PageDown, Qt::ShiftModifier)})) << true;
+    QTest::newRow("Left, Right") << onOutput(keys({key(Qt::Key_Right), key(Qt::Key_Left)})) << true;
+    QTest::newRow("Select All") << onOutput(keys({key(Qt::Key_A, Qt::ControlModifier)})) << true;
+    QTest::newRow("Select All, Copy")
+        << onOutput(
+               keys({key(Qt::Key_A, Qt::ControlModifier), key(Qt::Key_C, Qt::ControlModifier)}))
+        << true;
+    QTest::newRow("Select All item")
+        << onOutput([this](Session&) { QVERIFY(support.choose("EditSelectAll")); }) << true;
+    QTest::newRow("Tab into the output") << Action([](Session& s) {
+        s.w->InputField()->setFocus(Qt::OtherFocusReason);
+        keys({key(Qt::Key_Tab)})(s);
+    }) << true;
+    QTest::newRow("Tab out of the output") << onOutput(keys({key(Qt::Key_Tab)})) << true;
+    QTest::newRow("Shift+Tab out of the output")
+        << onOutput(keys({key(Qt::Key_Backtab, Qt::ShiftModifier)})) << true;
+}
+
+void TestLongOutput::userActionsAnswerAlikeAtAnyLength() {
+    QFETCH(Action, action);
+    QFETCH(bool, changes);
+    QStringList results;
+    for (const qsizetype length :
+         {TextArea::longText - 1, TextArea::longText + 1, qsizetype(3'000'000)}) {
+        Session s;
+        s.w = support.newWindow();
+        s.output = s.w->Outputfield();
+        Seams::setMenuChooser([&s](QMenu* menu) -> QAction* {
+            ++s.menus;
+            for (QAction* a : menu->actions())
+                s.captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
+            return nullptr;
+        });
+        const QString text = outputOfLength(length);
+        s.output->setText(text);
+        QCOMPARE(s.output->showsLongText(), length > TextArea::longText);
+        s.w->CitationField()->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(s.w->CitationField()->hasFocus());
+        const QString before = observe(s, text);
+        action(s);
+        QApplication::processEvents();
+        const QString after = observe(s, text);
+        QCOMPARE(after != before, changes);
+        results << after;
+        Seams::setMenuChooser({});
+        delete s.w;
+        QGuiApplication::clipboard()->setText(ConverterTestSupport::untouched);
+    }
+    QCOMPARE(results.at(1), results.at(0));
+    QCOMPARE(results.at(2), results.at(0));
+}
+
+void TestLongOutput::assistiveTechnologyReadsTheWholeOutput_data() {
+    QTest::addColumn<int>("chapters");
+    QTest::newRow("short") << 1;
+    QTest::newRow("long") << 40;
+}
+
+// What the window converted is what assistive technology reads, at any length.
+void TestLongOutput::assistiveTechnologyReadsTheWholeOutput() {
+    QFETCH(int, chapters);
+    LectoriaWindow* w = support.newWindow();
+    QString input;
+    for (int chapter = 1; chapter <= chapters; ++chapter)
+        input += QStringLiteral("CHAPTER %1\n\n").arg(chapter) + verses(1200) + u'\n';
+    w->InputField()->setText(input);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->conversionPending(), 10000);
+    const QString converted = w->Outputfield()->text();
+    QCOMPARE(converted, ConversionPipeline::convertText(input, optionsOf(w)));
+    QVERIFY(!converted.isEmpty());
+    QCOMPARE(w->Outputfield()->showsLongText(), converted.size() > TextArea::longText);
+
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w->Outputfield());
+    QVERIFY(iface);
+    QCOMPARE(iface->role(), QAccessible::EditableText);
+    QVERIFY(iface->state().readOnly);
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Output"));
+    QAccessibleTextInterface* reader = iface->textInterface();
+    QVERIFY(reader);
+    QCOMPARE(reader->characterCount(), int(converted.size()));
+    QCOMPARE(reader->text(0, reader->characterCount()), converted);
+    QCOMPARE(iface->text(QAccessible::Value), converted);
+    QCOMPARE(reader->text(5, 25), converted.mid(5, 20));
+    // Read a line at a time from the top, as a screen reader does: the lines make the text.
+    QString byLines;
+    int start = 0;
+    int end = 0;
+    for (int at = 0; at < reader->characterCount() && byLines.size() < 4000; at = end) {
+        byLines += reader->textAtOffset(at, QAccessible::LineBoundary, &start, &end);
+        QCOMPARE(start, at);
+        QVERIFY(end > at);
+    }
+    QVERIFY(converted.startsWith(byLines));
+    // A word, and the caret at the start.
+    const QString word = reader->textAtOffset(1, QAccessible::WordBoundary, &start, &end);
+    QCOMPARE(word, converted.mid(start, end - start));
+    QCOMPARE(word, QStringLiteral("In"));
+    QCOMPARE(reader->cursorPosition(), 0);
+    // The first character is shown where assistive technology says it is.
+    const QRect first = reader->characterRect(0);
+    QVERIFY(first.isValid());
+    QCOMPARE(reader->offsetAtPoint(first.center()), 0);
+}
+
+// A long output tells assistive technology of every change, so that what it was told is what
+// it reads. (The document tells of a short one's changes itself.)
+void TestLongOutput::assistiveTechnologyHearsOfChanges() {
+    LectoriaWindow* w = support.newWindow();
+    TextArea* output = w->Outputfield();
+    QString heard;
+    int selectionEnd = -1;
+    TextAreaAccessible::listener = [&](QAccessibleEvent& event) {
+        if (event.object() != output)
+            return;
+        if (event.type() == QAccessible::TextInserted) {
+            auto& e = static_cast<QAccessibleTextInsertEvent&>(event);
+            heard.insert(e.changePosition(), e.textInserted());
+        } else if (event.type() == QAccessible::TextRemoved) {
+            auto& e = static_cast<QAccessibleTextRemoveEvent&>(event);
+            heard.remove(e.changePosition(), e.textRemoved().size());
+        } else if (event.type() == QAccessible::TextUpdated) {
+            auto& e = static_cast<QAccessibleTextUpdateEvent&>(event);
+            heard.replace(e.changePosition(), e.textRemoved().size(), e.textInserted());
+        } else if (event.type() == QAccessible::TextSelectionChanged) {
+            selectionEnd = static_cast<QAccessibleTextSelectionEvent&>(event).selectionEnd();
+        }
+    };
+    QAccessibleTextInterface* reader =
+        QAccessible::queryAccessibleInterface(output)->textInterface();
+    const QString longer = outputOfLength(20000);
+    for (const QString& next :
+         {outputOfLength(TextArea::longText + 1), longer, longer + QStringLiteral(" Amen."),
+          longer.left(15000) + QStringLiteral("X"), QStringLiteral("Short again."), longer,
+          QString()}) {
+        output->setText(next);
+        QCOMPARE(reader->text(0, reader->characterCount()), next);
+        // Left for the document to tell once the text is short.
+        const QString expected = output->showsLongText() ? next : QString();
+        QCOMPARE(heard.size(), expected.size());
+        QVERIFY(heard == expected);
+    }
+    output->setText(longer);
+    focus(output);
+    QVERIFY(support.choose("EditSelectAll"));
+    QCOMPARE(selectionEnd, int(longer.size()));
+    TextAreaAccessible::listener = {};
+}
+
+QTEST_MAIN(TestLongOutput)
+#include "tst_longoutput.moc"
