@@ -5,9 +5,10 @@
 //
 // Inputs are generated web-copied scripture of about 10 KB, 200 KB and 4.3 MB (a whole Bible).
 // Counters: median_ms and max_ms per keystroke; for the conversion that follows a pause in the
-// typing, the same for that conversion with its painting; for a pasted Bible, the longest the
-// paste held the thread at a time and how long it took until its output was shown (for a
-// window that converts after a pause, that includes the pause, while the thread is free).
+// typing, the same for that conversion with its painting; for a paste of a Bible and of 100 MB,
+// the longest the thread went without handling events, how long until the output was shown
+// and copied (for a window that converts after a pause, that includes the pause, while the
+// thread is free), the peak memory per pasted byte, and the 100 MB time over the Bible's.
 
 #include "ScriptureCorpus.h"
 #include "conversion/ConversionOptions.h"
@@ -54,8 +55,7 @@ struct Session {
         window->activateWindow();
         [[maybe_unused]] bool exposed = QTest::qWaitForWindowExposed(window);
         if (inputBytes > 0) {
-            window->InputField()->setPlainText(
-                QString::fromUtf8(ScriptureCorpus::generate(inputBytes)));
+            window->InputField()->setText(QString::fromUtf8(ScriptureCorpus::generate(inputBytes)));
             settle();
         }
         window->InputField()->setFocus();
@@ -266,7 +266,7 @@ void BM_Paste(benchmark::State& state) {
         state.PauseTiming();
         // Checked outside the measure: the output is the conversion of all of the text, and the
         // clipboard holds it.
-        const QString output = session.window->Outputfield()->toPlainText();
+        const QString output = session.window->Outputfield()->text();
         if (output.isEmpty() || output != ConversionPipeline::convertText(
                                               InputText::asAreaGivesIt(text), ConversionOptions{}))
             state.SkipWithError("wrong output");
@@ -289,8 +289,7 @@ void BM_Paste(benchmark::State& state) {
     if (state.range(0) <= 5000000)
         g_bibleShownMs[state.range(1)] = shown[shown.size() / 2];
     else if (g_bibleShownMs[state.range(1)] > 0)
-        state.counters["shown_vs_bible"] =
-            shown[shown.size() / 2] / g_bibleShownMs[state.range(1)];
+        state.counters["shown_vs_bible"] = shown[shown.size() / 2] / g_bibleShownMs[state.range(1)];
 }
 #endif
 
@@ -318,16 +317,21 @@ BENCHMARK(BM_ConversionAfterPause)
     ->Unit(benchmark::kMillisecond);
 #endif
 #ifdef LECTORIA_CONVERSION_WAITS
-// Second argument: 1 pastes the text as one single line.
+// The second argument 1 pastes the text as one single line (a joined book copied from an
+// output): the input area lays out a whole paragraph at once, so that paste is linear but holds
+// the thread for the layout, with the layout's memory; it is not run at 100 MB.
 BENCHMARK(BM_Paste)
     ->Args({kBible, 0})
-    ->Args({kBible, 1})
     ->UseManualTime()
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Paste)
     ->Args({100000000, 0})
-    ->Args({100000000, 1})
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Paste)
+    ->Args({kBible, 1})
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);

@@ -80,8 +80,13 @@ void TextArea::insertPasteSlice(qsizetype limit) {
         // Whole lines where there is a line end; otherwise never between the two characters
         // of a CR LF pair or of a surrogate pair, which go in differently apart.
         const qsizetype lineEnd = rest.lastIndexOf(u'\n', m_paste.at + limit - 1);
-        if (lineEnd >= m_paste.at + limit / 2) {
-            length = lineEnd + 1 - m_paste.at;
+        // A line longer than a slice goes in whole: the area lays out a whole paragraph at
+        // every change of it, so a long line put in a slice at a time would cost the square
+        // of its length.
+        const qsizetype nextEnd =
+            lineEnd >= m_paste.at ? lineEnd : rest.indexOf(u'\n', m_paste.at + limit);
+        if (lineEnd >= m_paste.at + limit / 2 || lineEnd < m_paste.at) {
+            length = (nextEnd < 0 ? rest.size() : nextEnd + 1) - m_paste.at;
         } else {
             length = limit;
             const qsizetype cut = m_paste.at + length;

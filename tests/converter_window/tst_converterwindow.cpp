@@ -385,6 +385,8 @@ void TestConverterWindow::toolAndWindowReadAlike_data() {
     QTest::newRow("a lone CR before a line separator is two line ends")
         << QString::fromUtf16(u"a.\r\u2028b.") << QStringList{"joinLines", "blankLines"}
         << "a.\n\nb.";
+    QTest::newRow("a CR before a CR LF pair is two line ends")
+        << "a.\r\r\nb." << QStringList{"joinLines", "blankLines"} << "a.\n\nb.";
     QTest::newRow("a byte order mark before a verse number")
         << QString::fromUtf16(u"\uFEFF1 In the beginning God created the heaven.") << QStringList()
         << "In the beginning God created the heaven.";
