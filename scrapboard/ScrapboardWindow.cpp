@@ -16,7 +16,6 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QProgressDialog>
-#include <QSignalBlocker>
 #include <exception>
 #include <thread>
 #include <utility>
