@@ -19,17 +19,19 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QProgressDialog>
-#include <QSignalBlocker>
 #include <QTimer>
 #include <atomic>
 #include <exception>
 #include <memory>
 #include <thread>
+#include <utility>
 
 namespace {
 
 const QString kLineEnd = QStringLiteral("\n");
 const QString kExtension = QStringLiteral("lscr");
+// Preview pieces up to this long are copied into longer ones; longer ones are kept as they are.
+constexpr qsizetype kLongestJoinedPiece = 64;
 
 ScrapboardWindow::DocumentReader& documentReader() {
     static ScrapboardWindow::DocumentReader reader;
@@ -285,13 +287,31 @@ void ScrapboardWindow::loadPreview() {
     if (runs.isEmpty() && list->rowCount() > 0)
         runs.append({0, list->rowCount() - 1});
     const QString gap = kLineEnd + kLineEnd;
+    // Short pieces are joined (never past what the preview shows of one piece, so none is cut
+    // short): a board of a million short scraps makes a few hundred pieces, not millions. Long
+    // texts stay pieces of their own and are never copied.
     QStringList pieces;
+    QString joined;
+    auto add = [&](const QString& piece) {
+        if (piece.size() > kLongestJoinedPiece) {
+            if (!joined.isEmpty())
+                pieces += std::exchange(joined, QString());
+            pieces += piece;
+            return;
+        }
+        if (joined.size() + piece.size() > PreviewArea::kPieceShown)
+            pieces += std::exchange(joined, QString());
+        joined += piece;
+    };
     for (const auto& [first, last] : runs) {
         for (int row = first; row <= last; ++row) {
-            pieces += formatScripture(row);
-            pieces += gap;
+            for (const QString& piece : formatScripture(row))
+                add(piece);
+            add(gap);
         }
     }
+    if (!joined.isEmpty())
+        pieces += joined;
     PreviewField()->showPieces(pieces);
 }
 

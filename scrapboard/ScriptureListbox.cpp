@@ -58,7 +58,8 @@ QString ScrapListModel::cellText(int row, int column) const {
 }
 
 QVariant ScrapListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole) ||
+        index.row() >= m_doc->getScrapCount())
         return QVariant();
     const auto scrap = m_doc->getScrap(index.row());
     const QString& text = index.column() == 0 ? scrap->citation : scrap->text;

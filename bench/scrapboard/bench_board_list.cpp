@@ -1,7 +1,8 @@
 // Working on every row of a big board, offscreen, with assistive technology listening: dropping
 // all 10,000 rows back where they stood or scattered rows at the top, deleting all of them or
 // every other one (each should take at most 0.2 s), and rebuilding the preview for a selection
-// made row by row, which should grow in step with the rows.
+// made row by row, which should grow in step with the rows. Also showing a document of a
+// million scraps in a list, which should cost next to nothing.
 #include "BoardCorpus.h"
 
 #include "core/App.h"
@@ -143,8 +144,32 @@ void BM_PreviewRebuild(benchmark::State& state) {
     report(state, events);
 }
 
+// A list given a document of count scraps (empty ones, the most rows per byte) shows it and
+// draws: the cost must not grow with the scraps, which the list never copies.
+void BM_ShowDocument(benchmark::State& state) {
+    ScriptureListDocument doc;
+    for (qint64 i = 0; i < state.range(0); ++i)
+        doc.addScrap(QString(), QString());
+    ScriptureListbox list;
+    list.resize(500, 400);
+    list.show();
+    QApplication::processEvents();
+    const qint64 events = accessibleEvents;
+    for (auto _ : state) {
+        list.setDocument(&doc);
+        list.selectRow(0);
+        list.viewport()->repaint();
+        state.PauseTiming();
+        list.setDocument(nullptr);
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    report(state, events);
+}
+
 } // namespace
 
+BENCHMARK(BM_ShowDocument)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DropAllRowsInPlace)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DropEveryOtherRowAtTop)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeleteAllRows)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -6,6 +6,7 @@
 #include "scrapboard/ScriptureListDocument.h"
 #include "scrapboard/ScriptureListbox.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDropEvent>
 #include <QFile>
@@ -153,6 +154,21 @@ struct ScrapboardFixture : AppFixture {
             return false;
         editor->setText(text);
         return true;
+    }
+
+    // The widget a real click at the point of on (in its coordinates) reaches, and the point in
+    // that widget's coordinates.
+    static QWidget* reach(QWidget* on, QPoint local, QPoint* there) {
+        const QPoint global = on->mapToGlobal(local);
+        QWidget* widget = QApplication::widgetAt(global);
+        if (widget)
+            *there = widget->mapFromGlobal(global);
+        return widget;
+    }
+
+    // The middle of a cell, in the list's viewport.
+    static QPoint cellCenter(ScriptureListbox* list, int row, int column) {
+        return list->visualRect(list->model()->index(row, column)).center();
     }
 
     static QLineEdit* openEditor(ScriptureListbox* list) {

@@ -35,11 +35,14 @@ private Q_SLOTS:
     void copyLeavesTheClipboardAlone();
     void commandsTakeACitationBeingTyped_data();
     void commandsTakeACitationBeingTyped();
+    void userActionsWorkOnTheOneList_data();
+    void userActionsWorkOnTheOneList();
 
 private:
     ScrapboardFixture f;
     ScrapboardWindow* fiveRows();
     static Pairs pairs(const QStringList& citations);
+    void runStep(ScrapboardWindow* board, const QString& step);
 };
 
 Pairs TestScrapboardList::pairs(const QStringList& citations) {
@@ -188,11 +191,14 @@ void TestScrapboardList::editingACitation() {
     const Pairs documentBefore = ScrapboardFixture::documentOf(board);
     board->makeDirty(false);
     const int row = list->cell(0, 0) == QLatin1String("Z") ? 1 : 0;
+    const std::shared_ptr<const Scrap> scrapBefore = board->document().getScrap(row);
     ScrapboardFixture::editCell(list, row, typed, cancel);
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(list->cell(row, 0), after);
     QCOMPARE(board->isDirty(), changed);
+    // A row left as it was keeps the very scrap it was read as.
+    QCOMPARE(board->document().getScrap(row) == scrapBefore, !changed);
     QCOMPARE(ScrapboardFixture::documentOf(board),
              changed ? ScrapboardFixture::rows(board) : documentBefore);
 }
@@ -429,6 +435,150 @@ void TestScrapboardList::commandsTakeACitationBeingTyped() {
     QCOMPARE(ScrapboardFixture::rows(board), (Pairs{{"John 1:1", "text of Jn 1:1"}}));
     QCOMPARE(ScrapboardFixture::documentOf(board), ScrapboardFixture::rows(board));
     QVERIFY(board->isDirty());
+}
+
+// The user's actions on the list, by mouse, keys and menu items, each change the one list of
+// scraps: what the list shows, what assistive technology reads, what the preview takes and what
+// Save writes stay the same list in the same order. Steps: "click R", "ctrl R" and "shift R"
+// click row R (with that key held); "heading C" presses a heading; "drag R" drags the selected
+// rows by the mouse to land above row R (the row count: below the last); "edit R text"
+// double-clicks row R's citation and types; "down" is Shift+Down; menu items by name.
+void TestScrapboardList::userActionsWorkOnTheOneList_data() {
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("order");
+    QTest::addColumn<QList<int>>("selectedAfter");
+    QTest::newRow("sort, then drag the first to the end")
+        << QStringList{"heading 0", "click 0", "drag 5"}
+        << QStringList{"B 2", "C 3", "D 4", "E 5", "A 1"} << QList<int>{4};
+    QTest::newRow("sort backwards, then drag two scattered rows to the top")
+        << QStringList{"heading 0", "heading 0", "click 1", "ctrl 3", "drag 0"}
+        << QStringList{"D 4", "B 2", "E 5", "C 3", "A 1"} << QList<int>{0, 1};
+    QTest::newRow("edit a citation, then sort by it")
+        << QStringList{"edit 4 0 first", "heading 0"}
+        << QStringList{"0 first", "A 1", "B 2", "C 3", "E 5"} << QList<int>{0};
+    QTest::newRow("delete a run and a single row")
+        << QStringList{"click 1", "down", "ctrl 4", "EditClear"} << QStringList{"C 3", "B 2"}
+        << QList<int>{};
+    QTest::newRow("drag a block in place, then delete it")
+        << QStringList{"click 1", "shift 3", "drag 2", "EditClear"} << QStringList{"C 3", "D 4"}
+        << QList<int>{};
+    QTest::newRow("select all, drag, delete")
+        << QStringList{"click 0", "EditSelectAll", "drag 5", "EditClear"} << QStringList{}
+        << QList<int>{};
+}
+
+void TestScrapboardList::runStep(ScrapboardWindow* board, const QString& step) {
+    ScriptureListbox* list = board->Scriptures();
+    const QStringList words = step.split(u' ');
+    const QString& verb = words.first();
+    const int number = words.value(1).toInt();
+    QPoint at;
+    if (verb == QLatin1String("click") || verb == QLatin1String("ctrl") ||
+        verb == QLatin1String("shift")) {
+        const Qt::KeyboardModifiers keys = verb == QLatin1String("ctrl")    ? Qt::ControlModifier
+                                           : verb == QLatin1String("shift") ? Qt::ShiftModifier
+                                                                            : Qt::NoModifier;
+        QWidget* w = ScrapboardFixture::reach(list->viewport(),
+                                              ScrapboardFixture::cellCenter(list, number, 1), &at);
+        QCOMPARE(w, list->viewport());
+        QTest::mouseClick(w, Qt::LeftButton, keys, at);
+    } else if (verb == QLatin1String("heading")) {
+        QHeaderView* header = list->horizontalHeader();
+        QWidget* w = ScrapboardFixture::reach(
+            header->viewport(), QPoint(header->sectionViewportPosition(number) + 10, 5), &at);
+        QCOMPARE(w, header->viewport());
+        QTest::mouseClick(w, Qt::LeftButton, {}, at);
+    } else if (verb == QLatin1String("down")) {
+        QTest::keyClick(list, Qt::Key_Down, Qt::ShiftModifier);
+    } else if (verb == QLatin1String("edit")) {
+        QWidget* w = ScrapboardFixture::reach(list->viewport(),
+                                              ScrapboardFixture::cellCenter(list, number, 0), &at);
+        QCOMPARE(w, list->viewport());
+        QTest::mouseClick(w, Qt::LeftButton, {}, at);
+        QTest::mouseDClick(w, Qt::LeftButton, {}, at);
+        QLineEdit* editor = ScrapboardFixture::openEditor(list);
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, words.mid(2).join(u' '));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(!ScrapboardFixture::openEditor(list));
+    } else if (verb == QLatin1String("drag")) {
+        // The drag loop delivers the drop where the pointer lets go: the upper half of the row,
+        // or below the last one.
+        Seams::setDragRunner([&](const Seams::DragRequest& r) {
+            const QRect last = list->visualRect(list->model()->index(list->rowCount() - 1, 0));
+            const QPoint to =
+                number < list->rowCount()
+                    ? list->visualRect(list->model()->index(number, 0)).topLeft() + QPoint(5, 2)
+                    : last.bottomLeft() + QPoint(5, 4);
+            return ScrapboardFixture::drop(list, const_cast<QMimeData*>(r.data), to)
+                       ? Qt::MoveAction
+                       : Qt::IgnoreAction;
+        });
+        const int from = list->selectedRuns().first().first;
+        QWidget* w = ScrapboardFixture::reach(list->viewport(),
+                                              ScrapboardFixture::cellCenter(list, from, 1), &at);
+        QCOMPARE(w, list->viewport());
+        QTest::mousePress(w, Qt::LeftButton, {}, at);
+        for (const QPoint& to : {at + QPoint(0, 1), at + QPoint(0, 40)}) {
+            QMouseEvent move(QEvent::MouseMove, to, w->mapToGlobal(to), Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(w, &move);
+        }
+        QTest::mouseRelease(w, Qt::LeftButton, {}, at + QPoint(0, 40));
+        Seams::setDragRunner({});
+    } else {
+        f.answers << true;
+        QVERIFY2(f.choose(verb.toLatin1().constData()), qPrintable(verb));
+    }
+}
+
+void TestScrapboardList::userActionsWorkOnTheOneList() {
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, order);
+    QFETCH(QList<int>, selectedAfter);
+    ScrapboardWindow* board = f.boardWith(pairs({"C 3", "A 1", "E 5", "B 2", "D 4"}));
+    board->resize(600, 500);
+    ScrapboardFixture::activate(board);
+    ScriptureListbox* list = board->Scriptures();
+    list->setFocus();
+    for (const QString& step : steps) {
+        runStep(board, step);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    Pairs expected;
+    for (const QString& c : order)
+        expected.append({c, (c.startsWith(u'0') ? QStringLiteral("text of D 4")
+                                                : QStringLiteral("text of ") + c)});
+    QCOMPARE(ScrapboardFixture::rows(board), expected);
+    QCOMPARE(ScrapboardFixture::documentOf(board), expected);
+    QCOMPARE(ScrapboardFixture::selectedRows(list), selectedAfter);
+
+    // Assistive technology reads the same rows, and which of them are selected.
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(list);
+    QVERIFY(table && table->tableInterface());
+    QCOMPARE(table->role(), QAccessible::Table);
+    QCOMPARE(table->tableInterface()->rowCount(), int(order.size()));
+    QCOMPARE(table->tableInterface()->columnCount(), 2);
+    for (int row = 0; row < order.size(); ++row)
+        QCOMPARE(table->tableInterface()->cellAt(row, 0)->text(QAccessible::Name), order[row]);
+    QCOMPARE(table->tableInterface()->selectedRows(), selectedAfter);
+    QCOMPARE(table->tableInterface()->columnDescription(0), QStringLiteral("Citation"));
+
+    // The preview takes the selected rows, or all, in the order shown.
+    QString preview;
+    for (qsizetype k = 0; k < expected.size(); ++k)
+        if (selectedAfter.isEmpty() || selectedAfter.contains(int(k)))
+            preview += expected[k].second + " (" + expected[k].first + ")\n\n";
+    QCOMPARE(board->PreviewField()->wholeText(), preview);
+
+    // Save writes the rows in the order shown.
+    const QString file = f.path(QStringLiteral("shown.lscr"));
+    f.fileAnswers << file;
+    QVERIFY(f.choose("FileSave"));
+    QCOMPARE(ScrapboardFixture::readScraps(file), expected);
+    QVERIFY(!board->isDirty());
 }
 
 QTEST_MAIN(TestScrapboardList)

@@ -1,6 +1,8 @@
 #include "ScrapboardFixture.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QTextCursor>
 
 // The preview under the list: every scrap, or only the selected ones, with the citation placed
 // and styled as the two pop-up menus say.
@@ -17,6 +19,8 @@ private Q_SLOTS:
     void popupChangesRebuildAtOnce();
     void emptyListGivesEmptyPreview();
     void previewShowsAnEditFromTheNextRebuild();
+    void copyIsExactAroundCutPieces_data();
+    void copyIsExactAroundCutPieces();
 
 private:
     ScrapboardFixture f;
@@ -108,6 +112,78 @@ void TestScrapboardPreview::previewShowsAnEditFromTheNextRebuild() {
     board->StylePopup()->setCurrentIndex(2);
     QCOMPARE(ScrapboardFixture::previewOf(board), QStringLiteral("a Z\n\nb B\n\n"));
     QCOMPARE(ScrapboardFixture::documentOf(board).first().first, QStringLiteral("Z"));
+}
+
+// What the preview copies is the scraps' own text, whatever line ends they hold and wherever a
+// piece is cut short, and it never shows more than its limit. The selection runs from the first
+// character of one marker to the last of another, as found in what is shown.
+void TestScrapboardPreview::copyIsExactAroundCutPieces_data() {
+    QTest::addColumn<QStringList>("pieces");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<bool>("wholeShown");
+    const qsizetype cut = PreviewArea::kPieceShown;
+    const QString gap = QStringLiteral("\n\n");
+    const QString longText = QString(2 * cut, u'x') + QStringLiteral("END");
+    QTest::newRow("CR, CR LF and LF as they are") << QStringList{"A\rB\r\nC\nD", gap} << "A"
+                                                  << "D" << true;
+    QTest::newRow("a piece ending in CR before one starting with LF, then a cut")
+        << QStringList{"P\r", "\nQ", gap, longText, gap, "T"} << "Q"
+        << "T" << false;
+    QTest::newRow("cut between CR and LF")
+        << QStringList{"S" + QString(cut - 2, u'x') + "\r\nhidden", gap, "T"} << "S"
+        << "T" << false;
+    QTest::newRow("cut just before CR LF")
+        << QStringList{"S" + QString(cut - 1, u'x') + "\r\nhidden\r", gap, "\nT"} << "S"
+        << "T" << false;
+    QTest::newRow("cut at a surrogate pair")
+        << QStringList{"S" + QString(cut - 2, u'x') + QString::fromUtf8("\xF0\x9F\x98\x80H"), "T"}
+        << "S"
+        << "T" << false;
+    QStringList many;
+    for (int i = 0; i < 60; ++i)
+        many << QStringLiteral("M%1").arg(i, 2, 10, QLatin1Char('0')) + QString(cut - 10, u'y') +
+                    "\r\n";
+    QTest::newRow("more pieces than the limit") << many << "M01"
+                                                << "M30" << false;
+    QStringList exact;
+    for (int i = 0; i < PreviewArea::kTotalShown / cut; ++i)
+        exact << QStringLiteral("N%1").arg(i, 2, 10, QLatin1Char('0')) + QString(cut - 3, u'z');
+    QTest::newRow("exactly the limit") << exact << "N00"
+                                       << "N39" << true;
+}
+
+void TestScrapboardPreview::copyIsExactAroundCutPieces() {
+    QFETCH(QStringList, pieces);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(bool, wholeShown);
+    PreviewArea preview;
+    preview.showPieces(pieces);
+    const QString whole = pieces.join(QString());
+    const QString shown = preview.toPlainText();
+    QVERIFY(shown.size() <= PreviewArea::kTotalShown);
+    QVERIFY(shown.isValidUtf16());
+    QString normalized = whole;
+    normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    QCOMPARE(shown == normalized, wholeShown);
+
+    QGuiApplication::clipboard()->clear();
+    preview.selectAll();
+    preview.copy();
+    QCOMPARE(QGuiApplication::clipboard()->text(), whole);
+
+    const qsizetype start = shown.indexOf(from);
+    const qsizetype end = shown.indexOf(to) + to.size();
+    QVERIFY(start >= 0 && end > start);
+    QTextCursor cursor(preview.document());
+    cursor.setPosition(int(start));
+    cursor.setPosition(int(end), QTextCursor::KeepAnchor);
+    preview.setTextCursor(cursor);
+    preview.copy();
+    const qsizetype wholeStart = whole.indexOf(from);
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             whole.mid(wholeStart, whole.indexOf(to) + to.size() - wholeStart));
 }
 
 QTEST_MAIN(TestScrapboardPreview)

@@ -25,6 +25,8 @@ private Q_SLOTS:
     void dropsAreAcceptedOnlyAsRegistered_data();
     void dropsAreAcceptedOnlyAsRegistered();
     void draggingRowsOffersOnlyAMove();
+    void removingSelectedRuns_data();
+    void removingSelectedRuns();
 
 private:
     ScriptureListbox* list = nullptr;
@@ -302,6 +304,39 @@ void TestScriptureListbox::draggingRowsOffersOnlyAMove() {
     QCOMPARE(drags.size(), 1);
     QCOMPARE(drags.first().actions, Qt::DropActions(Qt::MoveAction));
     QCOMPARE(citations(), (QStringList{"c1", "c2", "c0"}));
+}
+
+// Selected rows go in one change whether they make a few runs or many (told to the views as a
+// reset then); the rest keep their order, and assistive technology reads what is left.
+void TestScriptureListbox::removingSelectedRuns_data() {
+    QTest::addColumn<int>("step");
+    QTest::newRow("every row") << 1;
+    QTest::newRow("a few runs") << 7;
+    QTest::newRow("many runs") << 2;
+}
+
+void TestScriptureListbox::removingSelectedRuns() {
+    QFETCH(int, step);
+    fill(30);
+    list->show();
+    QList<int> selected;
+    for (int row = 0; row < 30; row += step)
+        selected << row;
+    ScrapboardFixture::select(list, selected);
+    QSignalSpy changes(list, &ScriptureListbox::Change);
+    list->removeSelectedRows();
+    QStringList left;
+    for (int row = 0; row < 30; ++row)
+        if (!selected.contains(row))
+            left << QStringLiteral("c%1").arg(row);
+    QCOMPARE(citations(), left);
+    QCOMPARE(list->document()->getScrapCount(), qint64(left.size()));
+    QCOMPARE(list->selCount(), 0);
+    QCOMPARE(changes.size(), 0); // the caller rebuilds what follows the selection
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(list);
+    QCOMPARE(table->tableInterface()->rowCount(), int(left.size()));
+    if (!left.isEmpty())
+        QCOMPARE(table->tableInterface()->cellAt(0, 0)->text(QAccessible::Name), left.first());
 }
 
 QTEST_MAIN(TestScriptureListbox)
