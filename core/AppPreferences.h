@@ -14,9 +14,8 @@
 class PreferencesError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    // The message is the reason, in words for the user.
     explicit PreferencesError(const QString& reason) : std::runtime_error(reason.toStdString()) {}
-    // Why, in words for the user.
-    QString reason() const { return QString::fromUtf8(what()); }
 };
 
 // A table of named text values with typed add-with-default operations and a dirty flag. A

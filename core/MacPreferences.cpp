@@ -60,7 +60,7 @@ void MacPreferences::onLoadPrefs(Table& table, const QString&) {
         throw PreferencesError("The preferences cannot be read.");
     Table loaded;
     userPrefs->beginGroup(tag);
-    for (const QString& name : userPrefs->childKeys())
+    for (const QString& name : userPrefs->allKeys())
         loaded.insert(name, userPrefs->value(name).toString());
     userPrefs->endGroup();
     if (userPrefs->status() != QSettings::NoError)

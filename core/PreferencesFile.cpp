@@ -1,6 +1,7 @@
 #include "core/PreferencesFile.h"
 
 #include <QList>
+#include <QStringDecoder>
 
 namespace PreferencesFile {
 
@@ -34,6 +35,7 @@ struct Line {
     qsizetype start = 0;
     qsizetype length = 0;
     qsizetype equals = -1;
+    bool openQuote = false; // a quote still open at the end of the file
 };
 
 bool nextLine(const QByteArray& data, qsizetype& pos, Line& line) {
@@ -88,9 +90,19 @@ bool nextLine(const QByteArray& data, qsizetype& pos, Line& line) {
     }
 done:
     pos = i;
+    line.openQuote = inQuotes;
     line.start = start;
     line.length = i - start;
     return line.length > 0;
+}
+
+// UTF-8 as text, a leading byte order mark included: it is part of the value, not a mark.
+QString utf8Text(QByteArrayView bytes) {
+    if (bytes.startsWith("\xef\xbb\xbf")) {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        return decoder(bytes);
+    }
+    return QString::fromUtf8(bytes);
 }
 
 int hexValue(char16_t c) {
@@ -104,7 +116,7 @@ int hexValue(char16_t c) {
 }
 
 QString unescapedName(QByteArrayView bytes) {
-    const QString text = QString::fromUtf8(bytes);
+    const QString text = utf8Text(bytes);
     QString name;
     name.reserve(text.size());
     qsizetype i = 0;
@@ -245,7 +257,7 @@ QString unescapedText(QByteArrayView bytes) {
             qsizetype j = i + 1;
             while (j < size && bytes[j] != '\\' && bytes[j] != '"' && (bytes[j] != ',' || inQuotes))
                 ++j;
-            result += QString::fromUtf8(bytes.sliced(i, j - i));
+            result += utf8Text(bytes.sliced(i, j - i));
             i = j;
         }
     }
@@ -475,6 +487,11 @@ bool parse(const QByteArray& data, const QString& group, Contents& contents, QSt
     };
     while (nextLine(data, pos, line)) {
         const QByteArrayView text(data.constData() + line.start, line.length);
+        if (line.openQuote) {
+            // It takes in everything after it, a group written after it included.
+            reason = QStringLiteral("A quoted text has no closing quote.");
+            return false;
+        }
         if (text.startsWith('[')) {
             const qsizetype close = text.indexOf(']');
             if (close == -1) {
@@ -513,7 +530,7 @@ bool parse(const QByteArray& data, const QString& group, Contents& contents, QSt
             // Written just as the group's own writing would: nothing to undo or keep.
             const QString name = QString::fromLatin1(rawName);
             // QSettings writes names in order: the hint makes each insertion take constant time.
-            contents.values.insert(contents.values.cend(), name, QString::fromUtf8(rawValue));
+            contents.values.insert(contents.values.cend(), name, utf8Text(rawValue));
             contents.keptLines.remove(name);
         } else {
             const QString name = unescapedName(rawName);

@@ -86,6 +86,7 @@ private Q_SLOTS:
     void noHomeFolder_data();
     void noHomeFolder();
     void fileRoundTripsThroughSettings();
+    void changesByOthersSinceStartUp();
 
 private:
     App* startApp();
@@ -718,6 +719,40 @@ void TestPreferences::fileRoundTripsThroughSettings() {
     QCOMPARE(s.value(QStringLiteral("bytes")).toByteArray(), QByteArray("\x01\x02", 2));
     QCOMPARE(s.value(QStringLiteral("number")).toInt(), 42);
     QCOMPARE(s.status(), QSettings::NoError);
+}
+
+// What others did to the file after start-up: a group they added is kept by the next save; a
+// file that became a FIFO is not opened or replaced, and the save says why.
+void TestPreferences::changesByOthersSinceStartUp() {
+    startApp();
+    QVERIFY(alerts.isEmpty());
+    AppPreferences* prefs = app->getPrefs();
+    {
+        QSettings s(configFile(), QSettings::IniFormat);
+        s.setValue(QStringLiteral("Other/added"), QStringLiteral("later"));
+    }
+    prefs->setPreference(QStringLiteral("joinLines"), QStringLiteral("false"), true);
+    {
+        QSettings s(configFile(), QSettings::IniFormat);
+        QCOMPARE(s.value(QStringLiteral("Other/added")).toString(), QStringLiteral("later"));
+        QCOMPARE(s.value(QStringLiteral("Lectoria2/joinLines")).toString(),
+                 QStringLiteral("false"));
+    }
+#ifdef Q_OS_UNIX
+    QVERIFY(QFile::remove(configFile()));
+    FifoWithRescue fifo(configFile());
+    QVERIFY(fifo.made());
+    try {
+        prefs->setPreference(QStringLiteral("joinLines"), QStringLiteral("true"), true);
+        QFAIL("the save went through");
+    } catch (const PreferencesError& error) {
+        QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("Not a regular file"));
+    }
+    fifo.finish();
+    QVERIFY(!fifo.rescued());
+    QVERIFY(prefs->isDirty());
+    QVERIFY(QFileInfo(configFile()).exists() && !QFileInfo(configFile()).isFile());
+#endif
 }
 
 QTEST_MAIN(TestPreferences)
