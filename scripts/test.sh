@@ -5,6 +5,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
+# The program keeps its preferences only in memory without a home folder; the tests expect one.
+if [ -z "${HOME:-}" ]; then
+  HOME="$(mktemp -d)"
+  export HOME
+fi
 jobs="$(nproc)"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
