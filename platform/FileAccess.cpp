@@ -118,33 +118,6 @@ qint64 Reader::read(char* data, qint64 maxSize) {
 
 #endif
 
-bool readAll(const QString& path, QByteArray& bytes, QString& reason) {
-    Reader file(path);
-    if (!file.open()) {
-        reason = file.errorString();
-        return false;
-    }
-    // Room for the size the file had when opened, and one byte more to see its end; only a file
-    // that grows meanwhile (or a system file that tells no size) makes the buffer grow.
-    QByteArray buffer(file.size() + 1, Qt::Uninitialized);
-    qint64 done = 0;
-    for (;;) {
-        if (done == buffer.size())
-            buffer.resize(done + qMax<qint64>(done / 2, 64 * 1024));
-        const qint64 count = file.read(buffer.data() + done, buffer.size() - done);
-        if (count < 0) {
-            reason = file.errorString();
-            return false;
-        }
-        if (count == 0)
-            break;
-        done += count;
-    }
-    buffer.truncate(done);
-    bytes = std::move(buffer);
-    return true;
-}
-
 Presence presence(const QString& path, QString& reason) {
     if (path.isEmpty()) {
         reason = systemReason(ENOENT);
@@ -174,6 +147,57 @@ Presence presence(const QString& path, QString& reason) {
 #endif
 }
 
+namespace {
+enum class ReadOutcome { Read, Failed, PastLimit };
+
+// Reads an opened file to its end, or until it has given more than limit bytes. The buffer is
+// sized once from the size the file reported, with one byte more to see its end; only a file
+// that grows meanwhile (or a system file that tells no size) makes it grow.
+ReadOutcome readUpTo(Reader& file, qint64 limit, QByteArray& bytes, QString& reason) {
+    QByteArray buffer(qMin(file.size(), limit) + 1, Qt::Uninitialized);
+    qint64 done = 0;
+    for (;;) {
+        if (done == buffer.size()) {
+            if (done > limit)
+                return ReadOutcome::PastLimit;
+            buffer.resize(qMin(done + qMax<qint64>(done / 2, 64 * 1024), limit + 1));
+        }
+        const qint64 count = file.read(buffer.data() + done, buffer.size() - done);
+        if (count < 0) {
+            reason = file.errorString();
+            return ReadOutcome::Failed;
+        }
+        if (count == 0)
+            break;
+        done += count;
+    }
+    if (done > limit)
+        return ReadOutcome::PastLimit;
+    buffer.truncate(done);
+    bytes = std::move(buffer);
+    return ReadOutcome::Read;
+}
+} // namespace
+
+bool readAll(const QString& path, QByteArray& bytes, QString& reason) {
+    Reader file(path);
+    if (!file.open()) {
+        reason = file.errorString();
+        return false;
+    }
+    const qint64 reported = file.size();
+    switch (readUpTo(file, readBound(reported), bytes, reason)) {
+    case ReadOutcome::Read:
+        return true;
+    case ReadOutcome::PastLimit:
+        reason = pastBoundReason(reported);
+        return false;
+    case ReadOutcome::Failed:
+        break;
+    }
+    return false;
+}
+
 bool readAtMost(const QString& path, qint64 maxBytes, QByteArray& bytes, QString& reason) {
     auto tooLarge = [&] {
         reason = QStringLiteral("The file is larger than %1 MB.").arg(maxBytes / (1000 * 1000));
@@ -186,29 +210,16 @@ bool readAtMost(const QString& path, qint64 maxBytes, QByteArray& bytes, QString
     }
     if (file.size() > maxBytes)
         return tooLarge();
-    // One byte more than allowed shows a file that grew past the limit since it was opened.
-    QByteArray buffer(file.size() + 1, Qt::Uninitialized);
-    qint64 done = 0;
-    for (;;) {
-        if (done == buffer.size()) {
-            if (done > maxBytes)
-                return tooLarge();
-            buffer.resize(qMin(done + qMax<qint64>(done / 2, 64 * 1024), maxBytes + 1));
-        }
-        const qint64 count = file.read(buffer.data() + done, buffer.size() - done);
-        if (count < 0) {
-            reason = file.errorString();
-            return false;
-        }
-        if (count == 0)
-            break;
-        done += count;
-    }
-    if (done > maxBytes)
+    // A file that grew past the limit since it was opened is refused as well.
+    switch (readUpTo(file, maxBytes, bytes, reason)) {
+    case ReadOutcome::Read:
+        return true;
+    case ReadOutcome::PastLimit:
         return tooLarge();
-    buffer.truncate(done);
-    bytes = std::move(buffer);
-    return true;
+    case ReadOutcome::Failed:
+        break;
+    }
+    return false;
 }
 
 qint64 readBound(qint64 reportedSize) {

@@ -39,7 +39,7 @@ private:
 };
 
 // The whole content of a regular file, read up to its end. False, with the reason set, when the
-// file can't be opened or read.
+// file can't be opened or read, or keeps streaming past readBound of the size it reported.
 bool readAll(const QString& path, QByteArray& bytes, QString& reason);
 
 // Whether a path may be read now and replaced later: a regular file (through symbolic links), or

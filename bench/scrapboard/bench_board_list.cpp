@@ -3,6 +3,7 @@
 // every other one (each should take at most 0.2 s), and rebuilding the preview for a selection
 // made row by row, which should grow in step with the rows. Also showing a document of a
 // million scraps in a list, which should cost next to nothing.
+#include "BoardApplication.h"
 #include "BoardCorpus.h"
 
 #include "core/App.h"
@@ -177,15 +178,7 @@ BENCHMARK(BM_DeleteEveryOtherRow)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PreviewRebuild)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication qapp(argc, argv);
-    QTemporaryDir settings;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
-    Startup::_InitFileTypes();
-    App* app = Startup::_NewAppInstance();
-    Startup::_ApplicationAddMenuHandlers(app);
-    app->Event_Open();
+    BoardApplication application(argc, argv);
     // Every question is answered yes.
     Seams::setAlertAnswerer([](const Seams::Alert&) { return true; });
     // Assistive technology listening: the list's changes are told to it as they happen. Only a
@@ -203,11 +196,5 @@ int main(int argc, char** argv) {
     }
     benchmark::AddCustomContext("accessibility", QAccessible::isActive() ? "active" : "inactive");
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    delete app;
-    return 0;
+    return application.run(argc, argv);
 }

@@ -3,6 +3,7 @@
 // 10,000 scraps (about 5 MB) should show within 0.1 s, 100,000 within 1 s and 1,000,000 empty
 // scraps (5 MB) within 5 s, the peak memory within three times the file size and 64 bytes per
 // line ("peak_of_budget" at most 1).
+#include "BoardApplication.h"
 #include "BoardCorpus.h"
 
 #include "core/App.h"
@@ -89,22 +90,6 @@ BENCHMARK(BM_OpenEmptyScrapsWindow)->Arg(1000000)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_OpenHugeLineWindow)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication qapp(argc, argv);
-    // The application as start-up makes it, with its preferences kept out of the user's own.
-    QTemporaryDir settings;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
-    Startup::_InitFileTypes();
-    App* app = Startup::_NewAppInstance();
-    Startup::_ApplicationAddMenuHandlers(app);
-    app->Event_Open();
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    delete app;
-    return 0;
+    BoardApplication application(argc, argv);
+    return application.run(argc, argv);
 }

@@ -283,6 +283,22 @@ std::pair<qsizetype, qsizetype> LongTextView::lineAround(qsizetype offset) {
     return {start, start + lineText(line).size()};
 }
 
+// Lays out one shown line alone, as wide as the view wraps, and hands it to use.
+void LongTextView::withShownLine(const QString& shown,
+                                 const std::function<void(const QTextLine&)>& use) const {
+    QTextLayout layout(shown, font());
+    QTextOption single = m_option;
+    single.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(single);
+    layout.beginLayout();
+    QTextLine textLine = layout.createLine();
+    if (textLine.isValid()) {
+        textLine.setLineWidth(wrapWidth());
+        use(textLine);
+    }
+    layout.endLayout();
+}
+
 qsizetype LongTextView::offsetAt(const QPoint& point) {
     if (!viewport()->rect().contains(point))
         return -1;
@@ -293,18 +309,10 @@ qsizetype LongTextView::offsetAt(const QPoint& point) {
     if (line >= qsizetype(m_starts.size()))
         return m_text.size();
     const QString shown = lineText(line);
-    QTextLayout layout(shown, font());
-    QTextOption single = m_option;
-    single.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(single);
-    layout.beginLayout();
-    QTextLine textLine = layout.createLine();
     int column = 0;
-    if (textLine.isValid()) {
-        textLine.setLineWidth(wrapWidth());
+    withShownLine(shown, [&](const QTextLine& textLine) {
         column = textLine.xToCursor(point.x() - m_margin, QTextLine::CursorOnCharacter);
-    }
-    layout.endLayout();
+    });
     return m_starts[size_t(line)] + std::clamp<qsizetype>(column, 0, shown.size());
 }
 
@@ -312,21 +320,13 @@ QRect LongTextView::characterRect(qsizetype offset) {
     const qsizetype line = lineOf(offset);
     const qsizetype start = line < qsizetype(m_starts.size()) ? m_starts[size_t(line)] : 0;
     const QString shown = lineText(line);
-    QTextLayout layout(shown, font());
-    QTextOption single = m_option;
-    single.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(single);
-    layout.beginLayout();
-    QTextLine textLine = layout.createLine();
     qreal left = 0;
     qreal right = 0;
-    if (textLine.isValid()) {
-        textLine.setLineWidth(wrapWidth());
+    withShownLine(shown, [&](const QTextLine& textLine) {
         const int column = int(std::clamp<qsizetype>(offset - start, 0, shown.size()));
         left = textLine.cursorToX(column);
         right = column < shown.size() ? textLine.cursorToX(column + 1) : left;
-    }
-    layout.endLayout();
+    });
     const qreal y = m_margin + qreal(line - topLine()) * lineHeight();
     return QRectF(m_margin + left, y, std::max<qreal>(1, right - left), lineHeight())
         .toAlignedRect();

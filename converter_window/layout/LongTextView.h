@@ -4,6 +4,7 @@
 #include <QAbstractSlider>
 #include <QFont>
 #include <QString>
+#include <QTextLine>
 #include <QTextOption>
 #include <QTimer>
 #include <algorithm>
@@ -87,6 +88,8 @@ protected:
 
 private:
     qreal wrapWidth() const;
+    void withShownLine(const QString& shown,
+                       const std::function<void(const QTextLine&)>& use) const;
     qreal lineHeight() const;
     int visibleLines() const;
     // Where a laid-out line ends, its line end included.

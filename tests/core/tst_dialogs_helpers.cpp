@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -122,6 +123,7 @@ void TestDialogsHelpers::readTextFileFailures_data() {
     QTest::newRow("a folder") << ".";
     QTest::newRow("a FIFO") << "fifo";
     QTest::newRow("a device") << "device";
+    QTest::newRow("a file that streams past the size it reports") << "streaming";
 }
 
 // A dropped FIFO or device is refused at once, neither waiting for a writer nor reading forever.
@@ -136,10 +138,16 @@ void TestDialogsHelpers::readTextFileFailures() {
         QVERIFY(fifo->made());
     } else if (name == "device") {
         QVERIFY(QFile::link(QStringLiteral("/dev/null"), path));
+    } else if (name == "streaming") {
+        // A regular file of the system that says it is empty and gives gigabytes when read.
+        const QString pagemap = QStringLiteral("/proc/self/pagemap");
+        if (!QFileInfo(pagemap).isReadable())
+            QSKIP("no process page map to read here");
+        QVERIFY(QFile::link(pagemap, path));
     }
 #else
-    if (name == "fifo" || name == "device")
-        QSKIP("FIFOs and devices are met by path on Unix only");
+    if (name == "fifo" || name == "device" || name == "streaming")
+        QSKIP("FIFOs, devices and streaming system files are met by path on Unix only");
 #endif
     QVERIFY_THROWS_EXCEPTION(FileError, Utilities::readTextFile(path));
     if (fifo) {
