@@ -26,7 +26,7 @@ class WindowSplitter;
 // an accessor named after it, which looks it up by name at each call. Control events reach
 // handlers named control, underscore, event.
 //
-// Controls: the design table in layout/ConverterWindowDesign.cpp, built and wired to their
+// Controls: the design table in layout/LectoriaWindowDesign.cpp, built and wired to their
 // handlers in layout/LectoriaWindowLayout.cpp. Menu commands: AddMenuHandlers in
 // LectoriaWindow.cpp.
 class LectoriaWindow : public PlatformWindow {

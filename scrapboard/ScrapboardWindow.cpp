@@ -160,8 +160,7 @@ void ScrapboardWindow::AddMenuHandlers() {
     handlers.addHandler(QStringLiteral("EditClearAll"), [this] { return _EditClearAll_Action(); });
 }
 
-// A scrapboard can grow from the size it opens with, never shrink below it: its content area's
-// least size is the size it was designed with.
+// The board opens showing its document: the scraps read from its file, or none.
 void ScrapboardWindow::Event_Open() {
     update();
 }

@@ -3,7 +3,7 @@
 
 #include "converter_window/LectoriaWindow.h"
 #include "converter_window/layout/BevelButton.h"
-#include "converter_window/layout/ConverterWindowDesign.h"
+#include "converter_window/layout/LectoriaWindowDesign.h"
 #include "converter_window/layout/TextArea.h"
 #include "core/NamedPictures.h"
 #include "platform/ControlHooks.h"
@@ -23,7 +23,7 @@ using WindowDesign::Kind;
 
 void LectoriaWindow::Layout() {
     installSharedMenuBar();
-    const WindowDesign::Window& design = ConverterWindowDesign::design();
+    const WindowDesign::Window& design = LectoriaWindowDesign::design();
     // The design size is the content area's: the menu bar, where a window carries its own, comes
     // on top of it.
     setCentralWidget(WindowDesign::makeSurface(design, this));
@@ -78,7 +78,7 @@ QObject* makeConverterControl(const WindowDesign::Control& design) {
 
 void LectoriaWindow::_CreateControls0() {
     const QList<QObject*> made =
-        WindowDesign::build(ConverterWindowDesign::design(), surface(), this, makeConverterControl);
+        WindowDesign::build(LectoriaWindowDesign::design(), surface(), this, makeConverterControl);
     for (QObject* control : made)
         bindEvents(static_cast<QWidget*>(control));
     // The label names its field for assistive technology as well.

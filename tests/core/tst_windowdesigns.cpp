@@ -3,7 +3,7 @@
 
 #include "OpenedWindow.h"
 
-#include "converter_window/layout/ConverterWindowDesign.h"
+#include "converter_window/layout/LectoriaWindowDesign.h"
 #include "help_about/AboutWindowDesign.h"
 #include "help_about/GuidepostWindowDesign.h"
 #include "platform/ControlSurface.h"
@@ -32,7 +32,7 @@ void TestWindowDesigns::everyWindowIsItsDesign_data() {
     QTest::addColumn<QByteArray>("command");
     QTest::addColumn<DesignOf>("design");
     QTest::newRow("converter") << QByteArray("FileNewLectoriaWindow")
-                               << DesignOf(&ConverterWindowDesign::design);
+                               << DesignOf(&LectoriaWindowDesign::design);
     QTest::newRow("scrapboard") << QByteArray("FileNewScrapWindow")
                                 << DesignOf(&ScrapboardWindowDesign::design);
     QTest::newRow("preferences") << QByteArray("FilePreferences")
