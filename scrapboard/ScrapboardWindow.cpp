@@ -138,13 +138,8 @@ ScrapboardWindow::ScrapboardWindow(const QString& path, QWidget* parent)
         loadPreview();
 }
 
-// What the framework's window construction does, in its order: design properties, controls
-// (made, wired, opened), menu handlers, then the window's Open event.
 void ScrapboardWindow::construct() {
-    Layout();
-    CreateControls();
-    AddMenuHandlers();
-    Event_Open();
+    enter();
     // From here on the window shows its own title rather than the design's "Scrapboard".
     updateTitlebar();
 }
