@@ -50,22 +50,11 @@ struct LectoriaWindow::Mailbox {
 };
 
 LectoriaWindow::LectoriaWindow(qint64 number, QWidget* parent) : PlatformWindow(parent) {
-    Layout();
-    CreateControls();
-    AddMenuHandlers();
-    openControls();
-    Event_Open();
-    setWindowTitle(QStringLiteral("Lectoria %1").arg(number));
-
-    // Resizing runs while the size changes; Resized once the burst of changes is over.
+    // Resized runs once a burst of size changes is over (the content area's binding starts it).
     m_resized.setSingleShot(true);
     m_resized.setInterval(0);
     connect(&m_resized, &QTimer::timeout, this,
             [this] { Guard::run([this] { Event_Resized(); }); });
-    surface()->onResized = [this] {
-        Guard::run([this] { Event_Resizing(); });
-        m_resized.start();
-    };
 
     m_pendingConversion.setSingleShot(true);
     m_pendingConversion.setInterval(conversionPauseMs);
@@ -73,6 +62,9 @@ LectoriaWindow::LectoriaWindow(qint64 number, QWidget* parent) : PlatformWindow(
             [this] { Guard::run([this] { startBackgroundConversion(); }); });
     m_mailbox = std::make_shared<Mailbox>();
     m_mailbox->window = this;
+
+    enter();
+    setWindowTitle(QStringLiteral("Lectoria %1").arg(number));
 }
 
 LectoriaWindow::~LectoriaWindow() {

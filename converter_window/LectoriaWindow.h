@@ -26,7 +26,7 @@ class WindowSplitter;
 // an accessor named after it, which looks it up by name at each call. Control events reach
 // handlers named control, underscore, event.
 //
-// Controls: the design table in layout/ConverterWindowDesign.cpp, built and wired to their
+// Controls: the design table in layout/LectoriaWindowDesign.cpp, built and wired to their
 // handlers in layout/LectoriaWindowLayout.cpp. Menu commands: AddMenuHandlers in
 // LectoriaWindow.cpp.
 class LectoriaWindow : public PlatformWindow {
@@ -36,11 +36,6 @@ public:
     ~LectoriaWindow() override;
 
     bool keepsApplicationRunning() const override { return true; }
-
-    // Construction hooks, in the order they run: menu bar and design properties, then controls.
-    virtual void Layout();
-    virtual void CreateControls();
-    virtual void _CreateControls0();
 
     // Controls, in the order they are created.
     virtual TextArea* InputField() const;
@@ -136,8 +131,8 @@ public:
     virtual QAction* FileNewLectoriaWindow() const;
 
     // Window hooks and menu handlers.
-    virtual void AddMenuHandlers();
-    virtual void Event_Open();
+    void AddMenuHandlers() override;
+    void Event_Open() override;
     virtual void Event_Resizing();
     virtual void Event_Resized();
     virtual void Event_EnableMenuItems();
@@ -170,6 +165,14 @@ public:
     void flushConversion();
 
 protected:
+    // The steps of entering the window (DesignedWindow), in the order they run.
+    const WindowDesign::Window& design() const override;
+    void Layout() override;
+    QObject* makeControl(const WindowDesign::Control& row) override;
+    void arrangeControls() override;
+    void bindEvents(QObject* control) override;
+    void openControls() override;
+
     void windowClosed() override;
 
 private:
@@ -196,9 +199,6 @@ private:
     // Both copies, Convert's and the automatic one, put the export text there.
     void copyExportText();
     void clearAll();
-    void bindEvents(QWidget* control);
-    void openControls();
-    ControlSurface* surface() const;
     QAction* menuItem(const char* name) const;
 
     QTimer m_resized; // coalesces a burst of size changes into one Resized event

@@ -15,11 +15,7 @@ const QColor missingBackdropColour(0x1b, 0x26, 0x45);
 } // namespace
 
 AboutWindow::AboutWindow(QWidget* parent) : PlatformWindow(parent) {
-    Layout();
-    CreateControls();
-    // The controls open before the window does.
-    VersionNumber_Open(VersionNumber());
-    Event_Open();
+    enter();
 }
 
 AboutWindow::AboutWindow(bool autoClose, QWidget* parent) : AboutWindow(parent) {

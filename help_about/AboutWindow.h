@@ -29,18 +29,21 @@ public:
     static QString versionText();
 
 protected:
+    // The steps of entering the window (DesignedWindow), in the order they run.
+    const WindowDesign::Window& design() const override;
+    void Layout() override;
+    QObject* makeControl(const WindowDesign::Control& row) override;
+    void bindEvents(QObject* control) override;
+    void openControls() override;
+    void Event_Open() override;
+
     bool cancelClose(bool appQuitting) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void Layout();
     void installSharedShortcuts();
-    void CreateControls();
-    void _CreateControls0();
-    void bindEvents(QObject* control);
     void VersionNumber_Open(QLabel* label);
     void CloseTimer_Action(QTimer* timer);
-    void Event_Open();
 
     QPixmap m_backdrop;
 };

@@ -14,22 +14,20 @@
 
 using WindowDesign::Kind;
 
+const WindowDesign::Window& AboutWindow::design() const {
+    return AboutWindowDesign::design();
+}
+
 void AboutWindow::Layout() {
+    // The content area draws nothing, so the backdrop shows through it.
     m_backdrop = SplashScreen();
-    const WindowDesign::Window& design = AboutWindowDesign::design();
-    setWindowTitle(design.title);
+    setWindowTitle(design().title);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    // The content area draws nothing, so the backdrop shows through it.
-    setCentralWidget(WindowDesign::makeSurface(design, this));
     // Not resizable: the window keeps the size it is given.
-    setFixedSize(design.designSize);
+    setFixedSize(design().designSize);
     installSharedShortcuts();
-}
-
-void AboutWindow::CreateControls() {
-    _CreateControls0();
 }
 
 namespace {
@@ -65,19 +63,21 @@ QObject* makeAboutControl(const WindowDesign::Control& design) {
 }
 } // namespace
 
-void AboutWindow::_CreateControls0() {
-    const QList<QObject*> made = WindowDesign::build(
-        AboutWindowDesign::design(), control<ControlSurface>(QStringLiteral("ContentArea")), this,
-        makeAboutControl);
-    for (QObject* control : made)
-        bindEvents(control);
+QObject* AboutWindow::makeControl(const WindowDesign::Control& row) {
+    return makeAboutControl(row);
 }
 
 void AboutWindow::bindEvents(QObject* control) {
-    // The canvas has no handler; the label's opening is raised by the constructor.
-    if (auto* timer = qobject_cast<QTimer*>(control))
+    // The canvas has no handler; the label has only its opening (openControls).
+    if (control->objectName() == QLatin1String("CloseTimer")) {
+        auto* timer = controlAs<QTimer>(control);
         connect(timer, &QTimer::timeout, this,
                 [this, timer] { Guard::run([&] { CloseTimer_Action(timer); }); });
+    }
+}
+
+void AboutWindow::openControls() {
+    VersionNumber_Open(VersionNumber());
 }
 
 // clang-format off

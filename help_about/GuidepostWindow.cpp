@@ -1,16 +1,12 @@
 #include "help_about/GuidepostWindow.h"
 
 #include "help_about/GuidepostToolbar.h"
-#include "help_about/GuidepostWindowDesign.h"
 #include "help_about/HelpBrowser.h"
 
 #include <QAction>
 
 GuidepostWindow::GuidepostWindow(QWidget* parent) : PlatformWindow(parent) {
-    Layout();
-    CreateControls();
-    // The content size can only be measured once the menu bar and toolbar are in place.
-    setContentSize(GuidepostWindowDesign::design().designSize);
+    enter();
 }
 
 void GuidepostWindow::HelpViewerToolbarInstance_Action(GuidepostToolbar* toolbar, QAction* item) {

@@ -34,12 +34,15 @@ public:
     void sizeDown();
 
 protected:
+    // The steps of entering the window (DesignedWindow), in the order they run.
+    const WindowDesign::Window& design() const override;
+    void Layout() override;
+    QObject* makeControl(const WindowDesign::Control& row) override;
+    void bindEvents(QObject* control) override;
+    void Event_Open() override;
+
     bool cancelClose(bool appQuitting) override;
 
 private:
-    void Layout();
-    void CreateControls();
-    void _CreateControls0();
-    void bindEvents(QWidget* control);
     void setContentSize(const QSize& size);
 };

@@ -16,44 +16,35 @@
 
 using WindowDesign::Kind;
 
+const WindowDesign::Window& GuidepostWindow::design() const {
+    return GuidepostWindowDesign::design();
+}
+
 void GuidepostWindow::Layout() {
-    const WindowDesign::Window& design = GuidepostWindowDesign::design();
-    setWindowTitle(design.title);
+    setWindowTitle(design().title);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
     // The application's menus serve while the help window is in front; off macOS that means
     // the window carries them itself.
     installSharedMenuBar();
-    setCentralWidget(WindowDesign::makeSurface(design, this));
 }
 
-void GuidepostWindow::CreateControls() {
-    _CreateControls0();
+QObject* GuidepostWindow::makeControl(const WindowDesign::Control& row) {
+    switch (row.kind) {
+    case Kind::HTMLViewer:
+        return new HelpBrowser();
+    case Kind::Toolbar: {
+        auto* toolbar = new GuidepostToolbar(this);
+        addToolBar(Qt::TopToolBarArea, toolbar);
+        return toolbar;
+    }
+    default:
+        return nullptr;
+    }
 }
 
-void GuidepostWindow::_CreateControls0() {
-    const QList<QObject*> made = WindowDesign::build(
-        GuidepostWindowDesign::design(), control<ControlSurface>(QStringLiteral("ContentArea")),
-        this, [this](const WindowDesign::Control& design) -> QObject* {
-            switch (design.kind) {
-            case Kind::HTMLViewer:
-                return new HelpBrowser();
-            case Kind::Toolbar: {
-                auto* toolbar = new GuidepostToolbar(this);
-                addToolBar(Qt::TopToolBarArea, toolbar);
-                return toolbar;
-            }
-            default:
-                return nullptr;
-            }
-        });
-    for (QObject* control : made)
-        bindEvents(static_cast<QWidget*>(control));
-    HelpViewer()->setFocus();
-}
-
-void GuidepostWindow::bindEvents(QWidget* control) {
+void GuidepostWindow::bindEvents(QObject* control) {
     if (auto* viewer = qobject_cast<HelpBrowser*>(control)) {
         // The view answers these Edit commands itself while it has the focus; every other
         // command goes on to the application as it does everywhere.
@@ -72,6 +63,12 @@ void GuidepostWindow::bindEvents(QWidget* control) {
                     Guard::run([&] { HelpViewerToolbarInstance_Action(bar, item); });
                 });
     }
+}
+
+void GuidepostWindow::Event_Open() {
+    HelpViewer()->setFocus();
+    // The content size can only be measured once the menu bar and toolbar are in place.
+    setContentSize(design().designSize);
 }
 
 void GuidepostWindow::setContentSize(const QSize& size) {

@@ -17,3 +17,12 @@ template <typename T> T* findControl(const QObject* window, const QString& name)
         throw std::logic_error("control of another kind: " + name.toStdString());
     return typed;
 }
+
+// A control the builder made, as the kind its binding expects; raises when it is of another kind.
+template <typename T> T* controlAs(QObject* control) {
+    T* typed = qobject_cast<T*>(control);
+    if (!typed)
+        throw std::logic_error("control of another kind: " +
+                               (control ? control->objectName().toStdString() : std::string()));
+    return typed;
+}

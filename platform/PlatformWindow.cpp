@@ -6,7 +6,7 @@
 #include <QCloseEvent>
 #include <QMenuBar>
 
-PlatformWindow::PlatformWindow(QWidget* parent) : QMainWindow(parent) {
+PlatformWindow::PlatformWindow(QWidget* parent) : QMainWindow(parent), DesignedWindow(this) {
     setAttribute(Qt::WA_DeleteOnClose);
     if (auto* app = PlatformApplication::instance())
         app->windows().add(this);
@@ -22,6 +22,12 @@ void PlatformWindow::installSharedMenuBar() {
     for (QMenu* menu : app->sharedMenus())
         bar->addMenu(menu);
     setMenuBar(bar);
+}
+
+void PlatformWindow::placeSurface(ControlSurface* surface) {
+    // The design size is the content area's: the menu bar, where a window carries its own, and
+    // any toolbar come on top of it.
+    setCentralWidget(surface);
 }
 
 bool PlatformWindow::cancelClose(bool) {

@@ -1,14 +1,16 @@
 #pragma once
 
 #include "platform/ControlLookup.h"
+#include "platform/DesignedWindow.h"
 #include "platform/HandlerTable.h"
 
 #include <QMainWindow>
 
 // Base of every window of the program: it joins the front-to-back window list, carries menu
 // handlers registered by item name, takes part in the menu-enabling pass and lets a subclass
-// refuse a close request.
-class PlatformWindow : public QMainWindow {
+// refuse a close request. Every window is entered by the one sequence of DesignedWindow, its
+// content area being the window's central widget.
+class PlatformWindow : public QMainWindow, public DesignedWindow {
     Q_OBJECT
 public:
     explicit PlatformWindow(QWidget* parent = nullptr);
@@ -34,6 +36,8 @@ public:
     void installSharedMenuBar();
 
 protected:
+    void placeSurface(ControlSurface* surface) override;
+
     // Close request: return true to refuse it. appQuitting is true while the application quits.
     virtual bool cancelClose(bool appQuitting);
     // The window is closing for good.

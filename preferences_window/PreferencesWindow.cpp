@@ -10,10 +10,8 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 
-PreferencesWindow::PreferencesWindow(QWidget* parent) : QDialog(parent) {
-    Layout();
-    CreateControls();
-    Event_Open();
+PreferencesWindow::PreferencesWindow(QWidget* parent) : QDialog(parent), DesignedWindow(this) {
+    enter();
 }
 
 QCheckBox* PreferencesWindow::optionBox(const OptionRow& row) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/DesignedWindow.h"
+
 #include <QDialog>
 
 struct OptionRow;
@@ -11,8 +13,9 @@ class QPushButton;
 
 // The modal dialog that edits the thirteen options every new converter window starts with.
 // Controls: the design table in PreferencesWindowDesign.cpp, built and wired in
-// PreferencesWindowLayout.cpp; it answers no menu commands.
-class PreferencesWindow : public QDialog {
+// PreferencesWindowLayout.cpp; it answers no menu commands. A dialog rather than a window, it is
+// entered by the same sequence as every window (DesignedWindow).
+class PreferencesWindow : public QDialog, public DesignedWindow {
     Q_OBJECT
 public:
     explicit PreferencesWindow(QWidget* parent = nullptr);
@@ -46,13 +49,17 @@ public:
 
     void CloseItButton_Action();
 
+protected:
+    // The steps of entering the dialog (DesignedWindow), in the order they run.
+    const WindowDesign::Window& design() const override;
+    void placeSurface(ControlSurface* surface) override;
+    void Layout() override;
+    QObject* makeControl(const WindowDesign::Control& row) override;
+    void arrangeControls() override;
+    void bindEvents(QObject* control) override;
+    void Event_Open() override;
+
 private:
-    void Layout();
-    void CreateControls();
-    void _CreateControls0();
-    void bindEvents(QWidget* control);
-    ControlSurface* surface() const;
-    void Event_Open();
     void keyPressEvent(QKeyEvent* event) override;
 
     bool m_loaded = false;

@@ -15,22 +15,24 @@
 
 using WindowDesign::Kind;
 
-void PreferencesWindow::Layout() {
-    const WindowDesign::Window& design = PreferencesWindowDesign::design();
-    setWindowTitle(design.title);
-    setModal(true);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
+const WindowDesign::Window& PreferencesWindow::design() const {
+    return PreferencesWindowDesign::design();
+}
+
+void PreferencesWindow::placeSurface(ControlSurface* surface) {
     // The content area fills the dialog, which keeps the design size.
     auto* content = new QVBoxLayout(this);
     content->setContentsMargins(0, 0, 0, 0);
     content->setSpacing(0);
-    content->addWidget(WindowDesign::makeSurface(design, this));
-    setFixedSize(design.designSize);
+    content->addWidget(surface);
 }
 
-void PreferencesWindow::CreateControls() {
-    _CreateControls0();
+void PreferencesWindow::Layout() {
+    setWindowTitle(design().title);
+    setModal(true);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
+    setFixedSize(design().designSize);
 }
 
 namespace {
@@ -51,26 +53,20 @@ QObject* makePreferencesControl(const WindowDesign::Control& design) {
 }
 } // namespace
 
-void PreferencesWindow::_CreateControls0() {
-    ControlSurface* content = surface();
-    const QList<QObject*> made = WindowDesign::build(PreferencesWindowDesign::design(), content,
-                                                     this, makePreferencesControl);
-    for (QObject* control : made)
-        bindEvents(static_cast<QWidget*>(control));
-
-    // As tall as the style wants it, growing upwards from its designed bottom edge.
-    content->growToStyleHeight(CloseItButton(), Qt::AlignBottom);
+QObject* PreferencesWindow::makeControl(const WindowDesign::Control& row) {
+    return makePreferencesControl(row);
 }
 
-void PreferencesWindow::bindEvents(QWidget* control) {
+void PreferencesWindow::arrangeControls() {
+    // As tall as the style wants it, growing upwards from its designed bottom edge.
+    surface()->growToStyleHeight(CloseItButton(), Qt::AlignBottom);
+}
+
+void PreferencesWindow::bindEvents(QObject* control) {
     // Only the button has a handler; changing a box runs none of the dialog's code.
     if (control->objectName() == QLatin1String("CloseItButton"))
-        connect(static_cast<QPushButton*>(control), &QPushButton::clicked, this,
+        connect(controlAs<QPushButton>(control), &QPushButton::clicked, this,
                 [this] { Guard::run([this] { CloseItButton_Action(); }); });
-}
-
-ControlSurface* PreferencesWindow::surface() const {
-    return findControl<ControlSurface>(this, QStringLiteral("ContentArea"));
 }
 
 // clang-format off

@@ -138,13 +138,8 @@ ScrapboardWindow::ScrapboardWindow(const QString& path, QWidget* parent)
         loadPreview();
 }
 
-// What the framework's window construction does, in its order: design properties, controls
-// (made, wired, opened), menu handlers, then the window's Open event.
 void ScrapboardWindow::construct() {
-    Layout();
-    CreateControls();
-    AddMenuHandlers();
-    Event_Open();
+    enter();
     // From here on the window shows its own title rather than the design's "Scrapboard".
     updateTitlebar();
 }
@@ -160,8 +155,7 @@ void ScrapboardWindow::AddMenuHandlers() {
     handlers.addHandler(QStringLiteral("EditClearAll"), [this] { return _EditClearAll_Action(); });
 }
 
-// A scrapboard can grow from the size it opens with, never shrink below it: its content area's
-// least size is the size it was designed with.
+// The board opens showing its document: the scraps read from its file, or none.
 void ScrapboardWindow::Event_Open() {
     update();
 }

@@ -101,19 +101,23 @@ public:
     static QSize designSize();
 
 protected:
+    // The steps of entering the window (DesignedWindow), in the order they run.
+    const WindowDesign::Window& design() const override;
+    void Layout() override;
+    QObject* makeControl(const WindowDesign::Control& row) override;
+    void arrangeControls() override;
+    void bindEvents(QObject* control) override;
+    void openControls() override;
+    void AddMenuHandlers() override;
+    void Event_Open() override;
+
     bool cancelClose(bool appQuitting) override;
     void windowClosed() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Enters the window (DesignedWindow), then shows the board's own title.
     void construct();
-    void Layout();
-    void CreateControls();
-    void _CreateControls0();
-    void bindEvents(QObject* control);
-    ControlSurface* surface() const;
-    void AddMenuHandlers();
-    void Event_Open();
 
     QStringList formatScripture(int row) const;
     void addItem(const QString& citation, const QString& text);

@@ -72,30 +72,25 @@ QSize ScrapboardWindow::designSize() {
     return ScrapboardWindowDesign::design().designSize;
 }
 
+const WindowDesign::Window& ScrapboardWindow::design() const {
+    return ScrapboardWindowDesign::design();
+}
+
 void ScrapboardWindow::Layout() {
     installSharedMenuBar();
-    const WindowDesign::Window& design = ScrapboardWindowDesign::design();
-    // The design size is the content area's: the menu bar, where a window carries its own, comes
-    // on top of it.
-    setCentralWidget(WindowDesign::makeSurface(design, this));
-    setWindowTitle(design.title + QStringLiteral("[*]"));
+    setWindowTitle(design().title + QStringLiteral("[*]"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
-    setMaximumSize(design.maximumSize);
+    setMaximumSize(design().maximumSize);
     resize(sizeHint().expandedTo(minimumSizeHint()));
 }
 
-void ScrapboardWindow::CreateControls() {
-    _CreateControls0();
+QObject* ScrapboardWindow::makeControl(const WindowDesign::Control& row) {
+    return makeScrapboardControl(row);
 }
 
-void ScrapboardWindow::_CreateControls0() {
-    const QList<QObject*> made = WindowDesign::build(ScrapboardWindowDesign::design(), surface(),
-                                                     this, makeScrapboardControl);
-    for (QObject* control : made)
-        bindEvents(control);
-
+void ScrapboardWindow::arrangeControls() {
     // "Style:" stands centred in its box; "Location:" keeps the left alignment labels have.
     StyleLabel()->setAlignment(Qt::AlignCenter);
     // The labels name their pop-ups for assistive technology as well.
@@ -107,23 +102,26 @@ void ScrapboardWindow::_CreateControls0() {
                                        LocationPopup()};
     for (QWidget* control : bottomRow)
         surface()->growToStyleHeight(control, Qt::AlignVCenter);
+}
 
-    // The controls open once all of them exist.
+// The controls open once all of them exist.
+void ScrapboardWindow::openControls() {
     Scriptures()->Event_Open();
     PaneSplitter_Open(PaneSplitter());
-
-    // The list follows the bottom edge only as far as its least height: a window made smaller
-    // after the bar was dragged up takes the rest from the preview, so the list never vanishes.
-    WindowSplitter* splitter = PaneSplitter();
-    surface()->onResized = [splitter] {
-        Guard::run([splitter] { splitter->moveTo(splitter->Top()); });
-    };
 }
 
 void ScrapboardWindow::bindEvents(QObject* control) {
     const QString name = control->objectName();
-    if (name == QLatin1String("Scriptures")) {
-        auto* list = static_cast<ScriptureListbox*>(control);
+    if (name == QLatin1String("ContentArea")) {
+        // The list follows the bottom edge only as far as its least height: a window made
+        // smaller after the bar was dragged up takes the rest from the preview, so the list
+        // never vanishes.
+        WindowSplitter* splitter = PaneSplitter();
+        controlAs<ControlSurface>(control)->onResized = [splitter] {
+            Guard::run([splitter] { splitter->moveTo(splitter->Top()); });
+        };
+    } else if (name == QLatin1String("Scriptures")) {
+        auto* list = controlAs<ScriptureListbox>(control);
         HandlerTable& listHandlers = ControlHooks::of(list)->menuHandlers();
         listHandlers.addHandler(QStringLiteral("EditCopy"),
                                 [list] { return list->_EditCopy_Action(); });
@@ -153,23 +151,18 @@ void ScrapboardWindow::bindEvents(QObject* control) {
                 [this, list] { Guard::run([&] { Scriptures_Open(list); }); });
     } else if (name == QLatin1String("PreviewField")) {
         // Its presses reach PreviewField_MouseDown through the window's event filter.
-        static_cast<PreviewArea*>(control)->viewport()->installEventFilter(this);
+        controlAs<PreviewArea>(control)->viewport()->installEventFilter(this);
     } else if (name == QLatin1String("StylePopup")) {
-        auto* popup = static_cast<QComboBox*>(control);
+        auto* popup = controlAs<QComboBox>(control);
         connect(popup, &QComboBox::currentIndexChanged, this,
                 [this, popup] { Guard::run([&] { StylePopup_Change(popup); }); });
     } else if (name == QLatin1String("LocationPopup")) {
-        auto* popup = static_cast<QComboBox*>(control);
+        auto* popup = controlAs<QComboBox>(control);
         connect(popup, &QComboBox::currentIndexChanged, this,
                 [this, popup] { Guard::run([&] { LocationPopup_Change(popup); }); });
     }
-    // The splitter's only event is its opening, raised with the list's (_CreateControls0); the
+    // The splitter's only event is its opening, raised with the list's (openControls); the
     // labels have none.
-}
-
-// The surface the builder made; its controls are placed and moved by it.
-ControlSurface* ScrapboardWindow::surface() const {
-    return control<ControlSurface>(QStringLiteral("ContentArea"));
 }
 
 // clang-format off

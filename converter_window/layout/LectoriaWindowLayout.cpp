@@ -3,7 +3,7 @@
 
 #include "converter_window/LectoriaWindow.h"
 #include "converter_window/layout/BevelButton.h"
-#include "converter_window/layout/ConverterWindowDesign.h"
+#include "converter_window/layout/LectoriaWindowDesign.h"
 #include "converter_window/layout/TextArea.h"
 #include "core/NamedPictures.h"
 #include "platform/ControlHooks.h"
@@ -21,21 +21,17 @@
 
 using WindowDesign::Kind;
 
+const WindowDesign::Window& LectoriaWindow::design() const {
+    return LectoriaWindowDesign::design();
+}
+
 void LectoriaWindow::Layout() {
     installSharedMenuBar();
-    const WindowDesign::Window& design = ConverterWindowDesign::design();
-    // The design size is the content area's: the menu bar, where a window carries its own, comes
-    // on top of it.
-    setCentralWidget(WindowDesign::makeSurface(design, this));
-    setWindowTitle(design.title);
+    setWindowTitle(design().title);
     setWindowFlag(Qt::WindowFullscreenButtonHint, false);
     setWindowFlag(Qt::WindowMinMaxButtonsHint, true);
     setWindowFlag(Qt::WindowCloseButtonHint, true);
     resize(sizeHint().expandedTo(minimumSizeHint()));
-}
-
-void LectoriaWindow::CreateControls() {
-    _CreateControls0();
 }
 
 namespace {
@@ -76,21 +72,27 @@ QObject* makeConverterControl(const WindowDesign::Control& design) {
 }
 } // namespace
 
-void LectoriaWindow::_CreateControls0() {
-    const QList<QObject*> made =
-        WindowDesign::build(ConverterWindowDesign::design(), surface(), this, makeConverterControl);
-    for (QObject* control : made)
-        bindEvents(static_cast<QWidget*>(control));
+QObject* LectoriaWindow::makeControl(const WindowDesign::Control& row) {
+    return makeConverterControl(row);
+}
+
+void LectoriaWindow::arrangeControls() {
     // The label names its field for assistive technology as well.
     CitationLabel()->setBuddy(CitationField());
 }
 
-void LectoriaWindow::bindEvents(QWidget* control) {
+void LectoriaWindow::bindEvents(QObject* control) {
     const QString name = control->objectName();
     auto guarded = [](auto fn) { return [fn] { Guard::run(fn); }; };
 
-    if (name == QLatin1String("InputField")) {
-        auto* area = static_cast<TextArea*>(control);
+    if (name == QLatin1String("ContentArea")) {
+        // Resizing runs while the size changes; Resized once the burst of changes is over.
+        controlAs<ControlSurface>(control)->onResized = [this] {
+            Guard::run([this] { Event_Resizing(); });
+            m_resized.start();
+        };
+    } else if (name == QLatin1String("InputField")) {
+        auto* area = controlAs<TextArea>(control);
         area->onDropObject = [this, area](const DragItem& item, Qt::DropAction action) {
             InputField_DropObject(area, item, qint64(action));
         };
@@ -106,7 +108,7 @@ void LectoriaWindow::bindEvents(QWidget* control) {
             return InputField_ConstructContextualMenu(area, menu, x, y);
         };
     } else if (name == QLatin1String("Outputfield")) {
-        auto* area = static_cast<TextArea*>(control);
+        auto* area = controlAs<TextArea>(control);
         ControlHooks::of(area)->enableMenuItems = [this, area] {
             Outputfield_EnableMenuItems(area);
         };
@@ -125,7 +127,7 @@ void LectoriaWindow::bindEvents(QWidget* control) {
         connect(area, &QPlainTextEdit::textChanged, this,
                 guarded([this, area] { Outputfield_TextChange(area); }));
     } else if (name == QLatin1String("CitationField")) {
-        auto* field = static_cast<QLineEdit*>(control);
+        auto* field = controlAs<QLineEdit>(control);
         connect(field, &QLineEdit::textChanged, this,
                 guarded([this, field] { CitationField_TextChange(field); }));
         // Convert is the window's default button; Return in the citation field presses it.
@@ -134,7 +136,7 @@ void LectoriaWindow::bindEvents(QWidget* control) {
                         button->click();
                 }));
     } else if (name == QLatin1String("DragButton")) {
-        auto* button = static_cast<BevelButton*>(control);
+        auto* button = controlAs<BevelButton>(control);
         button->onMouseDown = [this, button](int x, int y) {
             return DragButton_MouseDown(button, x, y);
         };
@@ -177,13 +179,6 @@ void LectoriaWindow::bindEvents(QWidget* control) {
 void LectoriaWindow::openControls() {
     InputField_Open(InputField());
     FieldSplitter_Open(FieldSplitter());
-}
-
-ControlSurface* LectoriaWindow::surface() const {
-    auto* content = qobject_cast<ControlSurface*>(centralWidget());
-    if (!content)
-        throw std::logic_error("the converter window has no content area");
-    return content;
 }
 
 QAction* LectoriaWindow::menuItem(const char* name) const {

@@ -3,7 +3,7 @@
 
 #include "ConverterTestSupport.h"
 #include "converter_window/layout/BevelButton.h"
-#include "converter_window/layout/ConverterWindowDesign.h"
+#include "converter_window/layout/LectoriaWindowDesign.h"
 #include "converter_window/layout/TextArea.h"
 #include "core/NamedPictures.h"
 #include "platform/ControlSurface.h"
@@ -22,7 +22,7 @@ using WindowDesign::Kind;
 const QSize kDesign(579, 557);
 
 const WindowDesign::Window& design() {
-    return ConverterWindowDesign::design();
+    return LectoriaWindowDesign::design();
 }
 
 // The class a control of the kind is made of in this window.

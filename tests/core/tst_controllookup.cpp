@@ -6,7 +6,8 @@
 #include <QWidget>
 #include <QtTest>
 
-// Every window's accessors find their controls through one checked lookup.
+// Every window's accessors find their controls, and its binding takes them, through one checked
+// lookup.
 class TestControlLookup : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -41,6 +42,12 @@ void TestControlLookup::findsAControlOfItsKindOrRaises() {
         QVERIFY_THROWS_EXCEPTION(std::logic_error, findControl<QCheckBox>(&window, name));
     }
     QVERIFY_THROWS_EXCEPTION(std::logic_error, findControl<QCheckBox>(nullptr, name));
+    // A window's binding takes what the builder made by the same rule.
+    QObject* made = window.findChild<QObject*>(name);
+    if (found)
+        QCOMPARE(controlAs<QCheckBox>(made), made);
+    else
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, controlAs<QCheckBox>(made));
 }
 
 QTEST_MAIN(TestControlLookup)

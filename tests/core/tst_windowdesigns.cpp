@@ -1,9 +1,10 @@
 // Every window is built one way: its controls are exactly the rows of its design table, standing
-// on its content area with the table's locks, tips and accessible names.
+// on its content area with the table's locks, tips and accessible names; and a row of any kind the
+// builder makes, or the window makes for its own table, can be added to any window's table.
 
 #include "OpenedWindow.h"
 
-#include "converter_window/layout/ConverterWindowDesign.h"
+#include "converter_window/layout/LectoriaWindowDesign.h"
 #include "help_about/AboutWindowDesign.h"
 #include "help_about/GuidepostWindowDesign.h"
 #include "platform/ControlSurface.h"
@@ -23,6 +24,8 @@ private Q_SLOTS:
 
     void everyWindowIsItsDesign_data();
     void everyWindowIsItsDesign();
+    void aRowOfEachKindBuildsInEveryWindow_data() { everyWindowIsItsDesign_data(); }
+    void aRowOfEachKindBuildsInEveryWindow();
 
 private:
     AppFixture f;
@@ -32,7 +35,7 @@ void TestWindowDesigns::everyWindowIsItsDesign_data() {
     QTest::addColumn<QByteArray>("command");
     QTest::addColumn<DesignOf>("design");
     QTest::newRow("converter") << QByteArray("FileNewLectoriaWindow")
-                               << DesignOf(&ConverterWindowDesign::design);
+                               << DesignOf(&LectoriaWindowDesign::design);
     QTest::newRow("scrapboard") << QByteArray("FileNewScrapWindow")
                                 << DesignOf(&ScrapboardWindowDesign::design);
     QTest::newRow("preferences") << QByteArray("FilePreferences")
@@ -74,6 +77,61 @@ void TestWindowDesigns::everyWindowIsItsDesign() {
         for (QWidget* child : surface->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             children.append(child->objectName());
         QCOMPARE(children, placed);
+    });
+}
+
+void TestWindowDesigns::aRowOfEachKindBuildsInEveryWindow() {
+    QFETCH(QByteArray, command);
+    QFETCH(DesignOf, design);
+    using WindowDesign::Kind;
+    // The builder's own kinds, then the kinds the window makes for its own table.
+    QList<Kind> kinds = {
+        Kind::Label,     Kind::CheckBox,  Kind::PushButton, Kind::DefaultPushButton,
+        Kind::TextField, Kind::PopupMenu, Kind::Canvas,     Kind::Timer};
+    for (const WindowDesign::Control& row : design().controls)
+        if (!kinds.contains(row.kind))
+            kinds.append(row.kind);
+    WindowDesign::Window added = design();
+    added.controls.clear();
+    for (qsizetype i = 0; i < kinds.size(); ++i) {
+        // A timer, and a toolbar, stand in no frame of the content area.
+        const bool placed = kinds[i] != Kind::Timer && kinds[i] != Kind::Toolbar;
+        added.controls.append({QStringLiteral("Added%1").arg(i),
+                               kinds[i],
+                               QStringLiteral("Added"),
+                               placed ? QRect(2, 3, 40, 20) : QRect(),
+                               {},
+                               int(100 + i),
+                               QStringLiteral("Added tip"),
+                               QStringLiteral("Added control"),
+                               {QStringLiteral("One"), QStringLiteral("Two")}});
+    }
+    inWindowOpenedBy(f, command.constData(), [&](QWidget* window) {
+        auto* entered = dynamic_cast<DesignedWindow*>(window);
+        QVERIFY(entered);
+        auto* surface = window->findChild<ControlSurface*>(QStringLiteral("ContentArea"));
+        QVERIFY(surface);
+        // Made, then bound by the window's own binding, whatever their kind.
+        const QList<QObject*> made = entered->addControls(added);
+        QCOMPARE(made.size(), added.controls.size());
+        for (qsizetype i = 0; i < made.size(); ++i) {
+            const WindowDesign::Control& row = added.controls[i];
+            QCOMPARE(made[i]->objectName(), row.name);
+            QCOMPARE(window->findChild<QObject*>(row.name), made[i]);
+            auto* widget = qobject_cast<QWidget*>(made[i]);
+            if (!widget) {
+                QCOMPARE(made[i]->parent(), window);
+                continue;
+            }
+            QCOMPARE(widget->toolTip(), row.helpTag);
+            QCOMPARE(widget->accessibleName(), row.accessibleName);
+            if (row.frame.isEmpty()) {
+                QVERIFY2(widget->parentWidget() != surface, qPrintable(row.name));
+                continue;
+            }
+            QCOMPARE(widget->parentWidget(), surface);
+            QCOMPARE(surface->frame(widget), row.frame);
+        }
     });
 }
 

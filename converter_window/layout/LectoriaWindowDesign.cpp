@@ -1,10 +1,10 @@
-#include "converter_window/layout/ConverterWindowDesign.h"
+#include "converter_window/layout/LectoriaWindowDesign.h"
 
 #include "conversion/OptionTable.h"
 
 #include <stdexcept>
 
-namespace ConverterWindowDesign {
+namespace LectoriaWindowDesign {
 
 using WindowDesign::Kind;
 using namespace WindowDesign::Edges;
@@ -52,4 +52,4 @@ const WindowDesign::Window& design() {
     return window;
 }
 
-} // namespace ConverterWindowDesign
+} // namespace LectoriaWindowDesign
