@@ -199,7 +199,7 @@ private:
     void bindEvents(QWidget* control);
     void openControls();
     ControlSurface* surface() const;
-    QAction* menuItem(const char* name) const;
+    QAction* menuItem(const QString& name) const;
 
     QTimer m_resized; // coalesces a burst of size changes into one Resized event
     QTimer m_pendingConversion;

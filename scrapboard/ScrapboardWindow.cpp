@@ -6,6 +6,7 @@
 #include "core/LectoriaFileTypes.h"
 #include "core/LectoriaMenuBar.h"
 #include "platform/FileAccess.h"
+#include "platform/MenuItems.h"
 #include "platform/PlatformApplication.h"
 #include "platform/Seams.h"
 #include "scrapboard/PreviewArea.h"
@@ -151,13 +152,12 @@ void ScrapboardWindow::construct() {
 
 void ScrapboardWindow::AddMenuHandlers() {
     HandlerTable& handlers = menuHandlers();
-    handlers.addHandler(QStringLiteral("FileSave"), [this] { return _FileSave_Action(); });
-    handlers.addHandler(QStringLiteral("FileSaveAs"), [this] { return _FileSaveAs_Action(); });
-    handlers.addHandler(QStringLiteral("EditClear"), [this] { return _EditClear_Action(); });
-    handlers.addHandler(QStringLiteral("FileRevert"), [this] { return _FileRevert_Action(); });
-    handlers.addHandler(QStringLiteral("ScrapMakeTarget"),
-                        [this] { return _ScrapMakeTarget_Action(); });
-    handlers.addHandler(QStringLiteral("EditClearAll"), [this] { return _EditClearAll_Action(); });
+    handlers.addHandler(MenuItems::FileSave, [this] { return _FileSave_Action(); });
+    handlers.addHandler(MenuItems::FileSaveAs, [this] { return _FileSaveAs_Action(); });
+    handlers.addHandler(MenuItems::EditClear, [this] { return _EditClear_Action(); });
+    handlers.addHandler(MenuItems::FileRevert, [this] { return _FileRevert_Action(); });
+    handlers.addHandler(MenuItems::ScrapMakeTarget, [this] { return _ScrapMakeTarget_Action(); });
+    handlers.addHandler(MenuItems::EditClearAll, [this] { return _EditClearAll_Action(); });
 }
 
 // A scrapboard can grow from the size it opens with, never shrink below it: its content area's
