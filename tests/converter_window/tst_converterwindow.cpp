@@ -13,6 +13,7 @@
 #include "core/NamedPictures.h"
 #include "platform/ControlSurface.h"
 #include "platform/FileAccess.h"
+#include "platform/MenuItems.h"
 #include "platform/WindowSplitter.h"
 
 #include <QCheckBox>
@@ -1441,5 +1442,4 @@ void TestConverterWindow::splitterFollowsTheMouse() {
 }
 
 QTEST_MAIN(TestConverterWindow)
-#include "platform/MenuItems.h"
 #include "tst_converterwindow.moc"

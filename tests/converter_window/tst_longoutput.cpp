@@ -8,6 +8,7 @@
 #include "conversion/ConversionPipeline.h"
 #include "converter_window/layout/TextArea.h"
 #include "converter_window/layout/TextAreaAccessible.h"
+#include "platform/MenuItems.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -368,5 +369,4 @@ void TestLongOutput::assistiveTechnologyHearsOfChanges() {
 }
 
 QTEST_MAIN(TestLongOutput)
-#include "platform/MenuItems.h"
 #include "tst_longoutput.moc"

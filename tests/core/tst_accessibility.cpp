@@ -9,6 +9,7 @@
 #include "help_about/Guidepost.h"
 #include "help_about/GuidepostToolbar.h"
 #include "help_about/GuidepostWindow.h"
+#include "platform/MenuItems.h"
 #include "platform/WindowSplitter.h"
 #include "preferences_window/PreferencesWindow.h"
 #include "scrapboard/ScrapboardWindow.h"
@@ -205,5 +206,4 @@ void TestAccessibility::helpToolbarButtonsAreNamed() {
 }
 
 QTEST_MAIN(TestAccessibility)
-#include "platform/MenuItems.h"
 #include "tst_accessibility.moc"

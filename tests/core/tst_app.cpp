@@ -7,6 +7,7 @@
 #include "help_about/Guidepost.h"
 #include "platform/ControlHooks.h"
 #include "platform/FileAccess.h"
+#include "platform/MenuItems.h"
 #include "scrapboard/ScrapboardWindow.h"
 
 #include <QClipboard>
@@ -281,8 +282,8 @@ void TestApp::commandRouting() {
     edit->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), edit);
     QStringList log;
-    // Any item the scrapboard, its field and the application have no standing handler of their own
-    // for but the application's, which the rows replace.
+    // An item that neither the scrapboard nor its field answers, and whose application handler
+    // the rows replace.
     const QString name = MenuItems::HelpGoToBibleGateway;
     auto add = [&](HandlerTable& table, const QString& answer, const QString& who) {
         if (!answer.isEmpty())
@@ -507,5 +508,4 @@ void TestApp::lastMainWindowClosingQuits() {
 }
 
 QTEST_MAIN(TestApp)
-#include "platform/MenuItems.h"
 #include "tst_app.moc"

@@ -9,6 +9,7 @@
 #include "core/KwString.h"
 #include "core/LectoriaMenuBar.h"
 #include "core/MacPreferences.h"
+#include "platform/MenuItems.h"
 #include "platform/Seams.h"
 #include "preferences_window/PreferencesWindow.h"
 
@@ -757,5 +758,4 @@ void TestPreferences::changesByOthersSinceStartUp() {
 }
 
 QTEST_MAIN(TestPreferences)
-#include "platform/MenuItems.h"
 #include "tst_preferences.moc"

@@ -7,6 +7,7 @@
 #include "help_about/AboutWindowDesign.h"
 #include "help_about/GuidepostWindowDesign.h"
 #include "platform/ControlSurface.h"
+#include "platform/MenuItems.h"
 #include "preferences_window/PreferencesWindowDesign.h"
 #include "scrapboard/ScrapboardWindowDesign.h"
 
@@ -78,5 +79,4 @@ void TestWindowDesigns::everyWindowIsItsDesign() {
 }
 
 QTEST_MAIN(TestWindowDesigns)
-#include "platform/MenuItems.h"
 #include "tst_windowdesigns.moc"

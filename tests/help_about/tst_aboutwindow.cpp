@@ -1,3 +1,4 @@
+#include "platform/MenuItems.h"
 #include "tests/core/AppFixture.h"
 
 #include "core/NamedPictures.h"
@@ -303,5 +304,4 @@ void TestAboutWindow::closeTimer() {
 }
 
 QTEST_MAIN(TestAboutWindow)
-#include "platform/MenuItems.h"
 #include "tst_aboutwindow.moc"

@@ -1,3 +1,4 @@
+#include "platform/MenuItems.h"
 #include "tests/core/AppFixture.h"
 
 #include "core/NamedPictures.h"
@@ -643,5 +644,4 @@ void TestGuidepost::shippedPagesLinkOnlyToWhatExists() {
 }
 
 QTEST_MAIN(TestGuidepost)
-#include "platform/MenuItems.h"
 #include "tst_guidepost.moc"

@@ -4,6 +4,7 @@
 #include "converter_window/LectoriaWindow.h"
 #include "core/KwString.h"
 #include "platform/ControlSurface.h"
+#include "platform/MenuItems.h"
 #include "preferences_window/PreferencesWindow.h"
 #include "preferences_window/PreferencesWindowDesign.h"
 
@@ -469,5 +470,4 @@ void TestPreferencesWindow::commandShowsAFreshDialog() {
 }
 
 QTEST_MAIN(TestPreferencesWindow)
-#include "platform/MenuItems.h"
 #include "tst_preferenceswindow.moc"

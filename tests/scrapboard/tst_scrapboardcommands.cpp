@@ -1,6 +1,7 @@
 #include "ScrapboardFixture.h"
 
 #include "platform/FileAccess.h"
+#include "platform/MenuItems.h"
 
 #include <QDir>
 #include <QHeaderView>
@@ -609,5 +610,4 @@ void TestScrapboardCommands::quitAsksAboutACitationBeingTyped() {
 }
 
 QTEST_MAIN(TestScrapboardCommands)
-#include "platform/MenuItems.h"
 #include "tst_scrapboardcommands.moc"

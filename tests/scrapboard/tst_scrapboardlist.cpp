@@ -1,5 +1,7 @@
 #include "ScrapboardFixture.h"
 
+#include "platform/MenuItems.h"
+
 #include <QClipboard>
 #include <QHeaderView>
 #include <QTextCursor>
@@ -583,5 +585,4 @@ void TestScrapboardList::userActionsWorkOnTheOneList() {
 }
 
 QTEST_MAIN(TestScrapboardList)
-#include "platform/MenuItems.h"
 #include "tst_scrapboardlist.moc"

@@ -1,5 +1,6 @@
 #include "ScrapboardFixture.h"
 
+#include "platform/MenuItems.h"
 #include "platform/WindowSplitter.h"
 
 #include <QClipboard>
@@ -536,5 +537,4 @@ void TestScrapboardWindow::closingCommitsACitationBeingEdited() {
 }
 
 QTEST_MAIN(TestScrapboardWindow)
-#include "platform/MenuItems.h"
 #include "tst_scrapboardwindow.moc"
