@@ -18,6 +18,7 @@
 #include "platform/ControlSurface.h"
 #include "platform/FileAccess.h"
 #include "platform/Guard.h"
+#include "platform/MenuItems.h"
 #include "platform/PlatformApplication.h"
 #include "platform/Seams.h"
 #include "platform/WindowSplitter.h"
@@ -74,12 +75,12 @@ LectoriaWindow::~LectoriaWindow() {
 
 void LectoriaWindow::AddMenuHandlers() {
     HandlerTable& h = menuHandlers();
-    h.addHandler(QStringLiteral("FileClose"), [this] { return _FileClose_Action(); });
-    h.addHandler(QStringLiteral("EditClearAll"), [this] { return _EditClearAll_Action(); });
-    h.addHandler(QStringLiteral("EditClearField"), [this] { return _EditClearField_Action(); });
+    h.addHandler(MenuItems::FileClose, [this] { return _FileClose_Action(); });
+    h.addHandler(MenuItems::EditClearAll, [this] { return _EditClearAll_Action(); });
+    h.addHandler(MenuItems::EditClearField, [this] { return _EditClearField_Action(); });
     // No menu item carries this name; saving goes through the contextual "Save...".
-    h.addHandler(QStringLiteral("FileSaveOutput"), [this] { return _FileSaveOutput_Action(); });
-    h.addHandler(QStringLiteral("ScrapAddScrap"), [this] { return _ScrapAddScrap_Action(); });
+    h.addHandler(MenuItems::FileSaveOutput, [this] { return _FileSaveOutput_Action(); });
+    h.addHandler(MenuItems::ScrapAddScrap, [this] { return _ScrapAddScrap_Action(); });
 }
 
 // ---- Opening and option state

@@ -199,7 +199,7 @@ private:
     // Both copies, Convert's and the automatic one, put the export text there.
     void copyExportText();
     void clearAll();
-    QAction* menuItem(const char* name) const;
+    QAction* menuItem(const QString& name) const;
 
     QTimer m_resized; // coalesces a burst of size changes into one Resized event
     QTimer m_pendingConversion;

@@ -1,5 +1,6 @@
 #include "core/LectoriaMenuBar.h"
 
+#include "platform/MenuItems.h"
 #include "platform/PlatformApplication.h"
 
 #include <memory>
@@ -8,14 +9,14 @@
 namespace {
 std::unique_ptr<LectoriaMenuBar> g_instance;
 
-QAction* appItem(const char* name) {
+QAction* appItem(QLatin1StringView name) {
     auto* app = PlatformApplication::instance();
     if (!app)
         throw std::logic_error("no application object");
     SharedMenuBar* bar = app->sharedMenuBar();
     if (!bar)
         throw std::logic_error("no menu bar");
-    return bar->findItem(QLatin1String(name));
+    return bar->findItem(name);
 }
 } // namespace
 
@@ -28,58 +29,58 @@ LectoriaMenuBar::LectoriaMenuBar() {
 }
 
 void LectoriaMenuBar::Untitled0() {
-    const QString m = QStringLiteral("FileMenu");
+    const QString m = MenuItems::FileMenu;
     appendMenu(m, QStringLiteral("&File"));
-    appendItem(m, "FileNewLectoriaWindow", "N&ew Lectoria Window", "Cmd+Shift+N", true);
-    appendItem(m, "FileNewScrapWindow", "&New Scrap Window", "Cmd+N", true);
-    appendItem(m, "FileOpen", "&Open...", "Cmd+O", true);
-    appendItem(m, "UntitledSeparator", "-", "", true);
-    appendItem(m, "FileClose", "&Close", "Cmd+W", true);
-    appendItem(m, "FileCloseAll", "Cl&ose All", "", true);
-    appendItem(m, "UntitledItem", "-", "", true);
-    appendItem(m, "FileSave", "&Save", "Cmd+S", false);
-    appendItem(m, "FileSaveAs", "Save &As...", "Cmd+Shift+S", true);
-    appendItem(m, "FileRevert", "&Revert", "", true);
-    appendItem(m, "UntitledItem", "-", "", true);
-    appendItem(m, "FilePreferences", "&Preferences", "", true, QAction::PreferencesRole);
-    appendItem(m, "FileQuit", "Quit", "Cmd+Q", true, QAction::QuitRole);
+    appendItem(m, MenuItems::FileNewLectoriaWindow, "N&ew Lectoria Window", "Cmd+Shift+N", true);
+    appendItem(m, MenuItems::FileNewScrapWindow, "&New Scrap Window", "Cmd+N", true);
+    appendItem(m, MenuItems::FileOpen, "&Open...", "Cmd+O", true);
+    appendItem(m, MenuItems::UntitledSeparator, "-", "", true);
+    appendItem(m, MenuItems::FileClose, "&Close", "Cmd+W", true);
+    appendItem(m, MenuItems::FileCloseAll, "Cl&ose All", "", true);
+    appendItem(m, MenuItems::UntitledItem, "-", "", true);
+    appendItem(m, MenuItems::FileSave, "&Save", "Cmd+S", false);
+    appendItem(m, MenuItems::FileSaveAs, "Save &As...", "Cmd+Shift+S", true);
+    appendItem(m, MenuItems::FileRevert, "&Revert", "", true);
+    appendItem(m, MenuItems::UntitledItem, "-", "", true);
+    appendItem(m, MenuItems::FilePreferences, "&Preferences", "", true, QAction::PreferencesRole);
+    appendItem(m, MenuItems::FileQuit, "Quit", "Cmd+Q", true, QAction::QuitRole);
 }
 
 void LectoriaMenuBar::Untitled1() {
-    const QString m = QStringLiteral("EditMenu");
+    const QString m = MenuItems::EditMenu;
     appendMenu(m, QStringLiteral("&Edit"));
-    appendItem(m, "EditUndo", "&Undo", "Cmd+Z", true);
-    appendItem(m, "UntitledMenu1", "-", "", true);
-    appendItem(m, "EditCut", "Cu&t", "Cmd+X", true);
-    appendItem(m, "EditCopy", "&Copy", "Cmd+C", true);
-    appendItem(m, "EditPaste", "&Paste", "Cmd+V", true);
-    appendItem(m, "EditClear", "&Delete", "", false);
-    appendItem(m, "UntitledMenu0", "-", "", true);
-    appendItem(m, "EditClearField", "Cl&ear", "Cmd+B", false);
-    appendItem(m, "EditClearAll", "Cl&ear All", "Cmd+Shift+B", false);
-    appendItem(m, "UntitledItem", "-", "", true);
-    appendItem(m, "EditSelectAll", "Select &All", "Cmd+A", true);
+    appendItem(m, MenuItems::EditUndo, "&Undo", "Cmd+Z", true);
+    appendItem(m, MenuItems::UntitledMenu1, "-", "", true);
+    appendItem(m, MenuItems::EditCut, "Cu&t", "Cmd+X", true);
+    appendItem(m, MenuItems::EditCopy, "&Copy", "Cmd+C", true);
+    appendItem(m, MenuItems::EditPaste, "&Paste", "Cmd+V", true);
+    appendItem(m, MenuItems::EditClear, "&Delete", "", false);
+    appendItem(m, MenuItems::UntitledMenu0, "-", "", true);
+    appendItem(m, MenuItems::EditClearField, "Cl&ear", "Cmd+B", false);
+    appendItem(m, MenuItems::EditClearAll, "Cl&ear All", "Cmd+Shift+B", false);
+    appendItem(m, MenuItems::UntitledItem, "-", "", true);
+    appendItem(m, MenuItems::EditSelectAll, "Select &All", "Cmd+A", true);
 }
 
 void LectoriaMenuBar::Untitled2() {
-    const QString m = QStringLiteral("ScrapMenu");
+    const QString m = MenuItems::ScrapMenu;
     appendMenu(m, QStringLiteral("&Scrap"));
-    appendItem(m, "ScrapMakeTarget", "&Make Target", "Cmd+T", true);
-    appendItem(m, "ScrapClearTarget", "&Clear Target", "Cmd+Shift+T", false);
-    appendItem(m, "UntitledSeparator1", "-", "", true);
-    appendItem(m, "ScrapAddScrap", "&Add Scrap", "Cmd+M", false);
+    appendItem(m, MenuItems::ScrapMakeTarget, "&Make Target", "Cmd+T", true);
+    appendItem(m, MenuItems::ScrapClearTarget, "&Clear Target", "Cmd+Shift+T", false);
+    appendItem(m, MenuItems::UntitledSeparator1, "-", "", true);
+    appendItem(m, MenuItems::ScrapAddScrap, "&Add Scrap", "Cmd+M", false);
 }
 
 void LectoriaMenuBar::Untitled3() {
-    appendMenu(QStringLiteral("WindowMenu"), QStringLiteral("Window"));
+    appendMenu(MenuItems::WindowMenu, QStringLiteral("Window"));
 }
 
 void LectoriaMenuBar::Untitled4() {
-    const QString m = QStringLiteral("HelpMenu");
+    const QString m = MenuItems::HelpMenu;
     appendMenu(m, QStringLiteral("&Help"));
-    appendItem(m, "HelpGoToBibleGateway", "&Go To BibleGateway", "Cmd+G", true);
-    appendItem(m, "HelpAboutLectoria", "&About Lectoria", "", true, QAction::AboutRole);
-    appendItem(m, "HelpLectoriaHelp", "Lectoria Help", "Cmd+H", true);
+    appendItem(m, MenuItems::HelpGoToBibleGateway, "&Go To BibleGateway", "Cmd+G", true);
+    appendItem(m, MenuItems::HelpAboutLectoria, "&About Lectoria", "", true, QAction::AboutRole);
+    appendItem(m, MenuItems::HelpLectoriaHelp, "Lectoria Help", "Cmd+H", true);
 }
 
 LectoriaMenuBar* sharedLectoriaMenuBar() {
@@ -93,17 +94,17 @@ void resetSharedLectoriaMenuBar() {
 }
 
 QAction* WindowMenu() {
-    return appItem("WindowMenu");
+    return appItem(MenuItems::WindowMenu);
 }
 QAction* ScrapClearTarget() {
-    return appItem("ScrapClearTarget");
+    return appItem(MenuItems::ScrapClearTarget);
 }
 QAction* EditClearAll() {
-    return appItem("EditClearAll");
+    return appItem(MenuItems::EditClearAll);
 }
 QAction* EditClear() {
-    return appItem("EditClear");
+    return appItem(MenuItems::EditClear);
 }
 QAction* FileSave() {
-    return appItem("FileSave");
+    return appItem(MenuItems::FileSave);
 }

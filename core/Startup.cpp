@@ -4,6 +4,7 @@
 #include "core/LectoriaFileTypes.h"
 #include "core/LectoriaMenuBar.h"
 #include "platform/Guard.h"
+#include "platform/MenuItems.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -33,22 +34,18 @@ App* _NewAppInstance() {
 
 void _ApplicationAddMenuHandlers(App* app) {
     HandlerTable& h = app->menuHandlers();
-    h.addHandler(QStringLiteral("FileNewLectoriaWindow"),
+    h.addHandler(MenuItems::FileNewLectoriaWindow,
                  [app] { return app->_FileNewLectoriaWindow_Action(); });
-    h.addHandler(QStringLiteral("FilePreferences"),
-                 [app] { return app->_FilePreferences_Action(); });
-    h.addHandler(QStringLiteral("HelpGoToBibleGateway"),
+    h.addHandler(MenuItems::FilePreferences, [app] { return app->_FilePreferences_Action(); });
+    h.addHandler(MenuItems::HelpGoToBibleGateway,
                  [app] { return app->_HelpGoToBibleGateway_Action(); });
-    h.addHandler(QStringLiteral("FileOpen"), [app] { return app->_FileOpen_Action(); });
-    h.addHandler(QStringLiteral("FileNewScrapWindow"),
+    h.addHandler(MenuItems::FileOpen, [app] { return app->_FileOpen_Action(); });
+    h.addHandler(MenuItems::FileNewScrapWindow,
                  [app] { return app->_FileNewScrapWindow_Action(); });
-    h.addHandler(QStringLiteral("ScrapClearTarget"),
-                 [app] { return app->_ScrapClearTarget_Action(); });
-    h.addHandler(QStringLiteral("FileCloseAll"), [app] { return app->_FileCloseAll_Action(); });
-    h.addHandler(QStringLiteral("HelpAboutLectoria"),
-                 [app] { return app->_HelpAboutLectoria_Action(); });
-    h.addHandler(QStringLiteral("HelpLectoriaHelp"),
-                 [app] { return app->_HelpLectoriaHelp_Action(); });
+    h.addHandler(MenuItems::ScrapClearTarget, [app] { return app->_ScrapClearTarget_Action(); });
+    h.addHandler(MenuItems::FileCloseAll, [app] { return app->_FileCloseAll_Action(); });
+    h.addHandler(MenuItems::HelpAboutLectoria, [app] { return app->_HelpAboutLectoria_Action(); });
+    h.addHandler(MenuItems::HelpLectoriaHelp, [app] { return app->_HelpLectoriaHelp_Action(); });
 }
 
 void queueFirstEvents(App* app, const QStringList& paths) {

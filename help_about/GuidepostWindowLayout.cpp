@@ -4,6 +4,7 @@
 
 #include "help_about/GuidepostWindow.h"
 #include "help_about/GuidepostWindowDesign.h"
+#include "platform/MenuItems.h"
 
 #include "help_about/GuidepostToolbar.h"
 #include "help_about/HelpBrowser.h"
@@ -49,13 +50,11 @@ void GuidepostWindow::bindEvents(QObject* control) {
         // The view answers these Edit commands itself while it has the focus; every other
         // command goes on to the application as it does everywhere.
         HandlerTable& handlers = ControlHooks::of(viewer)->menuHandlers();
-        handlers.addHandler(QStringLiteral("EditClear"),
-                            [viewer] { return viewer->clearCommand(); });
-        handlers.addHandler(QStringLiteral("EditCopy"), [viewer] { return viewer->copyCommand(); });
-        handlers.addHandler(QStringLiteral("EditCut"), [viewer] { return viewer->cutCommand(); });
-        handlers.addHandler(QStringLiteral("EditPaste"),
-                            [viewer] { return viewer->pasteCommand(); });
-        handlers.addHandler(QStringLiteral("EditSelectAll"),
+        handlers.addHandler(MenuItems::EditClear, [viewer] { return viewer->clearCommand(); });
+        handlers.addHandler(MenuItems::EditCopy, [viewer] { return viewer->copyCommand(); });
+        handlers.addHandler(MenuItems::EditCut, [viewer] { return viewer->cutCommand(); });
+        handlers.addHandler(MenuItems::EditPaste, [viewer] { return viewer->pasteCommand(); });
+        handlers.addHandler(MenuItems::EditSelectAll,
                             [viewer] { return viewer->selectAllCommand(); });
     } else if (auto* toolbar = qobject_cast<GuidepostToolbar*>(control)) {
         connect(toolbar, &GuidepostToolbar::itemPressed, this,

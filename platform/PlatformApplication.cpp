@@ -2,6 +2,7 @@
 
 #include "platform/ControlHooks.h"
 #include "platform/Guard.h"
+#include "platform/MenuItems.h"
 #include "platform/PlatformWindow.h"
 #include "platform/SharedMenuBar.h"
 
@@ -103,12 +104,12 @@ PlatformWindow* PlatformApplication::frontWindow() const {
 }
 
 bool PlatformApplication::standardCommand(const QString& name, bool run) const {
-    if (name == QLatin1String("FileQuit")) {
+    if (name == MenuItems::FileQuit) {
         if (run)
             const_cast<PlatformApplication*>(this)->requestQuit();
         return true;
     }
-    if (name == QLatin1String("FileClose")) {
+    if (name == MenuItems::FileClose) {
         PlatformWindow* front = frontWindow();
         if (run && front)
             front->close();
@@ -119,15 +120,15 @@ bool PlatformApplication::standardCommand(const QString& name, bool run) const {
         return false;
     const bool writable = !isReadOnlyText(focus);
     const char* slot = nullptr;
-    if (name == QLatin1String("EditUndo") && writable)
+    if (name == MenuItems::EditUndo && writable)
         slot = "undo";
-    else if (name == QLatin1String("EditCut") && writable)
+    else if (name == MenuItems::EditCut && writable)
         slot = "cut";
-    else if (name == QLatin1String("EditCopy"))
+    else if (name == MenuItems::EditCopy)
         slot = "copy";
-    else if (name == QLatin1String("EditPaste") && writable)
+    else if (name == MenuItems::EditPaste && writable)
         slot = "paste";
-    else if (name == QLatin1String("EditSelectAll"))
+    else if (name == MenuItems::EditSelectAll)
         slot = "selectAll";
     if (!slot)
         return false;

@@ -6,6 +6,7 @@
 #include "core/LectoriaFileTypes.h"
 #include "core/LectoriaMenuBar.h"
 #include "platform/FileAccess.h"
+#include "platform/MenuItems.h"
 #include "platform/PlatformApplication.h"
 #include "platform/Seams.h"
 #include "scrapboard/PreviewArea.h"
@@ -146,13 +147,12 @@ void ScrapboardWindow::construct() {
 
 void ScrapboardWindow::AddMenuHandlers() {
     HandlerTable& handlers = menuHandlers();
-    handlers.addHandler(QStringLiteral("FileSave"), [this] { return _FileSave_Action(); });
-    handlers.addHandler(QStringLiteral("FileSaveAs"), [this] { return _FileSaveAs_Action(); });
-    handlers.addHandler(QStringLiteral("EditClear"), [this] { return _EditClear_Action(); });
-    handlers.addHandler(QStringLiteral("FileRevert"), [this] { return _FileRevert_Action(); });
-    handlers.addHandler(QStringLiteral("ScrapMakeTarget"),
-                        [this] { return _ScrapMakeTarget_Action(); });
-    handlers.addHandler(QStringLiteral("EditClearAll"), [this] { return _EditClearAll_Action(); });
+    handlers.addHandler(MenuItems::FileSave, [this] { return _FileSave_Action(); });
+    handlers.addHandler(MenuItems::FileSaveAs, [this] { return _FileSaveAs_Action(); });
+    handlers.addHandler(MenuItems::EditClear, [this] { return _EditClear_Action(); });
+    handlers.addHandler(MenuItems::FileRevert, [this] { return _FileRevert_Action(); });
+    handlers.addHandler(MenuItems::ScrapMakeTarget, [this] { return _ScrapMakeTarget_Action(); });
+    handlers.addHandler(MenuItems::EditClearAll, [this] { return _EditClearAll_Action(); });
 }
 
 // The board opens showing its document: the scraps read from its file, or none.

@@ -4,6 +4,7 @@
 #include "platform/ControlHooks.h"
 #include "platform/ControlSurface.h"
 #include "platform/Guard.h"
+#include "platform/MenuItems.h"
 #include "platform/WindowSplitter.h"
 #include "scrapboard/PreviewArea.h"
 #include "scrapboard/ScrapDragPayload.h"
@@ -123,9 +124,8 @@ void ScrapboardWindow::bindEvents(QObject* control) {
     } else if (name == QLatin1String("Scriptures")) {
         auto* list = controlAs<ScriptureListbox>(control);
         HandlerTable& listHandlers = ControlHooks::of(list)->menuHandlers();
-        listHandlers.addHandler(QStringLiteral("EditCopy"),
-                                [list] { return list->_EditCopy_Action(); });
-        listHandlers.addHandler(QStringLiteral("EditSelectAll"),
+        listHandlers.addHandler(MenuItems::EditCopy, [list] { return list->_EditCopy_Action(); });
+        listHandlers.addHandler(MenuItems::EditSelectAll,
                                 [list] { return list->_EditSelectAll_Action(); });
         connect(list, &ScriptureListbox::Change, this,
                 [this, list] { Guard::run([&] { Scriptures_Change(list); }); });

@@ -20,6 +20,7 @@
 #include "core/LectoriaFileTypes.h"
 #include "core/LectoriaMenuBar.h"
 #include "core/Startup.h"
+#include "platform/MenuItems.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -246,7 +247,7 @@ void BM_Paste(benchmark::State& state) {
         BusyMeter meter;
         QElapsedTimer sincePaste;
         sincePaste.start();
-        session.app->dispatch(QStringLiteral("EditPaste"));
+        session.app->dispatch(MenuItems::EditPaste);
         meter.add(milliseconds(sincePaste));
         while (session.window->InputField()->pasting() && sincePaste.elapsed() < 600000)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);

@@ -9,6 +9,7 @@
 #include "platform/ControlHooks.h"
 #include "platform/ControlSurface.h"
 #include "platform/Guard.h"
+#include "platform/MenuItems.h"
 #include "platform/WindowSplitter.h"
 
 #include <QCheckBox>
@@ -181,11 +182,11 @@ void LectoriaWindow::openControls() {
     FieldSplitter_Open(FieldSplitter());
 }
 
-QAction* LectoriaWindow::menuItem(const char* name) const {
+QAction* LectoriaWindow::menuItem(const QString& name) const {
     auto* bar = qobject_cast<QMenuBar*>(menuWidget());
     if (!bar)
         throw std::logic_error("the window has no menu bar");
-    const QString wanted = QLatin1String(name);
+    const QString& wanted = name;
     QList<QAction*> pending = bar->actions();
     while (!pending.isEmpty()) {
         QAction* item = pending.takeFirst();
@@ -223,38 +224,38 @@ WindowSplitter* LectoriaWindow::FieldSplitter() const { return control<WindowSpl
 QCheckBox* LectoriaWindow::CapsCheckbox() const { return control<QCheckBox>("CapsCheckbox"); }
 BevelButton* LectoriaWindow::DragButton() const { return control<BevelButton>("DragButton"); }
 
-QAction* LectoriaWindow::HelpMenu() const { return menuItem("HelpMenu"); }
-QAction* LectoriaWindow::HelpLectoriaHelp() const { return menuItem("HelpLectoriaHelp"); }
-QAction* LectoriaWindow::HelpAboutLectoria() const { return menuItem("HelpAboutLectoria"); }
-QAction* LectoriaWindow::HelpGoToBibleGateway() const { return menuItem("HelpGoToBibleGateway"); }
-QAction* LectoriaWindow::WindowMenu() const { return menuItem("WindowMenu"); }
-QAction* LectoriaWindow::ScrapMenu() const { return menuItem("ScrapMenu"); }
-QAction* LectoriaWindow::ScrapAddScrap() const { return menuItem("ScrapAddScrap"); }
-QAction* LectoriaWindow::UntitledSeparator1() const { return menuItem("UntitledSeparator1"); }
-QAction* LectoriaWindow::ScrapClearTarget() const { return menuItem("ScrapClearTarget"); }
-QAction* LectoriaWindow::ScrapMakeTarget() const { return menuItem("ScrapMakeTarget"); }
-QAction* LectoriaWindow::EditMenu() const { return menuItem("EditMenu"); }
-QAction* LectoriaWindow::EditSelectAll() const { return menuItem("EditSelectAll"); }
-QAction* LectoriaWindow::UntitledItem() const { return menuItem("UntitledItem"); }
-QAction* LectoriaWindow::EditClearAll() const { return menuItem("EditClearAll"); }
-QAction* LectoriaWindow::EditClearField() const { return menuItem("EditClearField"); }
-QAction* LectoriaWindow::UntitledMenu0() const { return menuItem("UntitledMenu0"); }
-QAction* LectoriaWindow::EditClear() const { return menuItem("EditClear"); }
-QAction* LectoriaWindow::EditPaste() const { return menuItem("EditPaste"); }
-QAction* LectoriaWindow::EditCopy() const { return menuItem("EditCopy"); }
-QAction* LectoriaWindow::EditCut() const { return menuItem("EditCut"); }
-QAction* LectoriaWindow::UntitledMenu1() const { return menuItem("UntitledMenu1"); }
-QAction* LectoriaWindow::EditUndo() const { return menuItem("EditUndo"); }
-QAction* LectoriaWindow::FileMenu() const { return menuItem("FileMenu"); }
-QAction* LectoriaWindow::FileQuit() const { return menuItem("FileQuit"); }
-QAction* LectoriaWindow::FilePreferences() const { return menuItem("FilePreferences"); }
-QAction* LectoriaWindow::FileRevert() const { return menuItem("FileRevert"); }
-QAction* LectoriaWindow::FileSaveAs() const { return menuItem("FileSaveAs"); }
-QAction* LectoriaWindow::FileSave() const { return menuItem("FileSave"); }
-QAction* LectoriaWindow::FileCloseAll() const { return menuItem("FileCloseAll"); }
-QAction* LectoriaWindow::FileClose() const { return menuItem("FileClose"); }
-QAction* LectoriaWindow::UntitledSeparator() const { return menuItem("UntitledSeparator"); }
-QAction* LectoriaWindow::FileOpen() const { return menuItem("FileOpen"); }
-QAction* LectoriaWindow::FileNewScrapWindow() const { return menuItem("FileNewScrapWindow"); }
-QAction* LectoriaWindow::FileNewLectoriaWindow() const { return menuItem("FileNewLectoriaWindow"); }
+QAction* LectoriaWindow::HelpMenu() const { return menuItem(MenuItems::HelpMenu); }
+QAction* LectoriaWindow::HelpLectoriaHelp() const { return menuItem(MenuItems::HelpLectoriaHelp); }
+QAction* LectoriaWindow::HelpAboutLectoria() const { return menuItem(MenuItems::HelpAboutLectoria); }
+QAction* LectoriaWindow::HelpGoToBibleGateway() const { return menuItem(MenuItems::HelpGoToBibleGateway); }
+QAction* LectoriaWindow::WindowMenu() const { return menuItem(MenuItems::WindowMenu); }
+QAction* LectoriaWindow::ScrapMenu() const { return menuItem(MenuItems::ScrapMenu); }
+QAction* LectoriaWindow::ScrapAddScrap() const { return menuItem(MenuItems::ScrapAddScrap); }
+QAction* LectoriaWindow::UntitledSeparator1() const { return menuItem(MenuItems::UntitledSeparator1); }
+QAction* LectoriaWindow::ScrapClearTarget() const { return menuItem(MenuItems::ScrapClearTarget); }
+QAction* LectoriaWindow::ScrapMakeTarget() const { return menuItem(MenuItems::ScrapMakeTarget); }
+QAction* LectoriaWindow::EditMenu() const { return menuItem(MenuItems::EditMenu); }
+QAction* LectoriaWindow::EditSelectAll() const { return menuItem(MenuItems::EditSelectAll); }
+QAction* LectoriaWindow::UntitledItem() const { return menuItem(MenuItems::UntitledItem); }
+QAction* LectoriaWindow::EditClearAll() const { return menuItem(MenuItems::EditClearAll); }
+QAction* LectoriaWindow::EditClearField() const { return menuItem(MenuItems::EditClearField); }
+QAction* LectoriaWindow::UntitledMenu0() const { return menuItem(MenuItems::UntitledMenu0); }
+QAction* LectoriaWindow::EditClear() const { return menuItem(MenuItems::EditClear); }
+QAction* LectoriaWindow::EditPaste() const { return menuItem(MenuItems::EditPaste); }
+QAction* LectoriaWindow::EditCopy() const { return menuItem(MenuItems::EditCopy); }
+QAction* LectoriaWindow::EditCut() const { return menuItem(MenuItems::EditCut); }
+QAction* LectoriaWindow::UntitledMenu1() const { return menuItem(MenuItems::UntitledMenu1); }
+QAction* LectoriaWindow::EditUndo() const { return menuItem(MenuItems::EditUndo); }
+QAction* LectoriaWindow::FileMenu() const { return menuItem(MenuItems::FileMenu); }
+QAction* LectoriaWindow::FileQuit() const { return menuItem(MenuItems::FileQuit); }
+QAction* LectoriaWindow::FilePreferences() const { return menuItem(MenuItems::FilePreferences); }
+QAction* LectoriaWindow::FileRevert() const { return menuItem(MenuItems::FileRevert); }
+QAction* LectoriaWindow::FileSaveAs() const { return menuItem(MenuItems::FileSaveAs); }
+QAction* LectoriaWindow::FileSave() const { return menuItem(MenuItems::FileSave); }
+QAction* LectoriaWindow::FileCloseAll() const { return menuItem(MenuItems::FileCloseAll); }
+QAction* LectoriaWindow::FileClose() const { return menuItem(MenuItems::FileClose); }
+QAction* LectoriaWindow::UntitledSeparator() const { return menuItem(MenuItems::UntitledSeparator); }
+QAction* LectoriaWindow::FileOpen() const { return menuItem(MenuItems::FileOpen); }
+QAction* LectoriaWindow::FileNewScrapWindow() const { return menuItem(MenuItems::FileNewScrapWindow); }
+QAction* LectoriaWindow::FileNewLectoriaWindow() const { return menuItem(MenuItems::FileNewLectoriaWindow); }
 // clang-format on

@@ -4,6 +4,7 @@
 #include "core/LectoriaFileTypes.h"
 #include "platform/ControlHooks.h"
 #include "platform/Guard.h"
+#include "platform/MenuItems.h"
 #include "platform/Seams.h"
 
 #include <QAccessible>
@@ -26,11 +27,11 @@ TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent) {
     TextAreaAccessible::install();
     // The standard commands would act on the document, which does not hold a long text.
     HandlerTable& commands = ControlHooks::of(this)->menuHandlers();
-    commands.addHandler(QStringLiteral("EditSelectAll"), [this] {
+    commands.addHandler(MenuItems::EditSelectAll, [this] {
         selectWholeText();
         return true;
     });
-    commands.addHandler(QStringLiteral("EditCopy"), [this] {
+    commands.addHandler(MenuItems::EditCopy, [this] {
         copySelection();
         return true;
     });

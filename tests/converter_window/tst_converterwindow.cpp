@@ -13,6 +13,7 @@
 #include "core/NamedPictures.h"
 #include "platform/ControlSurface.h"
 #include "platform/FileAccess.h"
+#include "platform/MenuItems.h"
 #include "platform/WindowSplitter.h"
 
 #include <QCheckBox>
@@ -359,7 +360,7 @@ void TestConverterWindow::pastingConverts() {
     LectoriaWindow* w = support.newWindow();
     QGuiApplication::clipboard()->setText(kScripture);
     focus(w->InputField());
-    QVERIFY(support.choose("EditPaste"));
+    QVERIFY(support.choose(MenuItems::EditPaste));
     QCOMPARE(w->InputField()->text(), kScripture);
     const QString output = expectedOutput(w, kScripture);
     QCOMPARE(w->Outputfield()->text(), output);
@@ -421,7 +422,7 @@ void TestConverterWindow::toolAndWindowReadAlike() {
         box(w, kOptionBoxes[kOptionKeys.indexOf(key)])->setChecked(false);
     QGuiApplication::clipboard()->setText(text);
     focus(w->InputField());
-    QVERIFY(support.choose("EditPaste"));
+    QVERIFY(support.choose(MenuItems::EditPaste));
     QCOMPARE(w->Outputfield()->text(), expected);
     QCOMPARE(support.clipboardText(), expected);
     // Convert reads the area the same way.
@@ -748,16 +749,16 @@ void TestConverterWindow::clearCommandsByFocus_data() {
     QTest::addColumn<bool>("outputKept");
     QTest::addColumn<bool>("citationKept");
     QTest::addColumn<bool>("enabled");
-    QTest::newRow("clear in input") << "InputField"
-                                    << "EditClearField" << false << true << true << true;
-    QTest::newRow("clear in output") << "Outputfield"
-                                     << "EditClearField" << true << false << true << true;
-    QTest::newRow("clear in citation") << "CitationField"
-                                       << "EditClearField" << true << true << true << false;
-    QTest::newRow("clear all in input") << "InputField"
-                                        << "EditClearAll" << false << false << false << true;
-    QTest::newRow("clear all in output") << "Outputfield"
-                                         << "EditClearAll" << false << false << false << true;
+    QTest::newRow("clear in input")
+        << "InputField" << QString(MenuItems::EditClearField) << false << true << true << true;
+    QTest::newRow("clear in output")
+        << "Outputfield" << QString(MenuItems::EditClearField) << true << false << true << true;
+    QTest::newRow("clear in citation")
+        << "CitationField" << QString(MenuItems::EditClearField) << true << true << true << false;
+    QTest::newRow("clear all in input")
+        << "InputField" << QString(MenuItems::EditClearAll) << false << false << false << true;
+    QTest::newRow("clear all in output")
+        << "Outputfield" << QString(MenuItems::EditClearAll) << false << false << false << true;
 }
 
 void TestConverterWindow::clearCommandsByFocus() {
@@ -773,12 +774,11 @@ void TestConverterWindow::clearCommandsByFocus() {
     w->Outputfield()->setText(QStringLiteral("output"));
     w->CitationField()->setText(QStringLiteral("citation"));
     focus(w->findChild<QWidget*>(focused));
-    const QByteArray name = command.toLatin1();
-    QCOMPARE(support.choose(name.constData()), enabled);
+    QCOMPARE(support.choose(command), enabled);
     if (!enabled) {
         // A shortcut may still reach Clear before the menus are brought up to date: it must
         // find for itself that no text area has the focus, so it is sent past the item here.
-        support.app->dispatch(command);
+        support.dispatchBypassingEnabling(command);
     }
     QCOMPARE(w->InputField()->text().isEmpty(), !inputKept);
     QCOMPARE(w->Outputfield()->text().isEmpty(), !outputKept);
@@ -834,12 +834,12 @@ void TestConverterWindow::addScrapGoesToTheTarget() {
     w->CitationField()->setText(QStringLiteral("  Gen 1:1  "));
     w->activateWindow();
     QTRY_COMPARE(support.app->frontWindow(), static_cast<PlatformWindow*>(w));
-    QVERIFY(support.choose("ScrapAddScrap"));
+    QVERIFY(support.choose(MenuItems::ScrapAddScrap));
     QCOMPARE(board->scrapCount(), 1);
     QVERIFY(board->isDirty());
     // Nothing in the window changed, so the same pair goes again.
     QCOMPARE(w->Outputfield()->text(), QStringLiteral("In the beginning."));
-    QVERIFY(support.choose("ScrapAddScrap"));
+    QVERIFY(support.choose(MenuItems::ScrapAddScrap));
     QCOMPARE(board->scrapCount(), 2);
 }
 
@@ -878,15 +878,15 @@ void TestConverterWindow::addScrapWithoutTargetOrTextDoesNothing() {
     // The menu item is disabled in both cases, but a shortcut may arrive before the enabling
     // pass: the command is sent past the item to show that it checks for itself.
     w->Outputfield()->setText(QStringLiteral("In the beginning."));
-    QVERIFY(!support.choose("ScrapAddScrap"));
-    support.app->dispatch(QStringLiteral("ScrapAddScrap"));
+    QVERIFY(!support.choose(MenuItems::ScrapAddScrap));
+    support.dispatchBypassingEnabling(MenuItems::ScrapAddScrap);
     ScrapboardWindow* board = support.newScrapboard();
     support.app->setTargetScrapWindow(board);
     w->Outputfield()->setText(QStringLiteral("  \n"));
     w->activateWindow();
     QTRY_COMPARE(support.app->frontWindow(), static_cast<PlatformWindow*>(w));
-    QVERIFY(!support.choose("ScrapAddScrap"));
-    support.app->dispatch(QStringLiteral("ScrapAddScrap"));
+    QVERIFY(!support.choose(MenuItems::ScrapAddScrap));
+    support.dispatchBypassingEnabling(MenuItems::ScrapAddScrap);
     QCOMPARE(board->scrapCount(), 0);
     QVERIFY(!board->isDirty());
 }
@@ -1080,8 +1080,8 @@ void TestConverterWindow::saveCancelledOrFailed() {
 void TestConverterWindow::saveOutputHandlerHasNoMenuItem() {
     LectoriaWindow* w = support.newWindow();
     w->InputField()->setText(QStringLiteral("1 In the beginning."));
-    QVERIFY(w->menuHandlers().has(QStringLiteral("FileSaveOutput")));
-    QVERIFY(!support.item("FileSaveOutput"));
+    QVERIFY(w->menuHandlers().has(MenuItems::FileSaveOutput));
+    QVERIFY(!support.item(MenuItems::FileSaveOutput));
     // With no item to choose it by, the handler is called directly: it saves the output as it
     // stands.
     support.fileAnswers << support.dir->filePath(QStringLiteral("output"));
@@ -1095,7 +1095,7 @@ void TestConverterWindow::closeAsksNothing() {
     LectoriaWindow* w = support.newWindow();
     w->InputField()->setText(kScripture);
     QPointer<LectoriaWindow> alive(w);
-    QVERIFY(support.choose("FileClose"));
+    QVERIFY(support.choose(MenuItems::FileClose));
     QTRY_VERIFY(alive.isNull());
     QVERIFY(support.alerts.isEmpty());
 }
@@ -1166,7 +1166,7 @@ void TestConverterWindow::longPasteGoesInBySlices() {
     focus(w->InputField());
     w->InputField()->moveCursor(QTextCursor::End);
     QSignalSpy changes(w->InputField(), &QPlainTextEdit::textChanged);
-    QVERIFY(support.choose("EditPaste"));
+    QVERIFY(support.choose(MenuItems::EditPaste));
     QVERIFY(w->InputField()->pasting());
     QCoreApplication::processEvents();
     QVERIFY(w->InputField()->pasting());
@@ -1180,7 +1180,7 @@ void TestConverterWindow::longPasteGoesInBySlices() {
         QTest::mouseClick(w->ConvertButton(), Qt::LeftButton);
         QCOMPARE(w->Outputfield()->text(), expectedOutput(w, whole));
     } else if (meanwhile == QLatin1String("Clear")) {
-        QVERIFY(support.choose("EditClearField"));
+        QVERIFY(support.choose(MenuItems::EditClearField));
         expectedInput.clear();
     }
     QTRY_VERIFY_WITH_TIMEOUT(!w->InputField()->pasting(), 10000);
@@ -1193,7 +1193,7 @@ void TestConverterWindow::longPasteGoesInBySlices() {
     if (meanwhile == QLatin1String("nothing")) {
         QCOMPARE(changes.count(), 1);
         QCOMPARE(w->InputField()->textCursor().position(), whole.size());
-        QVERIFY(support.choose("EditUndo"));
+        QVERIFY(support.choose(MenuItems::EditUndo));
         QCOMPARE(w->InputField()->text(), before);
     }
 }
@@ -1245,7 +1245,7 @@ void TestConverterWindow::readersOfTheOutputSeeTheCurrentInput() {
         QTest::mouseClick(w->ConvertButton(), Qt::LeftButton);
         acted = w->Outputfield()->text();
     } else if (reader == QLatin1String("Add Scrap")) {
-        QVERIFY(support.choose("ScrapAddScrap"));
+        QVERIFY(support.choose(MenuItems::ScrapAddScrap));
         QCOMPARE(board->scrapCount(), 1);
         acted = board->document().getScrap(0)->text;
     } else if (reader == QLatin1String("drag")) {

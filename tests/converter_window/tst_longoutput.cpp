@@ -8,6 +8,7 @@
 #include "conversion/ConversionPipeline.h"
 #include "converter_window/layout/TextArea.h"
 #include "converter_window/layout/TextAreaAccessible.h"
+#include "platform/MenuItems.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -226,7 +227,8 @@ void TestLongOutput::userActionsAnswerAlikeAtAnyLength_data() {
                keys({key(Qt::Key_A, Qt::ControlModifier), key(Qt::Key_C, Qt::ControlModifier)}))
         << true;
     QTest::newRow("Select All item")
-        << onOutput([this](Session&) { QVERIFY(support.choose("EditSelectAll")); }) << true;
+        << onOutput([this](Session&) { QVERIFY(support.choose(MenuItems::EditSelectAll)); })
+        << true;
     QTest::newRow("Tab into the output") << Action([](Session& s) {
         s.w->InputField()->setFocus(Qt::OtherFocusReason);
         keys({key(Qt::Key_Tab)})(s);
@@ -361,7 +363,7 @@ void TestLongOutput::assistiveTechnologyHearsOfChanges() {
     }
     output->setText(longer);
     focus(output);
-    QVERIFY(support.choose("EditSelectAll"));
+    QVERIFY(support.choose(MenuItems::EditSelectAll));
     QCOMPARE(selectionEnd, int(longer.size()));
     TextAreaAccessible::listener = {};
 }

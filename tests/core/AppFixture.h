@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "core/LectoriaMenuBar.h"
 #include "core/Startup.h"
+#include "platform/MenuItems.h"
 #include "platform/Seams.h"
 
 #include <QApplication>
@@ -84,7 +85,7 @@ struct AppFixture {
 
     // Chooses a menu item as the user does: it must be enabled when the menus are brought up to
     // date. Returns false, running nothing, when it is disabled.
-    bool choose(const char* name) {
+    bool choose(const QString& name) {
         app->runMenuEnabling();
         QAction* menuItem = item(name);
         if (!menuItem || !menuItem->isEnabled())
@@ -93,9 +94,11 @@ struct AppFixture {
         return true;
     }
 
-    QAction* item(const char* name) const {
-        return sharedLectoriaMenuBar()->findItem(QLatin1String(name));
-    }
+    // Runs a command although the menus may have it disabled, which a user cannot do: only for
+    // tests that prove a handler checks its own preconditions when enabling said no.
+    void dispatchBypassingEnabling(const QString& name) { app->dispatch(name); }
+
+    QAction* item(const QString& name) const { return sharedLectoriaMenuBar()->findItem(name); }
 
     template <typename W> QList<W*> windowsOf() const {
         QList<W*> list;

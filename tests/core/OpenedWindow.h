@@ -8,6 +8,7 @@
 #include "converter_window/LectoriaWindow.h"
 #include "help_about/AboutWindow.h"
 #include "help_about/Guidepost.h"
+#include "platform/MenuItems.h"
 #include "preferences_window/PreferencesWindow.h"
 #include "scrapboard/ScrapboardWindow.h"
 
@@ -16,10 +17,9 @@
 #include <QtTest>
 #include <functional>
 
-inline void inWindowOpenedBy(AppFixture& f, const char* command,
+inline void inWindowOpenedBy(AppFixture& f, const QString& name,
                              const std::function<void(QWidget*)>& look) {
-    const QString name = QLatin1String(command);
-    if (name == QLatin1String("FilePreferences")) {
+    if (name == MenuItems::FilePreferences) {
         bool looked = false;
         QTimer::singleShot(0, [&] {
             QWidget* dialog = QApplication::activeModalWidget();
@@ -29,20 +29,20 @@ inline void inWindowOpenedBy(AppFixture& f, const char* command,
             looked = true;
             dialog->close();
         });
-        QVERIFY2(f.choose(command), command);
+        QVERIFY2(f.choose(name), qPrintable(name));
         QVERIFY2(looked, "the preferences dialog did not open");
         return;
     }
-    QVERIFY2(f.choose(command), command);
+    QVERIFY2(f.choose(name), qPrintable(name));
     QWidget* window = nullptr;
-    if (name == QLatin1String("FileNewLectoriaWindow"))
+    if (name == MenuItems::FileNewLectoriaWindow)
         window = f.windowsOf<LectoriaWindow>().value(0);
-    else if (name == QLatin1String("FileNewScrapWindow"))
+    else if (name == MenuItems::FileNewScrapWindow)
         window = f.windowsOf<ScrapboardWindow>().value(0);
-    else if (name == QLatin1String("HelpLectoriaHelp"))
+    else if (name == MenuItems::HelpLectoriaHelp)
         window = Guidepost::helpWindow();
-    else if (name == QLatin1String("HelpAboutLectoria"))
+    else if (name == MenuItems::HelpAboutLectoria)
         window = f.app->aboutWindow();
-    QVERIFY2(window && window->isVisible(), command);
+    QVERIFY2(window && window->isVisible(), qPrintable(name));
     look(window);
 }

@@ -9,6 +9,7 @@
 #include "help_about/Guidepost.h"
 #include "help_about/GuidepostToolbar.h"
 #include "help_about/GuidepostWindow.h"
+#include "platform/MenuItems.h"
 #include "platform/WindowSplitter.h"
 #include "preferences_window/PreferencesWindow.h"
 #include "scrapboard/ScrapboardWindow.h"
@@ -39,9 +40,9 @@ private slots:
 
 private:
     // Runs a menu command through its shared item, as a click would; fails when it is disabled.
-    void choose(const char* name) { QVERIFY2(f.choose(name), name); }
+    void choose(const QString& name) { QVERIFY2(f.choose(name), qPrintable(name)); }
 
-    void inWindowOpenedBy(const char* command, const std::function<void(QWidget*)>& look) {
+    void inWindowOpenedBy(const QString& command, const std::function<void(QWidget*)>& look) {
         ::inWindowOpenedBy(f, command, look);
     }
 
@@ -51,7 +52,7 @@ private:
     }
 
     LectoriaWindow* newConverter() {
-        choose("FileNewLectoriaWindow");
+        choose(MenuItems::FileNewLectoriaWindow);
         QList<LectoriaWindow*> windows = f.windowsOf<LectoriaWindow>();
         return windows.isEmpty() ? nullptr : windows.last();
     }
@@ -60,19 +61,19 @@ private:
 };
 
 void TestAccessibility::everyFocusableControlHasAName_data() {
-    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<QString>("command");
     QTest::addColumn<bool>("hasControls"); // the About window shows only a picture
-    QTest::newRow("converter") << QByteArray("FileNewLectoriaWindow") << true;
-    QTest::newRow("scrapboard") << QByteArray("FileNewScrapWindow") << true;
-    QTest::newRow("preferences") << QByteArray("FilePreferences") << true;
-    QTest::newRow("help") << QByteArray("HelpLectoriaHelp") << true;
-    QTest::newRow("about") << QByteArray("HelpAboutLectoria") << false;
+    QTest::newRow("converter") << QString(MenuItems::FileNewLectoriaWindow) << true;
+    QTest::newRow("scrapboard") << QString(MenuItems::FileNewScrapWindow) << true;
+    QTest::newRow("preferences") << QString(MenuItems::FilePreferences) << true;
+    QTest::newRow("help") << QString(MenuItems::HelpLectoriaHelp) << true;
+    QTest::newRow("about") << QString(MenuItems::HelpAboutLectoria) << false;
 }
 
 void TestAccessibility::everyFocusableControlHasAName() {
-    QFETCH(QByteArray, command);
+    QFETCH(QString, command);
     QFETCH(bool, hasControls);
-    inWindowOpenedBy(command.constData(), [&](QWidget* window) {
+    inWindowOpenedBy(command, [&](QWidget* window) {
         QStringList unnamed;
         int focusable = 0;
         for (QWidget* w : window->findChildren<QWidget*>()) {
@@ -120,22 +121,22 @@ void TestAccessibility::converterControlsAreNamed() {
 }
 
 void TestAccessibility::labelsNameTheirFields_data() {
-    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("field");
-    QTest::newRow("citation") << QByteArray("FileNewLectoriaWindow") << "CitationLabel"
+    QTest::newRow("citation") << QString(MenuItems::FileNewLectoriaWindow) << "CitationLabel"
                               << "CitationField";
-    QTest::newRow("location") << QByteArray("FileNewScrapWindow") << "LocationLabel"
+    QTest::newRow("location") << QString(MenuItems::FileNewScrapWindow) << "LocationLabel"
                               << "LocationPopup";
-    QTest::newRow("style") << QByteArray("FileNewScrapWindow") << "StyleLabel"
+    QTest::newRow("style") << QString(MenuItems::FileNewScrapWindow) << "StyleLabel"
                            << "StylePopup";
 }
 
 void TestAccessibility::labelsNameTheirFields() {
-    QFETCH(QByteArray, command);
+    QFETCH(QString, command);
     QFETCH(QString, label);
     QFETCH(QString, field);
-    inWindowOpenedBy(command.constData(), [&](QWidget* window) {
+    inWindowOpenedBy(command, [&](QWidget* window) {
         auto* l = window->findChild<QLabel*>(label);
         QWidget* target = window->findChild<QWidget*>(field);
         QVERIFY(l && target);
@@ -185,7 +186,7 @@ void TestAccessibility::converterSplitterIsANamedGrip() {
 
 // The toolbar's buttons take no focus, but assistive technology still finds and presses them.
 void TestAccessibility::helpToolbarButtonsAreNamed() {
-    inWindowOpenedBy("HelpLectoriaHelp", [&](QWidget* window) {
+    inWindowOpenedBy(MenuItems::HelpLectoriaHelp, [&](QWidget* window) {
         auto* bar = static_cast<GuidepostWindow*>(window)->HelpViewerToolbarInstance();
         QVERIFY(bar);
         const QList<QPair<QAction*, bool>> commands = {

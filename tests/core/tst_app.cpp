@@ -7,6 +7,7 @@
 #include "help_about/Guidepost.h"
 #include "platform/ControlHooks.h"
 #include "platform/FileAccess.h"
+#include "platform/MenuItems.h"
 #include "scrapboard/ScrapboardWindow.h"
 
 #include <QClipboard>
@@ -50,7 +51,7 @@ private Q_SLOTS:
 
 private:
     // Runs a menu command through its shared item, as a click would; fails when it is disabled.
-    void choose(const char* name) { QVERIFY2(f.choose(name), name); }
+    void choose(const QString& name) { QVERIFY2(f.choose(name), qPrintable(name)); }
 
     QStringList boardTitles() const {
         QStringList titles;
@@ -64,9 +65,9 @@ private:
 };
 
 void TestApp::windowsAreNumberedOnTheirOwn() {
-    f.app->dispatch(QStringLiteral("FileNewLectoriaWindow"));
-    f.app->dispatch(QStringLiteral("FileNewScrapWindow"));
-    f.app->dispatch(QStringLiteral("FileNewLectoriaWindow"));
+    QVERIFY(f.choose(MenuItems::FileNewLectoriaWindow));
+    QVERIFY(f.choose(MenuItems::FileNewScrapWindow));
+    QVERIFY(f.choose(MenuItems::FileNewLectoriaWindow));
     QStringList titles;
     for (auto* w : f.windowsOf<LectoriaWindow>())
         titles << w->windowTitle();
@@ -74,7 +75,7 @@ void TestApp::windowsAreNumberedOnTheirOwn() {
     QCOMPARE(titles, (QStringList{"Lectoria 1", "Lectoria 2"}));
     auto* first = f.windowsOf<LectoriaWindow>().last();
     first->close();
-    f.app->dispatch(QStringLiteral("FileNewLectoriaWindow"));
+    QVERIFY(f.choose(MenuItems::FileNewLectoriaWindow));
     QCOMPARE(f.windowsOf<LectoriaWindow>().first()->windowTitle(), QStringLiteral("Lectoria 3"));
     QCOMPARE(f.windowsOf<ScrapboardWindow>().first()->plainTitle(), QStringLiteral("Untitled 1"));
 }
@@ -85,12 +86,12 @@ void TestApp::openingADocumentTakesNoNumber() {
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
     f.fileAnswers << path;
-    f.app->dispatch(QStringLiteral("FileOpen"));
+    QVERIFY(f.choose(MenuItems::FileOpen));
     QCOMPARE(f.fileFilters, QStringList{QStringLiteral("Scraps (*.lscr)")});
     QCOMPARE(f.windowsOf<ScrapboardWindow>().size(), 1);
     QCOMPARE(f.windowsOf<ScrapboardWindow>().first()->plainTitle(),
              QStringLiteral("Sermon notes.v2"));
-    f.app->dispatch(QStringLiteral("FileNewScrapWindow"));
+    QVERIFY(f.choose(MenuItems::FileNewScrapWindow));
     QCOMPARE(f.windowsOf<ScrapboardWindow>().first()->plainTitle(), QStringLiteral("Untitled 1"));
     QVERIFY(f.alerts.isEmpty());
 }
@@ -116,14 +117,14 @@ void TestApp::openFailureIsReportedOnce() {
     text.close();
     const QString path = f.dir->filePath(name);
     f.fileAnswers << path;
-    choose("FileOpen");
+    choose(MenuItems::FileOpen);
     QCOMPARE(f.alertMessages(), QStringList{QStringLiteral("Unable to open file.")});
     QCOMPARE(f.alerts.first().explanation, QDir::toNativeSeparators(path) + "\n" + reason);
     QVERIFY(f.windowsOf<ScrapboardWindow>().isEmpty());
 }
 
 void TestApp::openDialogCancelDoesNothing() {
-    f.app->dispatch(QStringLiteral("FileOpen"));
+    QVERIFY(f.choose(MenuItems::FileOpen));
     QCOMPARE(f.fileFilters.size(), 1);
     QVERIFY(f.alerts.isEmpty());
     QVERIFY(f.app->windows().all().isEmpty());
@@ -154,7 +155,7 @@ void TestApp::openRefusesWhatIsNoRegularFile() {
     QElapsedTimer clock;
     clock.start();
     f.fileAnswers << path;
-    choose("FileOpen");
+    choose(MenuItems::FileOpen);
     if (fifo) {
         fifo->finish();
         QVERIFY2(!fifo->rescued(), "opening waited for the FIFO's other end");
@@ -281,7 +282,9 @@ void TestApp::commandRouting() {
     edit->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), edit);
     QStringList log;
-    const QString name = QStringLiteral("TestCommand");
+    // An item that neither the scrapboard nor its field answers, and whose application handler
+    // the rows replace.
+    const QString name = MenuItems::HelpGoToBibleGateway;
     auto add = [&](HandlerTable& table, const QString& answer, const QString& who) {
         if (!answer.isEmpty())
             table.addHandler(name, [&log, answer, who] {
@@ -292,7 +295,7 @@ void TestApp::commandRouting() {
     add(ControlHooks::of(edit)->menuHandlers(), control, QStringLiteral("control"));
     add(w->menuHandlers(), window, QStringLiteral("window"));
     add(f.app->menuHandlers(), application, QStringLiteral("application"));
-    f.app->dispatch(name);
+    QVERIFY(f.choose(name));
     QCOMPARE(log, ran);
 }
 
@@ -301,40 +304,40 @@ void TestApp::closeWithoutHandlerUsesTheCloseRequest() {
     AppFixture::activate(board);
     board->addScrap(QStringLiteral("John 3:16"), QStringLiteral("For God so loved"));
     f.app->runMenuEnabling();
-    QVERIFY(f.item("FileClose")->isEnabled());
-    f.app->dispatch(QStringLiteral("FileClose")); // answered Cancel
+    QVERIFY(f.item(MenuItems::FileClose)->isEnabled());
+    QVERIFY(f.choose(MenuItems::FileClose)); // answered Cancel
     QCOMPARE(f.alerts.size(), 1);
     QCOMPARE(f.alerts.first().verb, QStringLiteral("Close"));
     QVERIFY(board->isVisible());
     f.answers << true;
-    f.app->dispatch(QStringLiteral("FileClose"));
+    QVERIFY(f.choose(MenuItems::FileClose));
     QVERIFY(!board->isVisible());
 }
 
 void TestApp::enablingFollowsState() {
     f.app->runMenuEnabling();
     // Nothing open: no Close, no Save, no Clear Target; application commands answer.
-    QVERIFY(!f.item("FileClose")->isEnabled());
-    QVERIFY(!f.item("FileSave")->isEnabled());
-    QVERIFY(!f.item("ScrapClearTarget")->isEnabled());
-    QVERIFY(f.item("FileNewLectoriaWindow")->isEnabled());
-    QVERIFY(f.item("FileQuit")->isEnabled());
-    QVERIFY(!f.item("EditCopy")->isEnabled());
+    QVERIFY(!f.item(MenuItems::FileClose)->isEnabled());
+    QVERIFY(!f.item(MenuItems::FileSave)->isEnabled());
+    QVERIFY(!f.item(MenuItems::ScrapClearTarget)->isEnabled());
+    QVERIFY(f.item(MenuItems::FileNewLectoriaWindow)->isEnabled());
+    QVERIFY(f.item(MenuItems::FileQuit)->isEnabled());
+    QVERIFY(!f.item(MenuItems::EditCopy)->isEnabled());
 
     auto* board = new ScrapboardWindow(1);
     AppFixture::activate(board);
     f.app->runMenuEnabling();
-    QVERIFY(!f.item("FileSave")->isEnabled()); // nothing unsaved yet
+    QVERIFY(!f.item(MenuItems::FileSave)->isEnabled()); // nothing unsaved yet
     board->addScrap(QStringLiteral("Ps 23:1"), QStringLiteral("The LORD is my shepherd"));
     f.app->runMenuEnabling();
-    QVERIFY(f.item("FileSave")->isEnabled());
-    QVERIFY(f.item("ScrapMakeTarget")->isEnabled());
-    f.app->dispatch(QStringLiteral("ScrapMakeTarget"));
+    QVERIFY(f.item(MenuItems::FileSave)->isEnabled());
+    QVERIFY(f.item(MenuItems::ScrapMakeTarget)->isEnabled());
+    QVERIFY(f.choose(MenuItems::ScrapMakeTarget));
     f.app->runMenuEnabling();
-    QVERIFY(f.item("ScrapClearTarget")->isEnabled());
-    f.app->dispatch(QStringLiteral("ScrapClearTarget"));
+    QVERIFY(f.item(MenuItems::ScrapClearTarget)->isEnabled());
+    QVERIFY(f.choose(MenuItems::ScrapClearTarget));
     f.app->runMenuEnabling();
-    QVERIFY(!f.item("ScrapClearTarget")->isEnabled());
+    QVERIFY(!f.item(MenuItems::ScrapClearTarget)->isEnabled());
 
     // Standard text editing answers while a text field has the focus.
     auto* edit = new QLineEdit(board);
@@ -342,12 +345,12 @@ void TestApp::enablingFollowsState() {
     edit->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), edit);
     f.app->runMenuEnabling();
-    QVERIFY(f.item("EditCopy")->isEnabled());
-    QVERIFY(f.item("EditPaste")->isEnabled());
+    QVERIFY(f.item(MenuItems::EditCopy)->isEnabled());
+    QVERIFY(f.item(MenuItems::EditPaste)->isEnabled());
     edit->setReadOnly(true);
     f.app->runMenuEnabling();
-    QVERIFY(f.item("EditCopy")->isEnabled());
-    QVERIFY(!f.item("EditPaste")->isEnabled());
+    QVERIFY(f.item(MenuItems::EditCopy)->isEnabled());
+    QVERIFY(!f.item(MenuItems::EditPaste)->isEnabled());
 }
 
 void TestApp::targetMovesTheMark() {
@@ -400,7 +403,7 @@ void TestApp::quitQuestion() {
     if (dirty)
         board->addScrap(QStringLiteral("Gen 1:1"), QStringLiteral("In the beginning"));
     f.answers = answers;
-    f.app->dispatch(QStringLiteral("FileQuit"));
+    QVERIFY(f.choose(MenuItems::FileQuit));
     QCOMPARE(f.alerts.size(), questions);
     if (questions) {
         QCOMPARE(f.alerts.first().message, QStringLiteral("There are unsaved changes."));
@@ -419,7 +422,7 @@ void TestApp::closeAllClosesBackToFront() {
     auto* front = new ScrapboardWindow(3);
     front->show();
     front->addScrap(QStringLiteral("Mk 1:1"), QStringLiteral("The beginning of the gospel"));
-    f.app->dispatch(QStringLiteral("FileCloseAll")); // the unsaved board answers Cancel
+    QVERIFY(f.choose(MenuItems::FileCloseAll)); // the unsaved board answers Cancel
     QCOMPARE(f.alerts.size(), 1);
     QVERIFY(!back->isVisible());
     QVERIFY(front->isVisible());
@@ -428,29 +431,29 @@ void TestApp::closeAllClosesBackToFront() {
 }
 
 void TestApp::aboutIsOneWindow() {
-    f.app->dispatch(QStringLiteral("HelpAboutLectoria"));
+    QVERIFY(f.choose(MenuItems::HelpAboutLectoria));
     AboutWindow* first = f.app->aboutWindow();
     QVERIFY(first && first->isVisible());
     first->close();
     QVERIFY(!first->isVisible());
-    f.app->dispatch(QStringLiteral("HelpAboutLectoria"));
+    QVERIFY(f.choose(MenuItems::HelpAboutLectoria));
     QCOMPARE(f.app->aboutWindow(), first);
     QVERIFY(first->isVisible());
 }
 
 void TestApp::helpWindowHidesOnClose() {
-    f.app->dispatch(QStringLiteral("HelpLectoriaHelp"));
+    QVERIFY(f.choose(MenuItems::HelpLectoriaHelp));
     GuidepostWindow* help = Guidepost::helpWindow();
     QVERIFY(help && help->isVisible());
     help->close();
     QVERIFY(!help->isVisible());
-    f.app->dispatch(QStringLiteral("HelpLectoriaHelp"));
+    QVERIFY(f.choose(MenuItems::HelpLectoriaHelp));
     QCOMPARE(Guidepost::helpWindow(), help);
     QVERIFY(help->isVisible());
 }
 
 void TestApp::helpCommandOpensWebSite() {
-    f.app->dispatch(QStringLiteral("HelpGoToBibleGateway"));
+    QVERIFY(f.choose(MenuItems::HelpGoToBibleGateway));
     QCOMPARE(f.openedUrls, QList<QUrl>{QUrl(QStringLiteral("https://www.biblegateway.com/"))});
 }
 
@@ -469,7 +472,9 @@ void TestApp::disabledItemKeyDoesNothing() {
     AppFixture::activate(w);
     edit->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), edit);
-    ControlHooks::of(edit)->enableMenuItems = [&] { f.item("EditCopy")->setEnabled(copyEnabled); };
+    ControlHooks::of(edit)->enableMenuItems = [&] {
+        f.item(MenuItems::EditCopy)->setEnabled(copyEnabled);
+    };
     QApplication::clipboard()->setText(QStringLiteral("before"));
     edit->selectAll();
     f.app->requestMenuUpdate();
@@ -483,9 +488,10 @@ void TestApp::disabledItemKeyDoesNothing() {
 }
 
 void TestApp::escapedErrorIsFatal() {
-    f.app->menuHandlers().addHandler(
-        QStringLiteral("Boom"), []() -> bool { throw std::runtime_error("the disk caught fire"); });
-    f.app->dispatch(QStringLiteral("Boom"));
+    f.app->menuHandlers().addHandler(MenuItems::HelpGoToBibleGateway, []() -> bool {
+        throw std::runtime_error("the disk caught fire");
+    });
+    QVERIFY(f.choose(MenuItems::HelpGoToBibleGateway));
     QCOMPARE(f.alertMessages(),
              QStringList{QStringLiteral("Fatal error: Lectoria will now quit.")});
     QCOMPARE(f.alerts.first().explanation, QStringLiteral("the disk caught fire"));
@@ -493,8 +499,8 @@ void TestApp::escapedErrorIsFatal() {
 }
 
 void TestApp::lastMainWindowClosingQuits() {
-    f.app->dispatch(QStringLiteral("FileNewLectoriaWindow"));
-    f.app->dispatch(QStringLiteral("HelpAboutLectoria"));
+    QVERIFY(f.choose(MenuItems::FileNewLectoriaWindow));
+    QVERIFY(f.choose(MenuItems::HelpAboutLectoria));
     auto* window = f.windowsOf<LectoriaWindow>().first();
     window->close();
     // The About window does not keep the application alive.

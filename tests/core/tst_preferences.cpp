@@ -9,6 +9,7 @@
 #include "core/KwString.h"
 #include "core/LectoriaMenuBar.h"
 #include "core/MacPreferences.h"
+#include "platform/MenuItems.h"
 #include "platform/Seams.h"
 #include "preferences_window/PreferencesWindow.h"
 
@@ -469,13 +470,14 @@ bool closePreferences(AppFixture& f) {
         if (!closed)
             dialog->close();
     });
-    return f.choose("FilePreferences") && closed;
+    return f.choose(MenuItems::FilePreferences) && closed;
 }
 
 // The boxes of a converter window opened now, through its menu item: which options are off.
 QStringList optionsOffInNewWindow(AppFixture& f) {
     const int before = f.windowsOf<LectoriaWindow>().size();
-    if (!f.choose("FileNewLectoriaWindow") || f.windowsOf<LectoriaWindow>().size() != before + 1)
+    if (!f.choose(MenuItems::FileNewLectoriaWindow) ||
+        f.windowsOf<LectoriaWindow>().size() != before + 1)
         return {QStringLiteral("(no new window)")};
     LectoriaWindow* window = f.windowsOf<LectoriaWindow>().last();
     QStringList off;
@@ -652,7 +654,7 @@ void TestPreferences::noHomeFolder() {
         if (!closed)
             dialog->close();
     });
-    QVERIFY(f.choose("FilePreferences"));
+    QVERIFY(f.choose(MenuItems::FilePreferences));
     QVERIFY(closed);
     QCOMPARE(f.alertMessages(), QStringList()); // said once
     QCOMPARE(optionsOffInNewWindow(f), QStringList{QStringLiteral("autoConvert")});

@@ -8,6 +8,7 @@
 #include "help_about/AboutWindowDesign.h"
 #include "help_about/GuidepostWindowDesign.h"
 #include "platform/ControlSurface.h"
+#include "platform/MenuItems.h"
 #include "preferences_window/PreferencesWindowDesign.h"
 #include "scrapboard/ScrapboardWindowDesign.h"
 
@@ -32,25 +33,25 @@ private:
 };
 
 void TestWindowDesigns::everyWindowIsItsDesign_data() {
-    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<QString>("command");
     QTest::addColumn<DesignOf>("design");
-    QTest::newRow("converter") << QByteArray("FileNewLectoriaWindow")
+    QTest::newRow("converter") << QString(MenuItems::FileNewLectoriaWindow)
                                << DesignOf(&LectoriaWindowDesign::design);
-    QTest::newRow("scrapboard") << QByteArray("FileNewScrapWindow")
+    QTest::newRow("scrapboard") << QString(MenuItems::FileNewScrapWindow)
                                 << DesignOf(&ScrapboardWindowDesign::design);
-    QTest::newRow("preferences") << QByteArray("FilePreferences")
+    QTest::newRow("preferences") << QString(MenuItems::FilePreferences)
                                  << DesignOf(&PreferencesWindowDesign::design);
-    QTest::newRow("help") << QByteArray("HelpLectoriaHelp")
+    QTest::newRow("help") << QString(MenuItems::HelpLectoriaHelp)
                           << DesignOf(&GuidepostWindowDesign::design);
-    QTest::newRow("about") << QByteArray("HelpAboutLectoria")
+    QTest::newRow("about") << QString(MenuItems::HelpAboutLectoria)
                            << DesignOf(&AboutWindowDesign::design);
 }
 
 void TestWindowDesigns::everyWindowIsItsDesign() {
-    QFETCH(QByteArray, command);
+    QFETCH(QString, command);
     QFETCH(DesignOf, design);
     const WindowDesign::Window& table = design();
-    inWindowOpenedBy(f, command.constData(), [&](QWidget* window) {
+    inWindowOpenedBy(f, command, [&](QWidget* window) {
         auto* surface = window->findChild<ControlSurface*>(QStringLiteral("ContentArea"));
         QVERIFY(surface);
         QCOMPARE(surface->minimumSize(), table.leastSize);

@@ -1,3 +1,4 @@
+#include "platform/MenuItems.h"
 #include "tests/core/AppFixture.h"
 
 #include "core/NamedPictures.h"
@@ -204,7 +205,7 @@ void TestAboutWindow::versionIsDrawnOverThePicture() {
 }
 
 void TestAboutWindow::aboutCommandShowsOneWindow() {
-    f.app->dispatch(QStringLiteral("HelpAboutLectoria"));
+    QVERIFY(f.choose(MenuItems::HelpAboutLectoria));
     AboutWindow* window = f.app->aboutWindow();
     QVERIFY(window && window->isVisible());
     const QString text = window->VersionNumber()->text();
@@ -214,8 +215,8 @@ void TestAboutWindow::aboutCommandShowsOneWindow() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(f.app->aboutWindow(), window);
 
-    f.app->dispatch(QStringLiteral("HelpAboutLectoria"));
-    f.app->dispatch(QStringLiteral("HelpAboutLectoria"));
+    QVERIFY(f.choose(MenuItems::HelpAboutLectoria));
+    QVERIFY(f.choose(MenuItems::HelpAboutLectoria));
     QCOMPARE(f.app->aboutWindow(), window);
     QVERIFY(window->isVisible());
     QCOMPARE(window->VersionNumber()->text(), text);
@@ -225,7 +226,7 @@ void TestAboutWindow::aboutCommandShowsOneWindow() {
 }
 
 void TestAboutWindow::quittingClosesTheWindow() {
-    f.app->dispatch(QStringLiteral("HelpAboutLectoria"));
+    QVERIFY(f.choose(MenuItems::HelpAboutLectoria));
     QPointer<AboutWindow> window = f.app->aboutWindow();
     f.app->requestQuit();
     QCOMPARE(f.exitCodes, QList<int>{0});
@@ -245,10 +246,7 @@ void TestAboutWindow::menuKeysWorkWithAboutInFront_data() {
 
 void TestAboutWindow::menuKeysWorkWithAboutInFront() {
     QFETCH(int, key);
-    f.app->runMenuEnabling();
-    QAction* about = f.item("HelpAboutLectoria");
-    QVERIFY(about->isEnabled());
-    about->trigger();
+    QVERIFY(f.choose(MenuItems::HelpAboutLectoria));
     AboutWindow* window = f.app->aboutWindow();
     QVERIFY(window);
     AppFixture::activate(window);

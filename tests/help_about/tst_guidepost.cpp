@@ -1,3 +1,4 @@
+#include "platform/MenuItems.h"
 #include "tests/core/AppFixture.h"
 
 #include "core/NamedPictures.h"
@@ -97,7 +98,7 @@ void TestGuidepost::cleanup() {
 }
 
 GuidepostWindow* TestGuidepost::openHelp() {
-    f.app->dispatch(QStringLiteral("HelpLectoriaHelp"));
+    [&] { QVERIFY(f.choose(MenuItems::HelpLectoriaHelp)); }();
     GuidepostWindow* window = Guidepost::helpWindow();
     if (window)
         [&] { QVERIFY(QTest::qWaitForWindowExposed(window)); }();
@@ -405,20 +406,24 @@ void TestGuidepost::viewHandlesItsEditCommands_data() {
     QTest::addColumn<bool>("passedOn");
     QTest::addColumn<QString>("clipboard");
     QTest::addColumn<QString>("selection");
-    QTest::newRow("copy") << "EditCopy" << true << false << "Second page"
-                          << "Second page";
-    QTest::newRow("copy, nothing selected") << "EditCopy" << false << true << "before"
-                                            << "";
-    QTest::newRow("select all") << "EditSelectAll" << false << false << "before"
-                                << "*";
-    QTest::newRow("cut") << "EditCut" << true << true << "before"
-                         << "Second page";
-    QTest::newRow("paste") << "EditPaste" << true << true << "before"
-                           << "Second page";
-    QTest::newRow("delete") << "EditClear" << true << true << "before"
-                            << "Second page";
-    QTest::newRow("undo is not the view's") << "EditUndo" << true << true << "before"
-                                            << "Second page";
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("copy") << QString(MenuItems::EditCopy) << true << false << "Second page"
+                          << "Second page" << true;
+    QTest::newRow("copy, nothing selected")
+        << QString(MenuItems::EditCopy) << false << true << "before"
+        << "" << true;
+    QTest::newRow("select all") << QString(MenuItems::EditSelectAll) << false << false << "before"
+                                << "*" << true;
+    QTest::newRow("cut") << QString(MenuItems::EditCut) << true << true << "before"
+                         << "Second page" << true;
+    QTest::newRow("paste") << QString(MenuItems::EditPaste) << true << true << "before"
+                           << "Second page" << true;
+    // Delete is never enabled by itself, and the view passes it on: it stays grey.
+    QTest::newRow("delete") << QString(MenuItems::EditClear) << true << false << "before"
+                            << "Second page" << false;
+    QTest::newRow("undo is not the view's")
+        << QString(MenuItems::EditUndo) << true << true << "before"
+        << "Second page" << true;
 }
 
 void TestGuidepost::viewHandlesItsEditCommands() {
@@ -427,6 +432,7 @@ void TestGuidepost::viewHandlesItsEditCommands() {
     QFETCH(bool, passedOn);
     QFETCH(QString, clipboard);
     QFETCH(QString, selection);
+    QFETCH(bool, enabled);
     GuidepostWindow* window = openHelp();
     HelpBrowser* viewer = window->HelpViewer();
     AppFixture::activate(window);
@@ -442,7 +448,7 @@ void TestGuidepost::viewHandlesItsEditCommands() {
         return true;
     });
 
-    f.app->dispatch(command);
+    QCOMPARE(f.choose(command), enabled);
 
     QCOMPARE(reachedTheApplication, passedOn);
     QCOMPARE(QApplication::clipboard()->text(), clipboard);

@@ -4,6 +4,7 @@
 #include "converter_window/LectoriaWindow.h"
 #include "core/KwString.h"
 #include "platform/ControlSurface.h"
+#include "platform/MenuItems.h"
 #include "preferences_window/PreferencesWindow.h"
 #include "preferences_window/PreferencesWindowDesign.h"
 
@@ -121,11 +122,7 @@ bool TestPreferencesWindow::usePreferences(const std::function<void(PreferencesW
         if (!closedByItself)
             dialog->close();
     });
-    f.app->runMenuEnabling();
-    QAction* item = f.item("FilePreferences");
-    [&] { QVERIFY(item->isEnabled()); }();
-    if (item->isEnabled())
-        item->trigger();
+    [&] { QVERIFY(f.choose(MenuItems::FilePreferences)); }();
     return closedByItself;
 }
 
@@ -308,10 +305,7 @@ void TestPreferencesWindow::storesEachBoxUnderItsKey() {
     }
     QVERIFY(!f.app->getPrefs()->isDirty());
     // A converter window opened afterwards starts with it.
-    f.app->runMenuEnabling();
-    QAction* newWindow = f.item("FileNewLectoriaWindow");
-    QVERIFY(newWindow->isEnabled());
-    newWindow->trigger();
+    QVERIFY(f.choose(MenuItems::FileNewLectoriaWindow));
     QCOMPARE(f.windowsOf<LectoriaWindow>().size(), 1);
     LectoriaWindow* window = f.windowsOf<LectoriaWindow>().first();
     for (const OptionRow& row : OptionTable::rows())

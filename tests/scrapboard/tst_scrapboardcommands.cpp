@@ -1,6 +1,7 @@
 #include "ScrapboardFixture.h"
 
 #include "platform/FileAccess.h"
+#include "platform/MenuItems.h"
 
 #include <QDir>
 #include <QHeaderView>
@@ -108,7 +109,7 @@ void TestScrapboardCommands::openedBoardIsTitledAfterItsFile() {
     QVERIFY(!board->isDirty());
     QVERIFY(!board->isTarget());
     // Opening takes no number: the next new board is still the first.
-    QVERIFY(f.choose("FileNewScrapWindow"));
+    QVERIFY(f.choose(MenuItems::FileNewScrapWindow));
     auto* fresh = qobject_cast<ScrapboardWindow*>(f.app->windows().at(0));
     QVERIFY(fresh && fresh != board);
     QCOMPARE(fresh->plainTitle(), QStringLiteral("Untitled 1"));
@@ -204,7 +205,7 @@ void TestScrapboardCommands::fileShapesSaveByteForByte() {
     } else if (words[0] == "delete") {
         ScrapboardFixture::select(list, {words[1].toInt()});
         f.answers << true;
-        QVERIFY(f.choose("EditClear"));
+        QVERIFY(f.choose(MenuItems::EditClear));
     } else if (words[0] == "sort") {
         ScrapboardFixture::clickHeading(list, 0);
     } else if (words[0] == "drag") {
@@ -217,7 +218,7 @@ void TestScrapboardCommands::fileShapesSaveByteForByte() {
         board->addScrap(QStringLiteral("C"), QStringLiteral("c"));
     }
     QVERIFY(board->isDirty());
-    QVERIFY(f.choose("FileSave"));
+    QVERIFY(f.choose(MenuItems::FileSave));
     QCOMPARE(readFile(path), saved);
 }
 
@@ -266,7 +267,7 @@ void TestScrapboardCommands::saveAsOntoAFileOpenElsewhereIsRefused() {
     const QByteArray before = readFile(f.path(QStringLiteral("other.lscr")));
     ScrapboardWindow* board = f.boardWith({{"New", "new"}});
     f.fileAnswers << f.path(QStringLiteral("other"));
-    QVERIFY(f.choose("FileSaveAs"));
+    QVERIFY(f.choose(MenuItems::FileSaveAs));
     // Refused before any question about replacing the file.
     QCOMPARE(f.alertMessages(), QStringList{QStringLiteral("Unable to save file.")});
     QCOMPARE(readFile(f.path(QStringLiteral("other.lscr"))), before);
@@ -294,34 +295,29 @@ void TestScrapboardCommands::firstSaveAsksForAFile_data() {
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("written");
     QTest::addColumn<QString>("title");
-    QTest::newRow("Save, name with extension") << "FileSave"
-                                               << "notes.lscr"
+    QTest::newRow("Save, name with extension") << QString(MenuItems::FileSave) << "notes.lscr"
                                                << "notes.lscr"
                                                << "notes";
-    QTest::newRow("Save, name without extension") << "FileSave"
-                                                  << "notes"
+    QTest::newRow("Save, name without extension") << QString(MenuItems::FileSave) << "notes"
                                                   << "notes.lscr"
                                                   << "notes";
-    QTest::newRow("Save As, other extension") << "FileSaveAs"
-                                              << "notes.txt"
+    QTest::newRow("Save As, other extension") << QString(MenuItems::FileSaveAs) << "notes.txt"
                                               << "notes.txt.lscr"
                                               << "notes.txt";
-    QTest::newRow("Save As, full stop inside") << "FileSaveAs"
-                                               << "Romans 8.28"
+    QTest::newRow("Save As, full stop inside") << QString(MenuItems::FileSaveAs) << "Romans 8.28"
                                                << "Romans 8.28.lscr"
                                                << "Romans 8.28";
-    QTest::newRow("Save As, extension in capitals") << "FileSaveAs"
-                                                    << "NOTES.LSCR"
-                                                    << "NOTES.LSCR"
-                                                    << "NOTES";
-    QTest::newRow("Save As, trailing full stop") << "FileSaveAs"
-                                                 << "notes."
+    QTest::newRow("Save As, extension in capitals")
+        << QString(MenuItems::FileSaveAs) << "NOTES.LSCR"
+        << "NOTES.LSCR"
+        << "NOTES";
+    QTest::newRow("Save As, trailing full stop") << QString(MenuItems::FileSaveAs) << "notes."
                                                  << "notes.lscr"
                                                  << "notes";
-    QTest::newRow("Save As, extension doubled") << "FileSaveAs"
-                                                << "notes.lscr.lscr"
-                                                << "notes.lscr.lscr"
-                                                << "notes.lscr";
+    QTest::newRow("Save As, extension doubled")
+        << QString(MenuItems::FileSaveAs) << "notes.lscr.lscr"
+        << "notes.lscr.lscr"
+        << "notes.lscr";
 }
 
 void TestScrapboardCommands::firstSaveAsksForAFile() {
@@ -348,13 +344,13 @@ void TestScrapboardCommands::firstSaveAsksForAFile() {
 void TestScrapboardCommands::laterSavesWriteWithoutAsking() {
     ScrapboardWindow* board = f.boardWith({{"A", "a"}});
     f.fileAnswers << f.path(QStringLiteral("board.lscr"));
-    QVERIFY(f.choose("FileSave"));
+    QVERIFY(f.choose(MenuItems::FileSave));
     f.app->runMenuEnabling();
-    QVERIFY(!f.item("FileSave")->isEnabled());
+    QVERIFY(!f.item(MenuItems::FileSave)->isEnabled());
     board->addScrap(QStringLiteral("B"), QStringLiteral("b"));
     f.app->runMenuEnabling();
-    QVERIFY(f.item("FileSave")->isEnabled());
-    QVERIFY(f.choose("FileSave"));
+    QVERIFY(f.item(MenuItems::FileSave)->isEnabled());
+    QVERIFY(f.choose(MenuItems::FileSave));
     QCOMPARE(f.dialogs.size(), 1);
     QCOMPARE(ScrapboardFixture::readScraps(f.path(QStringLiteral("board.lscr"))),
              (Pairs{{"A", "a"}, {"B", "b"}}));
@@ -363,8 +359,8 @@ void TestScrapboardCommands::laterSavesWriteWithoutAsking() {
 
 void TestScrapboardCommands::saveAsCancelledChangesNothing() {
     ScrapboardWindow* board = f.boardWith({{"A", "a"}});
-    QVERIFY(f.choose("FileSaveAs"));
-    QVERIFY(f.choose("FileSave")); // still untitled: asks again
+    QVERIFY(f.choose(MenuItems::FileSaveAs));
+    QVERIFY(f.choose(MenuItems::FileSave)); // still untitled: asks again
     QCOMPARE(f.dialogs.size(), 2);
     QVERIFY(board->isDirty());
     QVERIFY(!board->document().hasFolderItem());
@@ -376,13 +372,13 @@ void TestScrapboardCommands::saveAsMovesABoundBoard() {
     ScrapboardWindow* board = openBoard(QStringLiteral("first.lscr"), {{"A", "a"}});
     board->addScrap(QStringLiteral("B"), QStringLiteral("b"));
     f.fileAnswers << f.path(QStringLiteral("second.lscr"));
-    QVERIFY(f.choose("FileSaveAs"));
+    QVERIFY(f.choose(MenuItems::FileSaveAs));
     QCOMPARE(f.dialogs.first().proposedName, QStringLiteral("Untitled.lscr"));
     QCOMPARE(board->plainTitle(), QStringLiteral("second"));
     QCOMPARE(ScrapboardFixture::readScraps(f.path(QStringLiteral("first.lscr"))),
              (Pairs{{"A", "a"}}));
     board->addScrap(QStringLiteral("C"), QStringLiteral("c"));
-    QVERIFY(f.choose("FileSave"));
+    QVERIFY(f.choose(MenuItems::FileSave));
     QCOMPARE(ScrapboardFixture::readScraps(f.path(QStringLiteral("second.lscr"))),
              (Pairs{{"A", "a"}, {"B", "b"}, {"C", "c"}}));
 }
@@ -398,15 +394,15 @@ void TestScrapboardCommands::failedSaveKeepsTheChanges() {
     QVERIFY(QDir(f.dir->path()).mkdir(QStringLiteral("taken.lscr")));
     ScrapboardWindow* board = f.boardWith({{"A", "a"}});
     f.fileAnswers << f.path(chosen);
-    QVERIFY(f.choose("FileSave"));
+    QVERIFY(f.choose(MenuItems::FileSave));
     QCOMPARE(f.alertMessages(), QStringList{QStringLiteral("Unable to save file.")});
     QVERIFY(!f.alerts.first().explanation.isEmpty()); // the system's reason
     QVERIFY(board->isDirty());
     QVERIFY(board->isWindowModified());
     QCOMPARE(board->plainTitle(), QStringLiteral("Untitled 1"));
     QVERIFY(!board->document().hasFolderItem());
-    QVERIFY(f.exitCodes.isEmpty()); // an expected failure, not a fatal one
-    QVERIFY(f.choose("FileSave"));  // so Save still asks where to save
+    QVERIFY(f.exitCodes.isEmpty());         // an expected failure, not a fatal one
+    QVERIFY(f.choose(MenuItems::FileSave)); // so Save still asks where to save
     QCOMPARE(f.dialogs.size(), 2);
 }
 
@@ -414,11 +410,11 @@ void TestScrapboardCommands::failedSaveAsKeepsTheOldFile() {
     ScrapboardWindow* board = openBoard(QStringLiteral("kept.lscr"), {{"A", "a"}});
     board->addScrap(QStringLiteral("B"), QStringLiteral("b"));
     f.fileAnswers << f.path(QStringLiteral("no such folder/moved.lscr"));
-    QVERIFY(f.choose("FileSaveAs"));
+    QVERIFY(f.choose(MenuItems::FileSaveAs));
     QCOMPARE(f.alertMessages(), QStringList{QStringLiteral("Unable to save file.")});
     QCOMPARE(board->plainTitle(), QStringLiteral("kept"));
     QVERIFY(board->isDirty());
-    QVERIFY(f.choose("FileSave")); // goes to the file the title names
+    QVERIFY(f.choose(MenuItems::FileSave)); // goes to the file the title names
     QCOMPARE(f.dialogs.size(), 1);
     QCOMPARE(ScrapboardFixture::readScraps(f.path(QStringLiteral("kept.lscr"))),
              (Pairs{{"A", "a"}, {"B", "b"}}));
@@ -455,7 +451,7 @@ void TestScrapboardCommands::saveWritesTheShownOrder() {
     const Pairs shown = ScrapboardFixture::rows(board);
     QCOMPARE(shown.first().first, QStringLiteral("A"));
     QVERIFY(board->isDirty());
-    QVERIFY(f.choose("FileSave"));
+    QVERIFY(f.choose(MenuItems::FileSave));
     QVERIFY(!board->isDirty());
     QCOMPARE(ScrapboardFixture::readScraps(f.path(QStringLiteral("order.lscr"))), shown);
     // And the close question would have asked: the board was changed by the order alone.
@@ -487,7 +483,7 @@ void TestScrapboardCommands::saveAsAsksBeforeReplacingTheFinalName() {
     ScrapboardWindow* board = f.boardWith({{"New", "new"}});
     f.fileAnswers << f.path(chosen);
     f.answers << replace;
-    QVERIFY(f.choose("FileSaveAs"));
+    QVERIFY(f.choose(MenuItems::FileSaveAs));
     QCOMPARE(f.alerts.size(), 1);
     QCOMPARE(f.alerts.first().message, QStringLiteral("\u201C%1\u201D already exists.").arg(final));
     QCOMPARE(f.alerts.first().verb, QStringLiteral("Replace"));
@@ -508,7 +504,7 @@ void TestScrapboardCommands::saveWritesACitationBeingEdited() {
     ScrapboardWindow* board = openBoard(QStringLiteral("edit.lscr"), {{"Jn 1:1", "a"}});
     ScriptureListbox* list = board->Scriptures();
     QVERIFY(ScrapboardFixture::typeCitation(list, 0, QStringLiteral("John 1:1")));
-    QVERIFY(f.choose("FileSave"));
+    QVERIFY(f.choose(MenuItems::FileSave));
     QCOMPARE(ScrapboardFixture::readScraps(f.path(QStringLiteral("edit.lscr"))),
              (Pairs{{"John 1:1", "a"}}));
     QVERIFY(!board->isDirty());
@@ -528,7 +524,7 @@ void TestScrapboardCommands::revert() {
     board->addScrap(QStringLiteral("C"), QStringLiteral("c"));
     const Pairs changed = saved + Pairs{{"C", "c"}};
     f.answers << confirm;
-    QVERIFY(f.choose("FileRevert"));
+    QVERIFY(f.choose(MenuItems::FileRevert));
     QCOMPARE(f.alertMessages(), QStringList{QStringLiteral(
                                     "Are you sure you want to revert to the last saved version?")});
     QCOMPARE(f.alerts.first().verb, QStringLiteral("Revert"));
@@ -545,7 +541,7 @@ void TestScrapboardCommands::revertOfALostFileChangesNothing() {
     board->addScrap(QStringLiteral("B"), QStringLiteral("b"));
     QVERIFY(QFile::remove(f.path(QStringLiteral("lost.lscr"))));
     f.answers << true;
-    QVERIFY(f.choose("FileRevert"));
+    QVERIFY(f.choose(MenuItems::FileRevert));
     QCOMPARE(
         f.alertMessages(),
         (QStringList{QStringLiteral("Are you sure you want to revert to the last saved version?"),
@@ -562,7 +558,7 @@ void TestScrapboardCommands::revertOfAnUntitledBoardKeepsItChanged() {
     ScrapboardWindow* board = f.boardWith({{"B", "b"}, {"A", "a"}});
     ScrapboardFixture::clickHeading(board->Scriptures(), 0);
     f.answers << true;
-    QVERIFY(f.choose("FileRevert"));
+    QVERIFY(f.choose(MenuItems::FileRevert));
     QCOMPARE(f.alerts.size(), 1);
     QCOMPARE(ScrapboardFixture::rows(board), (Pairs{{"A", "a"}, {"B", "b"}}));
     QVERIFY(board->isDirty());
@@ -578,7 +574,7 @@ void TestScrapboardCommands::revertThatCannotReadKeepsTheBoard() {
     board->addScrap(QStringLiteral("B"), QStringLiteral("b"));
     ScrapboardWindow::setDocumentReader([](ScriptureListDocument&) { throw std::bad_alloc(); });
     f.answers << true;
-    QVERIFY(f.choose("FileRevert"));
+    QVERIFY(f.choose(MenuItems::FileRevert));
     ScrapboardWindow::setDocumentReader({});
     QCOMPARE(f.alertMessages().last(), QStringLiteral("Unable to open file."));
     QVERIFY(f.exitCodes.isEmpty());
@@ -603,7 +599,7 @@ void TestScrapboardCommands::quitAsksAboutACitationBeingTyped() {
     ScrapboardFixture::activate(board);
     QVERIFY(ScrapboardFixture::typeCitation(list, 0, QStringLiteral("John 1:1")));
     f.answers << quit;
-    QVERIFY(f.choose("FileQuit"));
+    QVERIFY(f.choose(MenuItems::FileQuit));
     QCOMPARE(f.alertMessages(), QStringList{QStringLiteral("There are unsaved changes.")});
     QCOMPARE(f.alerts.first().verb, QStringLiteral("Quit"));
     QCOMPARE(board->isVisible(), !quit);

@@ -1,5 +1,7 @@
 #include "ScrapboardFixture.h"
 
+#include "platform/MenuItems.h"
+
 #include <QClipboard>
 #include <QHeaderView>
 #include <QTextCursor>
@@ -334,7 +336,7 @@ void TestScrapboardList::deleteSelected() {
     ScrapboardFixture::select(board->Scriptures(), {1, 3});
     const QString preview = ScrapboardFixture::previewOf(board);
     f.answers << confirm;
-    QVERIFY(f.choose("EditClear"));
+    QVERIFY(f.choose(MenuItems::EditClear));
     QCOMPARE(f.alerts.size(), 1);
     QCOMPARE(f.alerts.first().message,
              QStringLiteral("Are you sure you want to delete the selected scriptures?"));
@@ -362,7 +364,7 @@ void TestScrapboardList::deleteAll() {
     board->makeDirty(false);
     const QString preview = ScrapboardFixture::previewOf(board);
     f.answers << confirm;
-    QVERIFY(f.choose("EditClearAll"));
+    QVERIFY(f.choose(MenuItems::EditClearAll));
     QCOMPARE(f.alertMessages(),
              QStringList{QStringLiteral("Are you sure you want to delete all the scriptures?")});
     QCOMPARE(f.alerts.first().verb, QStringLiteral("Delete"));
@@ -376,10 +378,10 @@ void TestScrapboardList::deleteAll() {
 // dispatched directly here, past the disabled items, to check that they re-check.
 void TestScrapboardList::deleteWithNothingToDeleteAsksNothing() {
     ScrapboardWindow* board = f.newBoard();
-    f.app->dispatch(QStringLiteral("EditClearAll"));
+    f.dispatchBypassingEnabling(MenuItems::EditClearAll);
     board->addScrap(QStringLiteral("A"), QStringLiteral("a"));
     board->makeDirty(false);
-    f.app->dispatch(QStringLiteral("EditClear")); // nothing selected
+    f.dispatchBypassingEnabling(MenuItems::EditClear); // nothing selected
     QVERIFY(f.alerts.isEmpty());
     QVERIFY(!board->isDirty());
 }
@@ -393,14 +395,14 @@ void TestScrapboardList::copyLeavesTheClipboardAlone() {
     board->Scriptures()->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), board->Scriptures());
     f.app->runMenuEnabling();
-    QVERIFY(f.item("EditCopy")->isEnabled());
+    QVERIFY(f.item(MenuItems::EditCopy)->isEnabled());
     QGuiApplication::clipboard()->setText(QStringLiteral("untouched"));
     const QString preview = ScrapboardFixture::previewOf(board);
     // The window and the application must not see the command either.
     int passedOn = 0;
-    board->menuHandlers().addHandler(QStringLiteral("EditCopy"), [&] { return ++passedOn, false; });
-    f.app->menuHandlers().addHandler(QStringLiteral("EditCopy"), [&] { return ++passedOn, false; });
-    QVERIFY(f.choose("EditCopy"));
+    board->menuHandlers().addHandler(MenuItems::EditCopy, [&] { return ++passedOn, false; });
+    f.app->menuHandlers().addHandler(MenuItems::EditCopy, [&] { return ++passedOn, false; });
+    QVERIFY(f.choose(MenuItems::EditCopy));
     QCOMPARE(passedOn, 0);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("untouched"));
     QCOMPARE(ScrapboardFixture::previewOf(board), preview);
@@ -413,11 +415,11 @@ void TestScrapboardList::copyLeavesTheClipboardAlone() {
 void TestScrapboardList::commandsTakeACitationBeingTyped_data() {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("message");
-    QTest::newRow("Delete") << "EditClear"
+    QTest::newRow("Delete") << QString(MenuItems::EditClear)
                             << "Are you sure you want to delete the selected scriptures?";
-    QTest::newRow("Clear All") << "EditClearAll"
+    QTest::newRow("Clear All") << QString(MenuItems::EditClearAll)
                                << "Are you sure you want to delete all the scriptures?";
-    QTest::newRow("Revert") << "FileRevert"
+    QTest::newRow("Revert") << QString(MenuItems::FileRevert)
                             << "Are you sure you want to revert to the last saved version?";
 }
 
@@ -458,14 +460,14 @@ void TestScrapboardList::userActionsWorkOnTheOneList_data() {
         << QStringList{"edit 4 0 first", "heading 0"}
         << QStringList{"0 first", "A 1", "B 2", "C 3", "E 5"} << QList<int>{0};
     QTest::newRow("delete a run and a single row")
-        << QStringList{"click 1", "down", "ctrl 4", "EditClear"} << QStringList{"C 3", "B 2"}
-        << QList<int>{};
+        << QStringList{"click 1", "down", "ctrl 4", MenuItems::EditClear}
+        << QStringList{"C 3", "B 2"} << QList<int>{};
     QTest::newRow("drag a block in place, then delete it")
-        << QStringList{"click 1", "shift 3", "drag 2", "EditClear"} << QStringList{"C 3", "D 4"}
-        << QList<int>{};
+        << QStringList{"click 1", "shift 3", "drag 2", MenuItems::EditClear}
+        << QStringList{"C 3", "D 4"} << QList<int>{};
     QTest::newRow("select all, drag, delete")
-        << QStringList{"click 0", "EditSelectAll", "drag 5", "EditClear"} << QStringList{}
-        << QList<int>{};
+        << QStringList{"click 0", MenuItems::EditSelectAll, "drag 5", MenuItems::EditClear}
+        << QStringList{} << QList<int>{};
 }
 
 void TestScrapboardList::runStep(ScrapboardWindow* board, const QString& step) {
@@ -577,7 +579,7 @@ void TestScrapboardList::userActionsWorkOnTheOneList() {
     // Save writes the rows in the order shown.
     const QString file = f.path(QStringLiteral("shown.lscr"));
     f.fileAnswers << file;
-    QVERIFY(f.choose("FileSave"));
+    QVERIFY(f.choose(MenuItems::FileSave));
     QCOMPARE(ScrapboardFixture::readScraps(file), expected);
     QVERIFY(!board->isDirty());
 }

@@ -1,5 +1,6 @@
 #include "ScrapboardFixture.h"
 
+#include "platform/MenuItems.h"
 #include "platform/WindowSplitter.h"
 
 #include <QClipboard>
@@ -245,7 +246,7 @@ void TestScrapboardWindow::selectAllInTheListSelectsEveryRow() {
     list->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), list);
     ScrapboardFixture::select(list, {1});
-    QVERIFY(f.choose("EditSelectAll"));
+    QVERIFY(f.choose(MenuItems::EditSelectAll));
     QCOMPARE(ScrapboardFixture::selectedRows(list), (QList<int>{0, 1, 2}));
     QCOMPARE(ScrapboardFixture::previewOf(board), QStringLiteral("a (A)\n\nb (B)\n\nc (C)\n\n"));
     // The keys do the same.
@@ -268,9 +269,9 @@ void TestScrapboardWindow::previewSelectsButNeverChanges() {
     QCOMPARE(preview->toPlainText(), before);
     preview->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), preview);
-    QVERIFY(f.choose("EditSelectAll"));
+    QVERIFY(f.choose(MenuItems::EditSelectAll));
     QGuiApplication::clipboard()->clear();
-    QVERIFY(f.choose("EditCopy"));
+    QVERIFY(f.choose(MenuItems::EditCopy));
     QCOMPARE(QGuiApplication::clipboard()->text(), before);
 }
 
@@ -342,7 +343,7 @@ void TestScrapboardWindow::dirtyAndTargetMarks() {
     if (dirty)
         board->addScrap(QStringLiteral("Gen 1:1"), QStringLiteral("In the beginning"));
     if (target)
-        QVERIFY(f.choose("ScrapMakeTarget"));
+        QVERIFY(f.choose(MenuItems::ScrapMakeTarget));
     QCOMPARE(board->plainTitle(), title);
     QVERIFY(board->windowTitle().contains(QStringLiteral("[*]")));
     QCOMPARE(board->isWindowModified(), dirty);
@@ -351,7 +352,7 @@ void TestScrapboardWindow::dirtyAndTargetMarks() {
     QCOMPARE(board->windowHandle()->title(), titleBar);
     f.app->runMenuEnabling();
     QStringList listed;
-    for (QAction* entry : f.item("WindowMenu")->menu()->actions())
+    for (QAction* entry : f.item(MenuItems::WindowMenu)->menu()->actions())
         listed << entry->text();
     QCOMPARE(listed, QStringList{title});
     board->makeDirty(false);
@@ -371,7 +372,7 @@ void TestScrapboardWindow::namesShowLiterally() {
     board->addScrap(QStringLiteral("B"), QStringLiteral("b"));
     QCOMPARE(board->windowHandle()->title(), QStringLiteral("odd [*] name*"));
     f.app->runMenuEnabling();
-    QCOMPARE(f.item("WindowMenu")->menu()->actions().first()->text(),
+    QCOMPARE(f.item(MenuItems::WindowMenu)->menu()->actions().first()->text(),
              QStringLiteral("odd [*] name"));
 }
 
@@ -438,33 +439,33 @@ void TestScrapboardWindow::enablingFollowsState() {
     ScrapboardFixture::select(board->Scriptures(), selected);
     if (saved) {
         f.fileAnswers << f.path(QStringLiteral("saved.lscr"));
-        QVERIFY(f.choose("FileSave"));
+        QVERIFY(f.choose(MenuItems::FileSave));
     }
     f.app->runMenuEnabling();
-    QCOMPARE(f.item("FileSave")->isEnabled(), save);
-    QCOMPARE(f.item("EditClear")->isEnabled(), clear);
-    QCOMPARE(f.item("EditClearAll")->isEnabled(), clearAll);
+    QCOMPARE(f.item(MenuItems::FileSave)->isEnabled(), save);
+    QCOMPARE(f.item(MenuItems::EditClear)->isEnabled(), clear);
+    QCOMPARE(f.item(MenuItems::EditClearAll)->isEnabled(), clearAll);
     // The automatic items answer whenever a scrapboard is in front.
-    QVERIFY(f.item("FileSaveAs")->isEnabled());
-    QVERIFY(f.item("FileRevert")->isEnabled());
-    QVERIFY(f.item("ScrapMakeTarget")->isEnabled());
+    QVERIFY(f.item(MenuItems::FileSaveAs)->isEnabled());
+    QVERIFY(f.item(MenuItems::FileRevert)->isEnabled());
+    QVERIFY(f.item(MenuItems::ScrapMakeTarget)->isEnabled());
 }
 
 // No menu is opened between a change and its shortcut: the items follow on their own.
 void TestScrapboardWindow::shortcutsFindTheItemsUpToDate() {
     ScrapboardWindow* board = f.newBoard();
     QCoreApplication::processEvents();
-    QVERIFY(!f.item("FileSave")->isEnabled());
+    QVERIFY(!f.item(MenuItems::FileSave)->isEnabled());
     board->addScrap(QStringLiteral("A"), QStringLiteral("a"));
-    QTRY_VERIFY(f.item("FileSave")->isEnabled());
-    QVERIFY(f.item("EditClearAll")->isEnabled());
-    QVERIFY(!f.item("EditClear")->isEnabled());
+    QTRY_VERIFY(f.item(MenuItems::FileSave)->isEnabled());
+    QVERIFY(f.item(MenuItems::EditClearAll)->isEnabled());
+    QVERIFY(!f.item(MenuItems::EditClear)->isEnabled());
     board->Scriptures()->setRowSelected(0, true);
-    QTRY_VERIFY(f.item("EditClear")->isEnabled());
+    QTRY_VERIFY(f.item(MenuItems::EditClear)->isEnabled());
     f.answers << true;
-    QVERIFY(f.choose("EditClearAll"));
-    QTRY_VERIFY(!f.item("EditClearAll")->isEnabled());
-    QVERIFY(!f.item("EditClear")->isEnabled());
+    QVERIFY(f.choose(MenuItems::EditClearAll));
+    QTRY_VERIFY(!f.item(MenuItems::EditClearAll)->isEnabled());
+    QVERIFY(!f.item(MenuItems::EditClear)->isEnabled());
 }
 
 void TestScrapboardWindow::closeQuestion_data() {
@@ -491,7 +492,7 @@ void TestScrapboardWindow::closeQuestion() {
         board->addScrap(QStringLiteral("Gen 1:1"), QStringLiteral("In the beginning"));
     f.answers = answers;
     if (quitting)
-        QVERIFY(f.choose("FileQuit"));
+        QVERIFY(f.choose(MenuItems::FileQuit));
     else
         board->close();
     QCOMPARE(f.alerts.size(), questions);
@@ -525,7 +526,7 @@ void TestScrapboardWindow::closingTheTargetClearsItOnly() {
 void TestScrapboardWindow::closingCommitsACitationBeingEdited() {
     ScrapboardWindow* board = f.boardWith({{QStringLiteral("Jn 1:1"), QStringLiteral("In the")}});
     f.fileAnswers << f.path(QStringLiteral("edit.lscr"));
-    QVERIFY(f.choose("FileSaveAs"));
+    QVERIFY(f.choose(MenuItems::FileSaveAs));
     QVERIFY(!board->isDirty());
     ScriptureListbox* list = board->Scriptures();
     QVERIFY(ScrapboardFixture::typeCitation(list, 0, QStringLiteral("John 1:1")));
