@@ -82,7 +82,7 @@ void TestWindowDesigns::everyWindowIsItsDesign() {
 }
 
 void TestWindowDesigns::aRowOfEachKindBuildsInEveryWindow() {
-    QFETCH(QByteArray, command);
+    QFETCH(QString, command);
     QFETCH(DesignOf, design);
     using WindowDesign::Kind;
     // The builder's own kinds, then the kinds the window makes for its own table.
@@ -107,7 +107,7 @@ void TestWindowDesigns::aRowOfEachKindBuildsInEveryWindow() {
                                QStringLiteral("Added control"),
                                {QStringLiteral("One"), QStringLiteral("Two")}});
     }
-    inWindowOpenedBy(f, command.constData(), [&](QWidget* window) {
+    inWindowOpenedBy(f, command, [&](QWidget* window) {
         auto* entered = dynamic_cast<DesignedWindow*>(window);
         QVERIFY(entered);
         auto* surface = window->findChild<ControlSurface*>(QStringLiteral("ContentArea"));
