@@ -34,9 +34,7 @@
 #include <QMimeData>
 #include <QMutex>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QThreadPool>
-#include <cerrno>
 #include <stdexcept>
 
 namespace {
@@ -425,21 +423,22 @@ void LectoriaWindow::handleContextualMenu(QAction* item, TextArea* area) {
 }
 
 void LectoriaWindow::saveText(const QString& text) {
-    QString path = Seams::chooseFileToSave(this, QStringLiteral("Save"),
-                                           LectoriaFileTypes::dialogFilter(kTextType),
-                                           QStringLiteral("Untitled.txt"));
-    if (path.isEmpty())
+    const QString chosen = Seams::chooseFileToSave(this, QStringLiteral("Save"),
+                                                   LectoriaFileTypes::dialogFilter(kTextType),
+                                                   QStringLiteral("Untitled.txt"));
+    if (chosen.isEmpty())
         return;
+    QString path = chosen;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".txt");
+    if (!KwDialogs::mayReplace(chosen, path))
+        return;
     QString body = text;
     body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     body.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QSaveFile file(path);
-    const QByteArray bytes = body.toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        KwDialogs::showError(QStringLiteral("Unable to save file."),
-                             FileAccess::failureReason(file, errno));
+    FileAccess::SaveFile file(path);
+    if (!file.open() || !file.write(body.toUtf8()) || !file.commit())
+        KwDialogs::showError(QStringLiteral("Unable to save file."), file.reason());
 }
 
 // ---- The splitter and pane sizes

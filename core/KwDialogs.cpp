@@ -3,6 +3,7 @@
 #include "platform/Seams.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -46,6 +47,14 @@ bool showChoice(const QString& message, const QString& explanation, const QStrin
     box.setEscapeButton(cancel);
     box.exec();
     return box.clickedButton() == verbButton;
+}
+
+bool mayReplace(const QString& chosen, const QString& path) {
+    if (path == chosen || !QFileInfo::exists(path))
+        return true;
+    return showChoice(
+        QStringLiteral("\u201C%1\u201D already exists.").arg(QFileInfo(path).fileName()),
+        QStringLiteral("Do you want to replace it?"), QStringLiteral("Replace"));
 }
 
 } // namespace KwDialogs

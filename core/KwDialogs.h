@@ -8,5 +8,9 @@ namespace KwDialogs {
 void showError(const QString& message, const QString& explanation);
 // True only when the user chose the verb button; "Cancel" is the default and the Escape button.
 bool showChoice(const QString& message, const QString& explanation, const QString& verb);
+// Whether a save may write to path, the final name of what the user chose in the save dialog:
+// the dialog asked about the chosen name itself, so only a name the program changed (an
+// extension added) that already exists is asked about here.
+bool mayReplace(const QString& chosen, const QString& path);
 
 } // namespace KwDialogs

@@ -5,9 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSettings>
-#include <cerrno>
 
 #if defined(Q_OS_DARWIN) || defined(Q_OS_WIN)
 
@@ -186,20 +184,9 @@ void MacPreferences::onSavePrefs(const Table& table, const QString&) {
     const QByteArray bytes = PreferencesFile::compose(current, tag, table);
     QDir().mkpath(QFileInfo(path).absolutePath());
     // The save file writes beside the file a link leads to, so the link stays a link.
-    QSaveFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly))
-        throw PreferencesError(FileAccess::failureReason(file, errno));
-    errno = 0;
-    if (file.write(bytes) != bytes.size()) {
-        const int error = errno;
-        const QString reason = FileAccess::failureReason(file, error);
-        file.cancelWriting();
-        throw PreferencesError(reason);
-    }
-    errno = 0;
-    if (!file.commit())
-        throw PreferencesError(FileAccess::failureReason(file, errno));
+    FileAccess::SaveFile file(path);
+    if (!file.open() || !file.write(bytes) || !file.commit())
+        throw PreferencesError(file.reason());
     read = std::move(current);
     noteFileState();
 }

@@ -261,4 +261,32 @@ QString failureReason(const QFileDevice& file, int errorNumber) {
     return own;
 }
 
+bool SaveFile::fail(int errorNumber) {
+    m_reason = failureReason(m_file, errorNumber);
+    m_file.cancelWriting();
+    return false;
+}
+
+// errno is read straight after each call, before anything else can change it.
+bool SaveFile::open() {
+    errno = 0;
+    return m_file.open(QIODevice::WriteOnly) || fail(errno);
+}
+
+bool SaveFile::write(QByteArrayView bytes) {
+    errno = 0;
+    return m_file.write(bytes.data(), bytes.size()) == bytes.size() || fail(errno);
+}
+
+bool SaveFile::commit() {
+    errno = 0;
+    if (!m_file.flush())
+        return fail(errno);
+    errno = 0;
+    if (m_file.commit())
+        return true;
+    m_reason = failureReason(m_file, errno);
+    return false;
+}
+
 } // namespace FileAccess

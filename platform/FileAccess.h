@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSaveFile>
 #include <QString>
 
 class QFile;
@@ -74,5 +75,25 @@ QString systemReason(int errorNumber);
 // (which is how a full disk shows), though the system said exactly why. Take errorNumber from
 // errno straight after the failing call.
 QString failureReason(const QFileDevice& file, int errorNumber);
+
+// Writes a file through a temporary file beside it (beside the file a link leads to, so a link
+// stays a link) that replaces it only once fully written. A failure at any step leaves the old
+// file whole, and reason() then says why, in the system's words where Qt has none.
+class SaveFile {
+public:
+    explicit SaveFile(const QString& path) : m_file(path) {}
+    bool open();
+    bool write(QByteArrayView bytes);
+    // Replaces the file. The final flush is checked first: QSaveFile::commit() does not look at
+    // it, so a disk that fills at the very end would pass a cut-short file for a good one.
+    bool commit();
+    const QString& reason() const { return m_reason; }
+
+private:
+    bool fail(int errorNumber);
+
+    QSaveFile m_file;
+    QString m_reason;
+};
 
 } // namespace FileAccess

@@ -403,11 +403,7 @@ bool ScrapboardWindow::chooseSaveFile(QString& path) {
                 .arg(QFileInfo(path).fileName()));
         return false;
     }
-    if (path == chosen || !QFileInfo::exists(path))
-        return true;
-    return KwDialogs::showChoice(
-        QStringLiteral("\u201C%1\u201D already exists.").arg(QFileInfo(path).fileName()),
-        QStringLiteral("Do you want to replace it?"), QStringLiteral("Replace"));
+    return KwDialogs::mayReplace(chosen, path);
 }
 
 // The other scrapboard bound to this file, if any.

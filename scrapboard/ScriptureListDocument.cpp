@@ -3,11 +3,9 @@
 #include "platform/FileAccess.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstring>
 #include <numeric>
 #include <span>
@@ -347,22 +345,14 @@ void ScriptureListDocument::saveScraps() const {
         return;
 
     // The old file is replaced only by a complete new one, so a failure at any point leaves it
-    // whole. errno is read straight after each call: where Qt has no words for a failure (a disk
-    // that fills part way through a write), the system's reason is what the user is shown.
-    QSaveFile file(fi);
-    auto fail = [&](int errorNumber) {
-        const QString reason = FileAccess::failureReason(file, errorNumber);
-        file.cancelWriting();
-        return ScrapsFileError(fi, reason);
-    };
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly))
-        throw fail(errno);
+    // whole.
+    FileAccess::SaveFile file(fi);
     auto write = [&](QByteArrayView bytes) {
-        errno = 0;
-        if (file.write(bytes.data(), bytes.size()) != bytes.size())
-            throw fail(errno);
+        if (!file.write(bytes))
+            throw ScrapsFileError(fi, file.reason());
     };
+    if (!file.open())
+        throw ScrapsFileError(fi, file.reason());
     for (const Scrap& scrap : scraps) {
         if (const qint64 at = scrap.keptLine(); at >= 0) {
             // A line this program cannot read goes back as it came, line end and all.
@@ -377,16 +367,8 @@ void ScriptureListDocument::saveScraps() const {
         line.append('\n');
         write(line);
     }
-    // commit() does not look at the final flush of its buffer, so a disk that fills up at the
-    // end would pass a cut-short file for a good one: flush first and check it.
-    errno = 0;
-    if (!file.flush())
-        throw fail(errno);
-    errno = 0;
-    if (!file.commit()) {
-        const int errorNumber = errno;
-        throw ScrapsFileError(fi, FileAccess::failureReason(file, errorNumber));
-    }
+    if (!file.commit())
+        throw ScrapsFileError(fi, file.reason());
 }
 
 void ScriptureListDocument::setFolderItem(const QString& file) {

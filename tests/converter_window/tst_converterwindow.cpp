@@ -184,6 +184,8 @@ private Q_SLOTS:
     void outputAreaIgnoresMousePresses();
     void saveWritesATextFile_data();
     void saveWritesATextFile();
+    void saveAsksBeforeReplacingTheFinalName_data();
+    void saveAsksBeforeReplacingTheFinalName();
     void saveCancelledOrFailed();
     void saveOutputHandlerHasNoMenuItem();
     void closeAsksNothing();
@@ -1056,6 +1058,42 @@ void TestConverterWindow::saveWritesATextFile() {
     // UTF-8 without a byte-order mark, "\n" line ends.
     QCOMPARE(file.readAll(), QString::fromUtf8("Line one\nLigne deux, créée\nthree\n").toUtf8());
     QVERIFY(support.alerts.isEmpty());
+}
+
+// The save dialog asks about the name the user typed; a file that only the added extension
+// names is asked about here, and kept unless the user says Replace.
+void TestConverterWindow::saveAsksBeforeReplacingTheFinalName_data() {
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("extension added, Replace") << "notes" << QList<bool>{true} << 1 << true;
+    QTest::newRow("extension added, Cancel") << "notes" << QList<bool>{false} << 1 << false;
+    QTest::newRow("name as typed: the dialog asked") << "notes.txt" << QList<bool>{} << 0 << true;
+}
+
+void TestConverterWindow::saveAsksBeforeReplacingTheFinalName() {
+    QFETCH(QString, chosen);
+    QFETCH(QList<bool>, answers);
+    QFETCH(int, questions);
+    QFETCH(bool, replaced);
+    const QString existing = support.dir->filePath(QStringLiteral("notes.txt"));
+    {
+        QFile file(existing);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("the user's notes");
+    }
+    LectoriaWindow* w = support.newWindow();
+    support.fileAnswers << support.dir->filePath(chosen);
+    support.answers = answers;
+    w->saveText(QStringLiteral("new text"));
+    QCOMPARE(support.alerts.size(), questions);
+    if (questions)
+        QCOMPARE(support.alerts[0].message,
+                 QStringLiteral("\u201Cnotes.txt\u201D already exists."));
+    QFile file(existing);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), replaced ? QByteArray("new text") : QByteArray("the user's notes"));
 }
 
 void TestConverterWindow::saveCancelledOrFailed() {
