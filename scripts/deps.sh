@@ -2,7 +2,7 @@
 # Installs the Debian packages Lectoria needs to build, run and test; skips what is there.
 set -euo pipefail
 packages=(build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev libbenchmark-dev
-          clang libclang-rt-14-dev desktop-file-utils)
+          clang clang-format libclang-rt-14-dev desktop-file-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
