@@ -121,13 +121,13 @@ void ScrapboardWindow::setDocumentReader(DocumentReader reader) {
 }
 
 ScrapboardWindow::ScrapboardWindow(qint64 number, QWidget* parent) : PlatformWindow(parent) {
-    windowTitle_ = QStringLiteral("Untitled %1").arg(number);
+    m_windowTitle = QStringLiteral("Untitled %1").arg(number);
     construct();
 }
 
 ScrapboardWindow::ScrapboardWindow(const QString& path, QWidget* parent)
     : PlatformWindow(parent), doc(readScrapsFile(path)) {
-    windowTitle_ = KwString::getPrefix(doc.getName());
+    m_windowTitle = KwString::getPrefix(doc.getName());
     // The preview is built once, for the first scrap that is selected below, rather than for
     // the whole board first.
     previewHeld = true;
@@ -380,7 +380,7 @@ bool ScrapboardWindow::saveAction() {
         return false;
     }
     makeDirty(false);
-    windowTitle_ = KwString::getPrefix(doc.getName());
+    m_windowTitle = KwString::getPrefix(doc.getName());
     updateTitlebar();
     return true;
 }
@@ -540,12 +540,12 @@ void ScrapboardWindow::makeTarget(bool flag) {
 }
 
 QString ScrapboardWindow::plainTitle() const {
-    return targetState ? windowTitle_ + QStringLiteral(" (Target)") : windowTitle_;
+    return targetState ? m_windowTitle + QStringLiteral(" (Target)") : m_windowTitle;
 }
 
 // The marker goes right after the board's name, where the desktop shows the changed state.
 void ScrapboardWindow::updateTitlebar() {
-    QString title = literalTitle(windowTitle_) + QStringLiteral("[*]");
+    QString title = literalTitle(m_windowTitle) + QStringLiteral("[*]");
     if (targetState)
         title += QStringLiteral(" (Target)");
     setWindowTitle(title);

@@ -134,8 +134,8 @@ private:
 
     ScriptureListDocument doc;
     bool dirty = false;
-    QString windowTitle_; // the title without " (Target)"
-    QString cellContent;  // the citation cell's text when its editing began
+    QString m_windowTitle; // the title without " (Target)"
+    QString cellContent;   // the citation cell's text when its editing began
     bool targetState = false;
     qint64 citationStyle = 0; // StylePopup: 0 "(xxx)", 1 "xxx:", 2 "None"
     qint64 citationType = 0;  // LocationPopup: 0 "After", 1 "Before", 2 "None"

@@ -71,6 +71,20 @@ QStringList viewLines(LongTextView& view) {
     return lines;
 }
 
+// Wrapping as the output area wraps: at word boundaries, or anywhere in a word too long.
+QTextOption wrappingOption() {
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    return option;
+}
+
+// Puts the view on screen at the given size; false when it never showed.
+bool showAt(LongTextView& view, int width, int height) {
+    view.resize(width, height);
+    view.show();
+    return QTest::qWaitForWindowExposed(&view);
+}
+
 } // namespace
 
 class TestLongTextView : public QObject {
@@ -100,12 +114,9 @@ void TestLongTextView::linesAreThoseOfWholeParagraphs() {
     QFETCH(int, width);
     LongTextView view;
     view.setDocumentMargin(4);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    const QTextOption option = wrappingOption();
     view.setTextOption(option);
-    view.resize(width + 8 + view.verticalScrollBar()->sizeHint().width(), 200);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(showAt(view, width + 8 + view.verticalScrollBar()->sizeHint().width(), 200));
     view.setText(text);
     const qreal wrap = view.viewport()->width() - 8;
     const QStringList expected = wholeLayoutLines(text, view.font(), option, wrap);
@@ -117,12 +128,9 @@ void TestLongTextView::linesAreThoseOfWholeParagraphs() {
 
 void TestLongTextView::changedEndKeepsTheLinesRight() {
     LongTextView view;
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    const QTextOption option = wrappingOption();
     view.setTextOption(option);
-    view.resize(320, 200);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(showAt(view, 320, 200));
     QString text = paragraph(5000, 8);
     view.setText(text);
     viewLines(view);
@@ -138,9 +146,7 @@ void TestLongTextView::changedEndKeepsTheLinesRight() {
 
 void TestLongTextView::scrollsByKeys() {
     LongTextView view;
-    view.resize(320, 200);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(showAt(view, 320, 200));
     view.setText(paragraph(5000, 9));
     QCOMPARE(view.topLine(), 0);
     QVERIFY(view.navigate(Qt::Key_Down, {}));
@@ -162,12 +168,9 @@ void TestLongTextView::scrollsByKeys() {
 // whole paragraphs.
 void TestLongTextView::findsTheLineOfAnyCharacter() {
     LongTextView view;
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    const QTextOption option = wrappingOption();
     view.setTextOption(option);
-    view.resize(320, 200);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(showAt(view, 320, 200));
     const QString text = paragraph(4000, 10) + "\n\n" + paragraph(3000, 11);
     view.setText(text);
     const QStringList expected =

@@ -17,6 +17,19 @@
 using DesignOf = const WindowDesign::Window& (*)();
 Q_DECLARE_METATYPE(DesignOf)
 
+namespace {
+// A made control's tip and accessible name are its row's, and it stands on the content area
+// exactly when the row gives it a frame. True when it stands there.
+bool standsAsItsRow(QWidget* widget, const WindowDesign::Control& row, QWidget* surface) {
+    [&] {
+        QCOMPARE(widget->toolTip(), row.helpTag);
+        QCOMPARE(widget->accessibleName(), row.accessibleName);
+        QCOMPARE(widget->parentWidget() == surface, !row.frame.isEmpty());
+    }();
+    return !row.frame.isEmpty();
+}
+} // namespace
+
 class TestWindowDesigns : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -62,13 +75,8 @@ void TestWindowDesigns::everyWindowIsItsDesign() {
             auto* widget = qobject_cast<QWidget*>(control);
             if (!widget)
                 continue;
-            QCOMPARE(widget->toolTip(), row.helpTag);
-            QCOMPARE(widget->accessibleName(), row.accessibleName);
-            if (row.frame.isEmpty()) {
-                QVERIFY2(widget->parentWidget() != surface, qPrintable(row.name));
+            if (!standsAsItsRow(widget, row, surface) || QTest::currentTestFailed())
                 continue;
-            }
-            QCOMPARE(widget->parentWidget(), surface);
             QCOMPARE(surface->locks(widget), row.locks);
             placed.append(row.name);
         }
@@ -124,13 +132,8 @@ void TestWindowDesigns::aRowOfEachKindBuildsInEveryWindow() {
                 QCOMPARE(made[i]->parent(), window);
                 continue;
             }
-            QCOMPARE(widget->toolTip(), row.helpTag);
-            QCOMPARE(widget->accessibleName(), row.accessibleName);
-            if (row.frame.isEmpty()) {
-                QVERIFY2(widget->parentWidget() != surface, qPrintable(row.name));
+            if (!standsAsItsRow(widget, row, surface) || QTest::currentTestFailed())
                 continue;
-            }
-            QCOMPARE(widget->parentWidget(), surface);
             QCOMPARE(surface->frame(widget), row.frame);
         }
     });
