@@ -125,10 +125,10 @@ inline void writeShape(const QString& path, Shape shape, qint64 bytes) {
         break;
     case Shape::RandomBytes: {
         data += scrapLine;
-        quint32 seed = 18;
+        quint32 state = 18;
         while (data.size() < bytes) {
-            seed = seed * 1664525u + 1013904223u;
-            data += char(seed >> 24);
+            state = state * 1664525u + 1013904223u;
+            data += char(state >> 24);
         }
         break;
     }
