@@ -30,13 +30,6 @@ bool readsCleanly(QSettings& settings) {
 }
 } // namespace
 
-MacPreferences::MacPreferences(const QString& tag)
-    : AppPreferences(QString(), tag, QString()), tag(tag) {
-    initialize(QString(), tag, QString());
-}
-
-MacPreferences::~MacPreferences() = default;
-
 QString MacPreferences::userFilePath() {
     return openUserSettings()->fileName();
 }
@@ -89,13 +82,6 @@ const char* noHomeReason() {
            "Lectoria quits.";
 }
 } // namespace
-
-MacPreferences::MacPreferences(const QString& tag)
-    : AppPreferences(QString(), tag, QString()), tag(tag) {
-    initialize(QString(), tag, QString());
-}
-
-MacPreferences::~MacPreferences() = default;
 
 QString MacPreferences::userFilePath() {
     // Without a home folder QSettings would make its folder at the file system's root.
@@ -192,3 +178,10 @@ void MacPreferences::onSavePrefs(const Table& table, const QString&) {
 }
 
 #endif
+
+MacPreferences::MacPreferences(const QString& tag)
+    : AppPreferences(QString(), tag, QString()), tag(tag) {
+    initialize(QString(), tag, QString());
+}
+
+MacPreferences::~MacPreferences() = default;
