@@ -131,13 +131,13 @@ void makeTexts(QByteArrayView citationBytes, QByteArrayView textBytes, QString& 
 
 // The inner record, already decoded from the outer Base64: sets both texts when it is exactly
 // two Base64 parts around one NUL. Decodes the parts where they stand; lineDone runs once the
-// line is known to be a scrap line, before the texts are made.
-bool decodeInner(std::span<char> inner, QString& citation, QString& text,
-                 const std::function<void()>& lineDone = {}) {
+// line is known to read exactly, before the texts are made.
+Scrap::Reading decodeInner(std::span<char> inner, QString& citation, QString& text,
+                           const std::function<void()>& lineDone = {}) {
     const QByteArrayView innerBytes(inner.data(), qsizetype(inner.size()));
     const qsizetype split = innerBytes.indexOf(nul);
     if (split < 0 || innerBytes.sliced(split + 1).indexOf(nul) >= 0)
-        return false;
+        return Scrap::Reading::NotScrapLine;
     // Both halves must decode before either field changes, so a bad line never leaves a
     // half-updated scrap.
     const std::span<char> citationPart = inner.first(size_t(split));
@@ -145,12 +145,16 @@ bool decodeInner(std::span<char> inner, QString& citation, QString& text,
     const qsizetype citationSize = decodeBase64(citationPart);
     const qsizetype textSize = citationSize < 0 ? -1 : decodeBase64(textPart);
     if (textSize < 0)
-        return false;
-    if (lineDone)
+        return Scrap::Reading::NotScrapLine;
+    const QByteArrayView citationBytes(citationPart.data(), citationSize);
+    const QByteArrayView textBytes(textPart.data(), textSize);
+    // Bytes that are not UTF-8 read as replacement characters, which would be written back in
+    // their place: the line must then be kept.
+    const bool exact = citationBytes.isValidUtf8() && textBytes.isValidUtf8();
+    if (exact && lineDone)
         lineDone();
-    makeTexts(QByteArrayView(citationPart.data(), citationSize),
-              QByteArrayView(textPart.data(), textSize), citation, text);
-    return true;
+    makeTexts(citationBytes, textBytes, citation, text);
+    return exact ? Scrap::Reading::Exact : Scrap::Reading::Replaced;
 }
 
 template <typename Span> Span trimAsciiSpace(Span line) {
@@ -196,8 +200,8 @@ void Scrap::decodeInPlace(std::span<char> line) {
     decodeInner(line.first(size_t(innerSize)), citation, text);
 }
 
-bool Scrap::decodeBytes(QByteArrayView bytes, QByteArray& scratch,
-                        const std::function<void()>& lineDone) {
+Scrap::Reading Scrap::decodeBytes(QByteArrayView bytes, QByteArray& scratch,
+                                  const std::function<void()>& lineDone) {
     const auto line = trimAsciiSpace(std::span<const char>(bytes.data(), size_t(bytes.size())));
     // Every four characters make at most three bytes.
     const qsizetype room = (qsizetype(line.size()) / 4 + 1) * 3;
@@ -205,7 +209,7 @@ bool Scrap::decodeBytes(QByteArrayView bytes, QByteArray& scratch,
         scratch.resize(room);
     const qsizetype innerSize = decodeBase64(line, scratch.data());
     if (innerSize < 0)
-        return false;
+        return Reading::NotScrapLine;
     return decodeInner(std::span<char>(scratch.data(), size_t(innerSize)), citation, text,
                        lineDone);
 }

@@ -20,6 +20,8 @@ constexpr qint64 pieceSize = 1 << 20;
 constexpr qsizetype scratchKept = 1 << 20;
 // Each kept line starts with its length.
 constexpr qsizetype lengthSize = sizeof(qint64);
+// UTF-8's byte-order mark.
+constexpr QByteArrayView byteOrderMarkBytes("\xEF\xBB\xBF");
 
 constexpr std::array<bool, 256> makeSpaceTable() {
     std::array<bool, 256> table{};
@@ -113,28 +115,30 @@ public:
     QList<Scrap> scraps;
     QByteArray kept;
     qint64 nonBlankLines = 0;
+    bool byteOrderMark = false;
 
     LineParser(qint64 expectedLines, qint64 fileSize)
         : m_expectedLines(expectedLines), m_fileSize(fileSize) {}
 
     // One line, without its line end; end is the line end that followed it (CR or LF), or 0 at
     // the end of the file. A line handed over in owner is freed there as soon as it is known to
-    // be a scrap line.
-    void addLine(QByteArrayView bytes, char end, QByteArray* owner = nullptr) {
-        QByteArrayView line = bytes;
+    // be a scrap line that reads exactly.
+    void addLine(QByteArrayView line, char end, QByteArray* owner = nullptr) {
         if (m_first) {
-            // An editor may put a UTF-8 byte-order mark before the first line; it is not part
-            // of the line. Any later one is.
+            // An editor may put a UTF-8 byte-order mark before the first line; it is the file's,
+            // not part of the line. Any later one is the line's.
             m_first = false;
-            if (line.startsWith(QByteArrayView("\xEF\xBB\xBF")))
-                line = line.sliced(3);
+            if (line.startsWith(byteOrderMarkBytes)) {
+                line = line.sliced(byteOrderMarkBytes.size());
+                byteOrderMark = true;
+            }
         }
         Scrap scrap;
-        bool scrapLine = false;
+        auto reading = Scrap::Reading::NotScrapLine;
         if (isAscii(line)) {
             if (isBlank(line))
-                return addBlank(bytes, end);
-            scrapLine = scrap.decodeBytes(line, m_scratch, [owner] {
+                return addBlank(line, end);
+            reading = scrap.decodeBytes(line, m_scratch, [owner] {
                 if (owner)
                     *owner = QByteArray();
             });
@@ -146,20 +150,26 @@ public:
                                        QStringDecoder::Flag::ConvertInitialBom);
             const QString text = QString(decoder.decode(line)).trimmed();
             if (text.isEmpty())
-                return addBlank(bytes, end);
+                return addBlank(line, end);
             bool ascii = true;
             for (const QChar c : text)
                 ascii = ascii && c.unicode() < 0x80;
             if (ascii)
-                scrapLine = scrap.decodeBytes(text.toLatin1(), m_scratch);
+                reading = scrap.decodeBytes(text.toLatin1(), m_scratch);
         }
         if (m_scratch.size() > scratchKept)
             m_scratch = QByteArray();
         ++nonBlankLines;
         m_open = -1;
-        if (scrapLine)
+        switch (reading) {
+        case Scrap::Reading::Exact:
             return addScrap(std::move(scrap));
-        keepLine(bytes, end);
+        case Scrap::Reading::Replaced:
+            return addReplacedScrap(std::move(scrap), line);
+        case Scrap::Reading::NotScrapLine:
+            break;
+        }
+        keepLine(line, end);
     }
 
     // Gives back the room reserved for kept lines beyond what they took.
@@ -170,6 +180,24 @@ public:
 
 private:
     void addScrap(Scrap&& scrap) {
+        sawScrapLine();
+        scraps.append(std::move(scrap));
+    }
+
+    // A scrap line whose texts say less than its bytes: shown as read, written back as it is
+    // (without its line end: the board writes its own). Blank lines after it are dropped, as
+    // after any scrap line.
+    void addReplacedScrap(Scrap&& scrap, QByteArrayView bytes) {
+        sawScrapLine();
+        const qsizetype at = kept.size();
+        kept.append(lengthSize, '\0');
+        kept.append(bytes);
+        writeLength(kept, at, bytes.size());
+        scrap.setKeptLine(at);
+        scraps.append(std::move(scrap));
+    }
+
+    void sawScrapLine() {
         if (!m_sawScrapLine) {
             m_sawScrapLine = true;
             // Room for every line at once: growing the list would copy it, and for a while
@@ -183,7 +211,6 @@ private:
                 scraps.append(std::move(unread));
             }
         }
-        scraps.append(std::move(scrap));
     }
 
     // A line that is not a scrap line: its bytes are kept, with its line end.
@@ -338,6 +365,7 @@ void ScriptureListDocument::loadScraps(const Progress& progress) {
     // Only a fully read and parsed file replaces the list: a failure never leaves it half loaded.
     scraps.swap(parser.scraps);
     keptLines.swap(parser.kept);
+    byteOrderMark = parser.byteOrderMark;
 }
 
 void ScriptureListDocument::saveScraps() const {
@@ -353,11 +381,23 @@ void ScriptureListDocument::saveScraps() const {
     };
     if (!file.open())
         throw ScrapsFileError(fi, file.reason());
+    auto keptLine = [&](const Scrap& scrap) {
+        const qint64 at = scrap.keptLine();
+        return at < 0 ? QByteArrayView()
+                      : QByteArrayView(keptLines.constData() + at + lengthSize,
+                                       readLength(keptLines, at));
+    };
+    // The file's mark goes back where it was. A first line that starts with a mark of its own
+    // needs one before it too, or the reader would take that mark for the file's and read the
+    // line as another.
+    if (!scraps.isEmpty() &&
+        (byteOrderMark || keptLine(scraps.first()).startsWith(byteOrderMarkBytes)))
+        write(byteOrderMarkBytes);
     for (const Scrap& scrap : scraps) {
-        if (const qint64 at = scrap.keptLine(); at >= 0) {
-            // A line this program cannot read goes back as it came, line end and all.
-            const QByteArrayView line(keptLines.constData() + at + lengthSize,
-                                      readLength(keptLines, at));
+        if (scrap.keptLine() >= 0) {
+            // A line this program cannot read, or reads only in part, goes back as it came,
+            // line end and all.
+            const QByteArrayView line = keptLine(scrap);
             write(line);
             if (line.isEmpty() || !isLineEnd(line.back()))
                 write("\n");

@@ -15,7 +15,9 @@
 //
 // A line of the file that is not a scrap line shows as an empty scrap, as it always has; the
 // document keeps that line's bytes and writes them back unchanged, in the scrap's place, until
-// the scrap is edited or removed. A file that is not empty and holds no scrap line at all is not
+// the scrap is edited or removed. So it does for a scrap line whose texts are not all UTF-8,
+// which shows with replacement characters. Loading what a save wrote and saving again writes
+// the same bytes. A file that is not empty and holds no scrap line at all is not
 // a scrapboard document and is refused, so no board is ever bound to a file it cannot show.
 class ScriptureListDocument {
 public:
@@ -99,6 +101,9 @@ private:
     QList<Scrap> scraps;
     QString fi;
     // The file lines that are not scrap lines, each as an 8-byte length and then its bytes,
-    // line ends and any blank lines after it included. Scraps refer to them by offset.
+    // line ends and any blank lines after it included; and the scrap lines whose texts are not
+    // all UTF-8, without their line ends. Scraps refer to them by offset.
     QByteArray keptLines;
+    // The file began with a byte-order mark, which belongs to no line.
+    bool byteOrderMark = false;
 };

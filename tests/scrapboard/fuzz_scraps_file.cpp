@@ -1,7 +1,8 @@
 // Any bytes handed over as a scraps file must load without crashing, and load the scraps that
 // the plain reading of the format gives (the whole file as UTF-8 text, split into lines), or be
 // refused when it has lines and none is a scrap line; what loads must save and load back to the
-// same scraps, and a second save must write the same bytes as the first.
+// same scraps, and a second save must write the same bytes as the first. A line that is not a
+// scrap line, or a scrap line whose texts are not all UTF-8, must be written back byte for byte.
 #include "scrapboard/ScriptureListDocument.h"
 
 #include <QDir>
@@ -66,6 +67,57 @@ QList<Scrap> plainReading(QByteArrayView bytes, bool& isBoard) {
     return scraps;
 }
 
+const QByteArrayView byteOrderMark("\xEF\xBB\xBF");
+
+// The lines of a file, split at CR and LF, without the file's byte-order mark.
+QList<QByteArray> linesOf(QByteArray bytes) {
+    if (bytes.startsWith(byteOrderMark))
+        bytes.remove(0, byteOrderMark.size());
+    return bytes.replace('\r', '\n').split('\n');
+}
+
+// Whether the board's own form of a scrap line (given trimmed) says all it holds: it does unless
+// its texts, by Qt's own decoder, are not UTF-8.
+bool readsExactly(const QByteArray& line) {
+    const auto strict = QByteArray::AbortOnBase64DecodingErrors;
+    const auto inner = QByteArray::fromBase64Encoding(line, strict);
+    if (!inner)
+        return true;
+    const QList<QByteArray> parts = inner.decoded.split('\0');
+    if (parts.size() != 2)
+        return true;
+    for (const QByteArray& part : parts) {
+        const auto bytes = QByteArray::fromBase64Encoding(part, strict);
+        if (bytes && !QByteArrayView(bytes.decoded).isValidUtf8())
+            return false;
+    }
+    return true;
+}
+
+// Every line of the input that the board cannot write in its own form without loss is found,
+// as it was, among the lines written.
+bool keptLinesWritten(const QByteArray& input, const QByteArray& written) {
+    QList<QByteArray> out = linesOf(written);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
+    const QString mark(QChar(0xD800));
+    for (const QByteArray& line : linesOf(input)) {
+        const QString text = QString(decoder.decode(line)).trimmed();
+        if (text.isEmpty())
+            continue;
+        Scrap probe(mark, mark);
+        probe.decode(text);
+        const bool scrapLine = probe.citation != mark;
+        if (scrapLine && readsExactly(text.toLatin1()))
+            continue;
+        const qsizetype at = out.indexOf(line);
+        if (at < 0)
+            return false;
+        out.removeAt(at);
+    }
+    return true;
+}
+
 bool sameScraps(const ScriptureListDocument& doc, const QList<Scrap>& scraps) {
     if (doc.getScrapCount() != scraps.size())
         return false;
@@ -116,6 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     doc.setFolderItem(first);
     doc.saveScraps();
+    check(keptLinesWritten(bytes, readAll(first)));
     ScriptureListDocument again(first);
     check(sameScraps(doc, again));
 

@@ -27,6 +27,11 @@ const QByteArray psalmLine = "VUhNZ01qTT0AYkdsdVpTQnZibVVLYkdsdVpTQjBkMjhOQ214cG
                              "pXNWs="; // "Ps 23" / text with LF, CR LF and CR inside
 const QString psalmText = "line one\nline two\r\nline three\rend";
 
+// A scrap line made from the bytes of its citation and text, UTF-8 or not.
+QByteArray rawLine(const QByteArray& citation, const QByteArray& text) {
+    return (citation.toBase64() + '\0' + text.toBase64()).toBase64();
+}
+
 void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(file.errorString()));
@@ -376,7 +381,9 @@ void TestScriptureListDocument::manyScrapsRoundTripByteForByte() {
 }
 
 // Lines that are not scrap lines load as empty scraps and are written back as they were, with
-// their line ends and the blank lines that follow them; scrap lines are written the board's way.
+// their line ends and the blank lines that follow them; so are scrap lines whose texts are not all
+// UTF-8, which load as read. Other scrap lines are written the board's way. Whatever the order,
+// what a save wrote loads and saves again to the same bytes.
 void TestScriptureListDocument::linesThatAreNotScrapsGoBackUnchanged_data() {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<qint64>("count");
@@ -398,6 +405,24 @@ void TestScriptureListDocument::linesThatAreNotScrapsGoBackUnchanged_data() {
     QTest::newRow("bytes that are not UTF-8")
         << QByteArray("\xff\x00\xc3\n", 4) + abcLine << qint64(2)
         << QByteArray("\xff\x00\xc3\n", 4) + abcLine + "\n";
+    // Its texts show with replacement characters; written from them, the line would lose bytes.
+    const QByteArray notUtf8 = rawLine("Ps 23:1 \xff", "caf\xc3 \xed\xa0\x80");
+    QTest::newRow("scrap line not UTF-8 inside") << abcLine + "\n" + notUtf8 + "\n"
+                                                 << qint64(2) << abcLine + "\n" + notUtf8 + "\n";
+    QTest::newRow("scrap line not UTF-8 inside, fill left out, white space, CR LF")
+        << "  " + notUtf8.chopped(2) + "\t\r\n\r\n" + abcLine << qint64(2)
+        << "  " + notUtf8.chopped(2) + "\t\n" + abcLine + "\n";
+    QTest::newRow("byte-order mark before a scrap line") << bom + abcLine + "\n"
+                                                         << qint64(1) << bom + abcLine + "\n";
+    // Once the blank lines before it are gone, a line that starts with a mark of its own starts
+    // the file: the file's mark before it keeps it the line it was. (The input that
+    // fuzz_scraps_file found saving other bytes the second time.)
+    QTest::newRow("mark of a later line's own, blank lines before it")
+        << "\n\n" + bom + " AA\nAA\n 0]\n\n"
+        << qint64(3) << bom + bom + " AA\n" + emptyLine + "\n 0]\n\n";
+    QTest::newRow("mark of a later line's own, moved first")
+        << emptyLine + "\n" + bom + emptyLine + "\n"
+        << qint64(2) << emptyLine + "\n" + bom + emptyLine + "\n";
 }
 
 void TestScriptureListDocument::linesThatAreNotScrapsGoBackUnchanged() {
@@ -414,6 +439,14 @@ void TestScriptureListDocument::linesThatAreNotScrapsGoBackUnchanged() {
     ScriptureListDocument again(path);
     again.saveScraps();
     QCOMPARE(readFile(path), saved);
+    // In any order: the last row moved to the top is saved, and read back, as the same line.
+    again.moveRows({count - 1}, 0);
+    again.saveScraps();
+    const QByteArray moved = readFile(path);
+    ScriptureListDocument movedAgain(path);
+    QCOMPARE(contents(movedAgain), contents(again));
+    movedAgain.saveScraps();
+    QCOMPARE(readFile(path), moved);
 }
 
 void TestScriptureListDocument::fileWithoutScrapLinesIsRefused_data() {
