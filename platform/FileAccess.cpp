@@ -1,11 +1,14 @@
 #include "platform/FileAccess.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -232,20 +235,65 @@ QString pastBoundReason(qint64 reportedSize) {
         .arg(reportedSize);
 }
 
+namespace {
+
+// Names compare as the usual file systems of the platform do.
+#if defined(Q_OS_WIN) || defined(Q_OS_DARWIN)
+constexpr Qt::CaseSensitivity nameCase = Qt::CaseInsensitive;
+#else
+constexpr Qt::CaseSensitivity nameCase = Qt::CaseSensitive;
+#endif
+
+// What makes a file or folder the one it is, through links and other names of it; none when the
+// path leads to nothing.
+#ifdef Q_OS_UNIX
+std::optional<std::pair<dev_t, ino_t>> identity(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    return std::pair(info.st_dev, info.st_ino);
+}
+#else
+std::optional<QString> identity(const QString& path) {
+    QString canonical = QFileInfo(path).canonicalFilePath();
+    if (canonical.isEmpty())
+        return std::nullopt;
+    return canonical;
+}
+#endif
+
+// Where a path leads, absolute and cleaned, with a link whose file is gone followed to where that
+// file stood, so that two names of one missing file meet there.
+QString placeOf(const QString& path) {
+    QString place = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    // A bound on the hops, as the system has, for links that lead round in a circle.
+    for (int hops = 0; hops < 40; ++hops) {
+        const QFileInfo info(place);
+        if (!info.isSymLink())
+            break;
+        place = QDir::cleanPath(info.symLinkTarget());
+    }
+    return place;
+}
+
+} // namespace
+
 bool sameFile(const QString& a, const QString& b) {
     if (a.isEmpty() || b.isEmpty())
         return false;
-#ifdef Q_OS_UNIX
-    struct stat first {};
-    struct stat second {};
-    if (::stat(QFile::encodeName(a).constData(), &first) != 0 ||
-        ::stat(QFile::encodeName(b).constData(), &second) != 0)
+    const auto first = identity(a);
+    const auto second = identity(b);
+    if (first && second)
+        return *first == *second;
+    // One of them is gone: the same place, or the same name in one folder.
+    const QFileInfo one(placeOf(a));
+    const QFileInfo other(placeOf(b));
+    if (one.filePath().compare(other.filePath(), nameCase) == 0)
+        return true;
+    if (one.fileName().compare(other.fileName(), nameCase) != 0)
         return false;
-    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-#else
-    const QString canonical = QFileInfo(a).canonicalFilePath();
-    return !canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath();
-#endif
+    const auto folder = identity(one.path());
+    return folder && folder == identity(other.path());
 }
 
 QString systemReason(int errorNumber) {

@@ -64,7 +64,9 @@ qint64 readBound(qint64 reportedSize);
 QString pastBoundReason(qint64 reportedSize);
 
 // Whether two paths name the same file, through symbolic links and other names of it (the same
-// device and file number where the system has them). False when either does not exist.
+// device and file number where the system has them). A path whose file is gone (deleted, or moved
+// away) still names the place where it stood: there it is the same as another path when both,
+// made absolute and cleaned, are one path, or name one entry (the same name) of one folder.
 bool sameFile(const QString& a, const QString& b);
 
 // The system's text for an errno value, such as "No space left on device".

@@ -387,7 +387,8 @@ bool ScrapboardWindow::saveAction() {
 
 // The name the file will really have, which always ends in ".lscr" so that the board opens
 // again; asked about when it replaces a file the dialog did not ask about, since the dialog saw
-// the name before the extension was added. A file that another board is bound to is refused.
+// the name before the extension was added. A name with nothing before the extension, and a file
+// that another board is bound to, are refused.
 bool ScrapboardWindow::chooseSaveFile(QString& path) {
     const QString chosen = Seams::chooseFileToSave(
         this, QStringLiteral("Save As"), LectoriaFileTypes::dialogFilter(QStringLiteral("Scraps")),
@@ -395,6 +396,16 @@ bool ScrapboardWindow::chooseSaveFile(QString& path) {
     if (chosen.isEmpty())
         return false;
     path = withScrapsExtension(chosen);
+    // A name that is nothing but the extension (or blanks before it) would be a board that Open
+    // refuses and whose window has no title.
+    if (KwString::getPrefix(QFileInfo(path).fileName()).trimmed().isEmpty() ||
+        !LectoriaFileTypes::fileIsOfType(path, QStringLiteral("Scraps"))) {
+        KwDialogs::showError(
+            QStringLiteral("Unable to save file."),
+            QStringLiteral("A scrapboard document needs a name before \u201C.%1\u201D.")
+                .arg(kExtension));
+        return false;
+    }
     // Two boards bound to one file would each overwrite what the other saved.
     if (boardOfFile(path, this)) {
         KwDialogs::showError(

@@ -23,6 +23,21 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
+// What may befall a board's file behind its back: nothing (""), "deleted" or "renamed away".
+void loseFile(const QString& path, const QString& fate) {
+    if (fate == QStringLiteral("deleted"))
+        QVERIFY(QFile::remove(path));
+    else if (fate == QStringLiteral("renamed away"))
+        QVERIFY(QFile::rename(path, path + QStringLiteral(".moved")));
+}
+
+void addFateRows() {
+    QTest::addColumn<QString>("fate");
+    QTest::newRow("file in place") << QString();
+    QTest::newRow("bound file deleted") << QStringLiteral("deleted");
+    QTest::newRow("bound file renamed away") << QStringLiteral("renamed away");
+}
+
 class EndlessSource : public ScriptureListDocument::Source {
 public:
     bool open() override { return true; }
@@ -51,7 +66,9 @@ private Q_SLOTS:
     void largeBoardOpensWhole();
     void fileShapesSaveByteForByte_data();
     void fileShapesSaveByteForByte();
+    void openingAnOpenFileShowsItsWindow_data() { addFateRows(); }
     void openingAnOpenFileShowsItsWindow();
+    void saveAsOntoAFileOpenElsewhereIsRefused_data() { addFateRows(); }
     void saveAsOntoAFileOpenElsewhereIsRefused();
     void fileThatKeepsStreamingOpensNoBoard();
     void firstSaveAsksForAFile_data();
@@ -176,6 +193,16 @@ void TestScrapboardCommands::fileShapesSaveByteForByte_data() {
         << line("A", "a") + line("B", "b") + "a damaged line\r\n\r\nYWJj\n";
     QTest::newRow("empty file") << QByteArray() << "add" << line("C", "c");
     QTest::newRow("CR only") << QByteArray("\r\r\r") << "add" << line("C", "c");
+    // A scrap line whose bytes inside are not UTF-8 shows replacement characters; only an edit
+    // of its row writes them.
+    const QByteArray notUtf8 =
+        (QByteArray("A \xff").toBase64() + '\0' + QByteArray("t\xffx").toBase64()).toBase64();
+    QTest::newRow("not UTF-8 inside, sorted by citation")
+        << line("B", "b") + notUtf8 + "\n"
+        << "sort" << notUtf8 + "\n" + line("B", "b");
+    QTest::newRow("not UTF-8 inside, its row edited")
+        << line("B", "b") + notUtf8 + "\n"
+        << "edit 1" << line("B", "b") + line("Edited", "t\uFFFDx");
 }
 
 void TestScrapboardCommands::fileShapesSaveByteForByte() {
@@ -222,8 +249,10 @@ void TestScrapboardCommands::fileShapesSaveByteForByte() {
     QCOMPARE(readFile(path), saved);
 }
 
-// One window per file, whatever name the file is given by.
+// One window per file, whatever name the file is given by, and also once the file is gone:
+// the board is still the one of that name.
 void TestScrapboardCommands::openingAnOpenFileShowsItsWindow() {
+    QFETCH(QString, fate);
     const QString first = f.path(QStringLiteral("first.lscr"));
     f.writeScraps(first, {{"A", "a"}});
     f.app->openAction(first);
@@ -239,8 +268,11 @@ void TestScrapboardCommands::openingAnOpenFileShowsItsWindow() {
 #ifdef Q_OS_UNIX
     const QString link = f.path(QStringLiteral("link.lscr"));
     QVERIFY(QFile::link(first, link));
-    names << link;
+    const QString folderLink = f.path(QStringLiteral("folder link"));
+    QVERIFY(QFile::link(f.dir->path(), folderLink));
+    names << link << folderLink + QStringLiteral("/first.lscr");
 #endif
+    loseFile(first, fate);
     for (const QString& name : names) {
         f.app->openAction(second);
         f.app->openAction(name);
@@ -251,29 +283,52 @@ void TestScrapboardCommands::openingAnOpenFileShowsItsWindow() {
     }
     QVERIFY(f.alerts.isEmpty());
 
-    // Once the window is closed, the file opens in a new one.
+    // Once the window is closed, the file opens in a new one, if it is there.
     f.answers << true; // "Close" without saving
     const QPointer<ScrapboardWindow> closed = board;
     board->close();
+    f.alerts.clear();
     f.app->openAction(first);
+    if (!fate.isEmpty()) {
+        QCOMPARE(f.alertMessages(), QStringList{QStringLiteral("Unable to open file.")});
+        const auto boards = f.windowsOf<ScrapboardWindow>();
+        QCOMPARE(
+            std::count_if(boards.begin(), boards.end(), [](auto* b) { return b->isVisible(); }), 1);
+        return;
+    }
     auto* again = qobject_cast<ScrapboardWindow*>(f.app->windows().at(0));
     QVERIFY(again && again != closed);
     QCOMPARE(ScrapboardFixture::rows(again), (Pairs{{"A", "a"}}));
 }
 
-// Saving one board onto the file of another would leave two windows bound to one file.
+// Saving one board onto the file of another would leave two windows bound to one file, also
+// when that file is gone for now: both would save there.
 void TestScrapboardCommands::saveAsOntoAFileOpenElsewhereIsRefused() {
+    QFETCH(QString, fate);
     ScrapboardWindow* other = openBoard(QStringLiteral("other.lscr"), {{"A", "a"}});
+    loseFile(f.path(QStringLiteral("other.lscr")), fate);
     const QByteArray before = readFile(f.path(QStringLiteral("other.lscr")));
     ScrapboardWindow* board = f.boardWith({{"New", "new"}});
-    f.fileAnswers << f.path(QStringLiteral("other"));
-    QVERIFY(f.choose(MenuItems::FileSaveAs));
-    // Refused before any question about replacing the file.
-    QCOMPARE(f.alertMessages(), QStringList{QStringLiteral("Unable to save file.")});
-    QCOMPARE(readFile(f.path(QStringLiteral("other.lscr"))), before);
-    QVERIFY(!board->document().hasFolderItem());
-    QVERIFY(board->isDirty());
-    QVERIFY(other->isVisible());
+    QStringList names = {f.path(QStringLiteral("other"))};
+#ifdef Q_OS_UNIX
+    const QString folderLink = f.path(QStringLiteral("folder link"));
+    QVERIFY(QFile::link(f.dir->path(), folderLink));
+    names << folderLink + QStringLiteral("/other.lscr");
+#endif
+    for (const QString& name : names) {
+        f.alerts.clear();
+        f.fileAnswers << name;
+        QVERIFY(f.choose(MenuItems::FileSaveAs));
+        // Refused before any question about replacing the file.
+        QCOMPARE(f.alertMessages(), QStringList{QStringLiteral("Unable to save file.")});
+        QCOMPARE(f.alerts.first().explanation,
+                 QStringLiteral("\u201Cother.lscr\u201D is open in another scrapboard. Close it "
+                                "there first."));
+        QCOMPARE(readFile(f.path(QStringLiteral("other.lscr"))), before);
+        QVERIFY(!board->document().hasFolderItem());
+        QVERIFY(board->isDirty());
+        QVERIFY(other->isVisible());
+    }
 }
 
 // A file that keeps streaming past the size it reported is given up, with the reason.
@@ -318,6 +373,12 @@ void TestScrapboardCommands::firstSaveAsksForAFile_data() {
         << QString(MenuItems::FileSaveAs) << "notes.lscr.lscr"
         << "notes.lscr.lscr"
         << "notes.lscr";
+    QTest::newRow("Save As, leading full stop") << QString(MenuItems::FileSaveAs) << ".notes"
+                                                << ".notes.lscr"
+                                                << ".notes";
+    QTest::newRow("Save As, only full stops") << QString(MenuItems::FileSaveAs) << "..lscr"
+                                              << "..lscr"
+                                              << ".";
 }
 
 void TestScrapboardCommands::firstSaveAsksForAFile() {
@@ -339,6 +400,18 @@ void TestScrapboardCommands::firstSaveAsksForAFile() {
     QVERIFY(!board->isWindowModified());
     QCOMPARE(board->plainTitle(), title + QStringLiteral(" (Target)"));
     QCOMPARE(board->document().getName(), written);
+
+    // What was written opens again through File > Open, under the same title. (Another window
+    // keeps the application running once the board is closed.)
+    f.newBoard(2);
+    board->close();
+    f.fileAnswers << f.path(written);
+    QVERIFY(f.choose(MenuItems::FileOpen));
+    QVERIFY(f.alerts.isEmpty());
+    auto* reopened = qobject_cast<ScrapboardWindow*>(f.app->windows().at(0));
+    QVERIFY(reopened && reopened != board);
+    QCOMPARE(reopened->plainTitle(), title);
+    QCOMPARE(ScrapboardFixture::rows(reopened), scraps);
 }
 
 void TestScrapboardCommands::laterSavesWriteWithoutAsking() {
@@ -387,6 +460,10 @@ void TestScrapboardCommands::failedSaveKeepsTheChanges_data() {
     QTest::addColumn<QString>("chosen");
     QTest::newRow("folder that does not exist") << "no such folder/notes.lscr";
     QTest::newRow("name of a folder") << "taken.lscr";
+    // Names that Open would refuse, and that would title the window with nothing.
+    QTest::newRow("only the extension") << ".lscr";
+    QTest::newRow("only blanks before the extension") << "  .lscr";
+    QTest::newRow("a folder, no name") << "taken.lscr/";
 }
 
 void TestScrapboardCommands::failedSaveKeepsTheChanges() {
