@@ -406,9 +406,8 @@ void TestConverterWindow::toolAndWindowReadAlike() {
         QVERIFY(options.set(key, false));
         arguments << "--off" << key;
     }
-    // The tool's reading, in the library, and the tool itself where the build has it.
+    // The tool's reading, in the library, and the tool itself.
     QCOMPARE(ConversionPipeline::convertText(InputText::asAreaGivesIt(text), options), expected);
-#ifdef LECTORIA_CONVERT_TOOL
     QProcess tool;
     tool.start(QStringLiteral(LECTORIA_CONVERT_TOOL), arguments);
     QVERIFY(tool.waitForStarted());
@@ -417,7 +416,6 @@ void TestConverterWindow::toolAndWindowReadAlike() {
     QVERIFY(tool.waitForFinished(10000));
     QCOMPARE(tool.exitCode(), 0);
     QCOMPARE(QString::fromUtf8(tool.readAllStandardOutput()), expected);
-#endif
     // The window, pasted into as a user does.
     LectoriaWindow* w = support.newWindow();
     for (const QString& key : off)
