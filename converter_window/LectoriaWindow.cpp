@@ -39,6 +39,7 @@
 
 namespace {
 const QString kTextType = QStringLiteral("Text");
+LectoriaWindow::ConversionSeam g_conversionSeam;
 } // namespace
 
 // Shared by the window and its background conversions: a conversion that ends after the window
@@ -171,13 +172,20 @@ void LectoriaWindow::autoActions(bool copy) {
     convertAndShow(copy);
 }
 
+void LectoriaWindow::setConversionSeam(ConversionSeam seam) {
+    g_conversionSeam = std::move(seam);
+}
+
 void LectoriaWindow::startBackgroundConversion() {
     const quint64 generation = ++m_generation;
     m_inFlight = true;
     QString input = inputText();
     const ConversionOptions options = conversionOptions();
     QThreadPool::globalInstance()->start([mailbox = m_mailbox, input = std::move(input), options,
-                                          generation]() mutable {
+                                          generation,
+                                          before = g_conversionSeam.beforeConverting]() mutable {
+        if (before)
+            before();
         const QString converted = ConversionPipeline::convertText(std::move(input), options);
         const QMutexLocker lock(&mailbox->mutex);
         if (LectoriaWindow* window = mailbox->window)
@@ -191,8 +199,12 @@ void LectoriaWindow::startBackgroundConversion() {
 }
 
 void LectoriaWindow::backgroundConversionDone(quint64 generation, const QString& converted) {
-    if (!m_inFlight || generation != m_generation)
-        return; // the input or an option changed since: a newer conversion follows
+    // Stale when the input or an option changed since: a newer conversion follows.
+    const bool current = m_inFlight && generation == m_generation;
+    if (g_conversionSeam.resultArrived)
+        g_conversionSeam.resultArrived(current);
+    if (!current)
+        return;
     m_inFlight = false;
     showText(Outputfield(), converted);
     if (m_pendingCopy && AutoPasteCheckBox()->isChecked() && !converted.isEmpty())

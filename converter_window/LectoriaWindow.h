@@ -5,6 +5,7 @@
 #include "conversion/ConversionOptions.h"
 
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 class BevelButton;
@@ -163,6 +164,16 @@ public:
     // Runs a waiting conversion now. Everything that reads the output calls it first, so it
     // never acts on the conversion of an earlier input.
     void flushConversion();
+
+    // Where a test holds the background conversions of every window: beforeConverting runs on
+    // the worker thread before each one converts (and may wait there until the test lets it
+    // go), resultArrived on the window's thread when its result comes back, with whether the
+    // result was shown or dropped as stale.
+    struct ConversionSeam {
+        std::function<void()> beforeConverting;
+        std::function<void(bool shown)> resultArrived;
+    };
+    static void setConversionSeam(ConversionSeam seam);
 
 protected:
     // The steps of entering the window (DesignedWindow), in the order they run.
