@@ -49,7 +49,8 @@ struct LectoriaWindow::Mailbox {
     LectoriaWindow* window = nullptr;
 };
 
-LectoriaWindow::LectoriaWindow(qint64 number, QWidget* parent) : PlatformWindow(parent) {
+LectoriaWindow::LectoriaWindow(qint64 number, QWidget* parent)
+    : PlatformWindow(parent), m_number(number) {
     // Resized runs once a burst of size changes is over (the content area's binding starts it).
     m_resized.setSingleShot(true);
     m_resized.setInterval(0);
@@ -64,7 +65,11 @@ LectoriaWindow::LectoriaWindow(qint64 number, QWidget* parent) : PlatformWindow(
     m_mailbox->window = this;
 
     enter();
-    setWindowTitle(QStringLiteral("Lectoria %1").arg(number));
+}
+
+void LectoriaWindow::Constructor() {
+    // The numbered title replaces the design's before the window opens.
+    setWindowTitle(QStringLiteral("Lectoria %1").arg(m_number));
 }
 
 LectoriaWindow::~LectoriaWindow() {

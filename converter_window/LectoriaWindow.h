@@ -183,6 +183,7 @@ protected:
     void arrangeControls() override;
     void bindEvents(QObject* control) override;
     void openControls() override;
+    void Constructor() override;
 
     void windowClosed() override;
 
@@ -211,6 +212,8 @@ private:
     void copyExportText();
     void clearAll();
     QAction* menuItem(const QString& name) const;
+
+    const qint64 m_number; // what the constructor was given, for the title
 
     QTimer m_resized; // coalesces a burst of size changes into one Resized event
     QTimer m_pendingConversion;
