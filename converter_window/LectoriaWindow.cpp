@@ -246,19 +246,9 @@ void LectoriaWindow::InputField_TextChange(TextArea* area) {
     autoActions(!area->document()->isEmpty());
 }
 
-// clang-format off
-void LectoriaWindow::VNCheckBox_Action(QCheckBox*) { autoActions(true); }
-void LectoriaWindow::ERParensCheckBox_Action(QCheckBox*) { autoActions(true); }
-void LectoriaWindow::BLCheckBox_Action(QCheckBox*) { autoActions(true); }
-void LectoriaWindow::JLCheckBox_Action(QCheckBox*) { autoActions(true); }
-void LectoriaWindow::ERBracketCheckBox_Action(QCheckBox*) { autoActions(true); }
-void LectoriaWindow::MSCheckBox_Action(QCheckBox*) { autoActions(true); }
-void LectoriaWindow::TitleLinesCheckBox_Action(QCheckBox*) { autoActions(true); }
-void LectoriaWindow::TitleLinesBlankCheckBox_Action(QCheckBox*) { autoActions(true); }
-void LectoriaWindow::LeadingCheckBox_Action(QCheckBox*) { autoActions(true); }
-void LectoriaWindow::TrailingCheckBox_Action(QCheckBox*) { autoActions(true); }
-void LectoriaWindow::CapsCheckbox_Action(QCheckBox*) { autoActions(true); }
-// clang-format on
+void LectoriaWindow::OptionBox_Action(QCheckBox*) {
+    autoActions(true);
+}
 
 // ---- Drops and the scripture drag
 

@@ -78,21 +78,13 @@ public:
     virtual bool Outputfield_ConstructContextualMenu(TextArea* area, QMenu* menu, qint64 x,
                                                      qint64 y);
     virtual void Outputfield_TextChange(TextArea* area);
-    virtual void VNCheckBox_Action(QCheckBox* box);
-    virtual void ERParensCheckBox_Action(QCheckBox* box);
+    // Every box of a conversion option, as the option table lists them; the boxes of the two
+    // automatic actions run nothing.
+    virtual void OptionBox_Action(QCheckBox* box);
     virtual void ConvertButton_Action(QPushButton* button);
-    virtual void BLCheckBox_Action(QCheckBox* box);
-    virtual void JLCheckBox_Action(QCheckBox* box);
-    virtual void ERBracketCheckBox_Action(QCheckBox* box);
-    virtual void MSCheckBox_Action(QCheckBox* box);
-    virtual void TitleLinesCheckBox_Action(QCheckBox* box);
     virtual void ClearButton_Action(QPushButton* button);
-    virtual void TitleLinesBlankCheckBox_Action(QCheckBox* box);
-    virtual void LeadingCheckBox_Action(QCheckBox* box);
-    virtual void TrailingCheckBox_Action(QCheckBox* box);
     virtual void CitationField_TextChange(QLineEdit* field);
     virtual void FieldSplitter_Open(WindowSplitter* splitter);
-    virtual void CapsCheckbox_Action(QCheckBox* box);
     virtual bool DragButton_MouseDown(BevelButton* button, qint64 x, qint64 y);
 
     // Items of the shared menu bar, found by name in this window's menu bar.
