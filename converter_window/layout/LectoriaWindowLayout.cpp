@@ -169,11 +169,10 @@ QAction* LectoriaWindow::menuItem(const QString& name) const {
     auto* bar = qobject_cast<QMenuBar*>(menuWidget());
     if (!bar)
         throw std::logic_error("the window has no menu bar");
-    const QString& wanted = name;
     QList<QAction*> pending = bar->actions();
     while (!pending.isEmpty()) {
         QAction* item = pending.takeFirst();
-        if (item->objectName() == wanted)
+        if (item->objectName() == name)
             return item;
         if (QMenu* menu = item->menu())
             pending += menu->actions();
