@@ -142,14 +142,13 @@ void LectoriaWindow::bindEvents(QObject* control) {
         button->onMouseDown = [this, button](int x, int y) {
             return DragButton_MouseDown(button, x, y);
         };
-    } else if (name == QLatin1String("ConvertButton")) {
+    } else if (name == QLatin1String("ConvertButton") || name == QLatin1String("ClearButton")) {
         auto* button = controlAs<QPushButton>(control);
+        const auto handler = name == QLatin1String("ConvertButton")
+                                 ? &LectoriaWindow::ConvertButton_Action
+                                 : &LectoriaWindow::ClearButton_Action;
         connect(button, &QPushButton::clicked, this,
-                guarded([this, button] { ConvertButton_Action(button); }));
-    } else if (name == QLatin1String("ClearButton")) {
-        auto* button = controlAs<QPushButton>(control);
-        connect(button, &QPushButton::clicked, this,
-                guarded([this, button] { ClearButton_Action(button); }));
+                guarded([this, button, handler] { (this->*handler)(button); }));
     } else if (const OptionRow* option = OptionTable::byConverterBox(name)) {
         // The boxes of the two automatic actions are only read; the others convert again.
         auto* box = controlAs<QCheckBox>(control);
