@@ -44,7 +44,7 @@ inline qsizetype findInRange(const char16_t* text, qsizetype from, qsizetype siz
         std::memcpy(&word, text + i, sizeof word);
         // Lanes beyond ASCII are set aside first, so that the sums below stay in their lanes.
         const quint64 beyond = (word & 0xFF80FF80FF80FF80ull);
-        const quint64 beyondLanes = ((beyond & low15) + low15 | beyond) & highs;
+        const quint64 beyondLanes = (((beyond & low15) + low15) | beyond) & highs;
         const quint64 ascii = word & ~((beyondLanes >> 15) * 0xFFFF) & low15;
         const quint64 inRange = ((ascii + aboveOrAtLo) & ~(ascii + aboveHi) & highs) & ~beyondLanes;
         if (inRange != 0 || (orBeyondAscii && beyondLanes != 0))

@@ -39,6 +39,7 @@
 
 namespace {
 const QString kTextType = QStringLiteral("Text");
+LectoriaWindow::ConversionSeam g_conversionSeam;
 } // namespace
 
 // Shared by the window and its background conversions: a conversion that ends after the window
@@ -48,7 +49,8 @@ struct LectoriaWindow::Mailbox {
     LectoriaWindow* window = nullptr;
 };
 
-LectoriaWindow::LectoriaWindow(qint64 number, QWidget* parent) : PlatformWindow(parent) {
+LectoriaWindow::LectoriaWindow(qint64 number, QWidget* parent)
+    : PlatformWindow(parent), m_number(number) {
     // Resized runs once a burst of size changes is over (the content area's binding starts it).
     m_resized.setSingleShot(true);
     m_resized.setInterval(0);
@@ -63,7 +65,11 @@ LectoriaWindow::LectoriaWindow(qint64 number, QWidget* parent) : PlatformWindow(
     m_mailbox->window = this;
 
     enter();
-    setWindowTitle(QStringLiteral("Lectoria %1").arg(number));
+}
+
+void LectoriaWindow::Constructor() {
+    // The numbered title replaces the design's before the window opens.
+    setWindowTitle(QStringLiteral("Lectoria %1").arg(m_number));
 }
 
 LectoriaWindow::~LectoriaWindow() {
@@ -171,13 +177,20 @@ void LectoriaWindow::autoActions(bool copy) {
     convertAndShow(copy);
 }
 
+void LectoriaWindow::setConversionSeam(ConversionSeam seam) {
+    g_conversionSeam = std::move(seam);
+}
+
 void LectoriaWindow::startBackgroundConversion() {
     const quint64 generation = ++m_generation;
     m_inFlight = true;
     QString input = inputText();
     const ConversionOptions options = conversionOptions();
     QThreadPool::globalInstance()->start([mailbox = m_mailbox, input = std::move(input), options,
-                                          generation]() mutable {
+                                          generation,
+                                          before = g_conversionSeam.beforeConverting]() mutable {
+        if (before)
+            before();
         const QString converted = ConversionPipeline::convertText(std::move(input), options);
         const QMutexLocker lock(&mailbox->mutex);
         if (LectoriaWindow* window = mailbox->window)
@@ -191,8 +204,12 @@ void LectoriaWindow::startBackgroundConversion() {
 }
 
 void LectoriaWindow::backgroundConversionDone(quint64 generation, const QString& converted) {
-    if (!m_inFlight || generation != m_generation)
-        return; // the input or an option changed since: a newer conversion follows
+    // Stale when the input or an option changed since: a newer conversion follows.
+    const bool current = m_inFlight && generation == m_generation;
+    if (g_conversionSeam.resultArrived)
+        g_conversionSeam.resultArrived(current);
+    if (!current)
+        return;
     m_inFlight = false;
     showText(Outputfield(), converted);
     if (m_pendingCopy && AutoPasteCheckBox()->isChecked() && !converted.isEmpty())
@@ -229,19 +246,9 @@ void LectoriaWindow::InputField_TextChange(TextArea* area) {
     autoActions(!area->document()->isEmpty());
 }
 
-// clang-format off
-void LectoriaWindow::VNCheckBox_Action(QCheckBox*) { autoActions(true); }
-void LectoriaWindow::ERParensCheckBox_Action(QCheckBox*) { autoActions(true); }
-void LectoriaWindow::BLCheckBox_Action(QCheckBox*) { autoActions(true); }
-void LectoriaWindow::JLCheckBox_Action(QCheckBox*) { autoActions(true); }
-void LectoriaWindow::ERBracketCheckBox_Action(QCheckBox*) { autoActions(true); }
-void LectoriaWindow::MSCheckBox_Action(QCheckBox*) { autoActions(true); }
-void LectoriaWindow::TitleLinesCheckBox_Action(QCheckBox*) { autoActions(true); }
-void LectoriaWindow::TitleLinesBlankCheckBox_Action(QCheckBox*) { autoActions(true); }
-void LectoriaWindow::LeadingCheckBox_Action(QCheckBox*) { autoActions(true); }
-void LectoriaWindow::TrailingCheckBox_Action(QCheckBox*) { autoActions(true); }
-void LectoriaWindow::CapsCheckbox_Action(QCheckBox*) { autoActions(true); }
-// clang-format on
+void LectoriaWindow::OptionBox_Action(QCheckBox*) {
+    autoActions(true);
+}
 
 // ---- Drops and the scripture drag
 

@@ -5,6 +5,7 @@
 #include "conversion/ConversionOptions.h"
 
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 class BevelButton;
@@ -77,21 +78,13 @@ public:
     virtual bool Outputfield_ConstructContextualMenu(TextArea* area, QMenu* menu, qint64 x,
                                                      qint64 y);
     virtual void Outputfield_TextChange(TextArea* area);
-    virtual void VNCheckBox_Action(QCheckBox* box);
-    virtual void ERParensCheckBox_Action(QCheckBox* box);
+    // Every box of a conversion option, as the option table lists them; the boxes of the two
+    // automatic actions run nothing.
+    virtual void OptionBox_Action(QCheckBox* box);
     virtual void ConvertButton_Action(QPushButton* button);
-    virtual void BLCheckBox_Action(QCheckBox* box);
-    virtual void JLCheckBox_Action(QCheckBox* box);
-    virtual void ERBracketCheckBox_Action(QCheckBox* box);
-    virtual void MSCheckBox_Action(QCheckBox* box);
-    virtual void TitleLinesCheckBox_Action(QCheckBox* box);
     virtual void ClearButton_Action(QPushButton* button);
-    virtual void TitleLinesBlankCheckBox_Action(QCheckBox* box);
-    virtual void LeadingCheckBox_Action(QCheckBox* box);
-    virtual void TrailingCheckBox_Action(QCheckBox* box);
     virtual void CitationField_TextChange(QLineEdit* field);
     virtual void FieldSplitter_Open(WindowSplitter* splitter);
-    virtual void CapsCheckbox_Action(QCheckBox* box);
     virtual bool DragButton_MouseDown(BevelButton* button, qint64 x, qint64 y);
 
     // Items of the shared menu bar, found by name in this window's menu bar.
@@ -164,6 +157,16 @@ public:
     // never acts on the conversion of an earlier input.
     void flushConversion();
 
+    // Where a test holds the background conversions of every window: beforeConverting runs on
+    // the worker thread before each one converts (and may wait there until the test lets it
+    // go), resultArrived on the window's thread when its result comes back, with whether the
+    // result was shown or dropped as stale.
+    struct ConversionSeam {
+        std::function<void()> beforeConverting;
+        std::function<void(bool shown)> resultArrived;
+    };
+    static void setConversionSeam(ConversionSeam seam);
+
 protected:
     // The steps of entering the window (DesignedWindow), in the order they run.
     const WindowDesign::Window& design() const override;
@@ -172,6 +175,7 @@ protected:
     void arrangeControls() override;
     void bindEvents(QObject* control) override;
     void openControls() override;
+    void Constructor() override;
 
     void windowClosed() override;
 
@@ -200,6 +204,8 @@ private:
     void copyExportText();
     void clearAll();
     QAction* menuItem(const QString& name) const;
+
+    const qint64 m_number; // what the constructor was given, for the title
 
     QTimer m_resized; // coalesces a burst of size changes into one Resized event
     QTimer m_pendingConversion;

@@ -14,12 +14,16 @@ namespace {
 const QColor missingBackdropColour(0x1b, 0x26, 0x45);
 } // namespace
 
-AboutWindow::AboutWindow(QWidget* parent) : PlatformWindow(parent) {
+AboutWindow::AboutWindow(QWidget* parent) : AboutWindow(false, parent) {}
+
+AboutWindow::AboutWindow(bool autoClose, QWidget* parent)
+    : PlatformWindow(parent), m_autoClose(autoClose) {
     enter();
 }
 
-AboutWindow::AboutWindow(bool autoClose, QWidget* parent) : AboutWindow(parent) {
-    if (autoClose)
+void AboutWindow::Constructor() {
+    // Armed once the window is built, so it closes 3000 ms after that.
+    if (m_autoClose)
         CloseTimer()->start();
 }
 

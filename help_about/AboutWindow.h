@@ -35,6 +35,7 @@ protected:
     QObject* makeControl(const WindowDesign::Control& row) override;
     void bindEvents(QObject* control) override;
     void openControls() override;
+    void Constructor() override;
     void Event_Open() override;
 
     bool cancelClose(bool appQuitting) override;
@@ -46,4 +47,5 @@ private:
     void CloseTimer_Action(QTimer* timer);
 
     QPixmap m_backdrop;
+    const bool m_autoClose; // what the constructor was given, for the close timer
 };

@@ -38,7 +38,7 @@ QObject* makeAboutControl(const WindowDesign::Control& design) {
     switch (design.kind) {
     case Kind::Label: {
         // Light bold text straight on the picture, the same whether or not the window is active.
-        auto* label = qobject_cast<QLabel*>(WindowDesign::makeCommon(design));
+        auto* label = WindowDesign::makeCommonAs<QLabel>(design);
         QFont bold = label->font();
         bold.setBold(true);
         label->setFont(bold);
@@ -50,7 +50,7 @@ QObject* makeAboutControl(const WindowDesign::Control& design) {
         return label;
     }
     case Kind::Timer: {
-        auto* timer = qobject_cast<QTimer*>(WindowDesign::makeCommon(design));
+        auto* timer = WindowDesign::makeCommonAs<QTimer>(design);
         timer->setInterval(3000);
         timer->setSingleShot(true);
         // A coarse timer may fire up to 5 % early; the window shows for the full period.

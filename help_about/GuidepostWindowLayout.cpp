@@ -46,7 +46,9 @@ QObject* GuidepostWindow::makeControl(const WindowDesign::Control& row) {
 }
 
 void GuidepostWindow::bindEvents(QObject* control) {
-    if (auto* viewer = qobject_cast<HelpBrowser*>(control)) {
+    const QString name = control->objectName();
+    if (name == QLatin1String("HelpViewer")) {
+        auto* viewer = controlAs<HelpBrowser>(control);
         // The view answers these Edit commands itself while it has the focus; every other
         // command goes on to the application as it does everywhere.
         HandlerTable& handlers = ControlHooks::of(viewer)->menuHandlers();
@@ -56,7 +58,8 @@ void GuidepostWindow::bindEvents(QObject* control) {
         handlers.addHandler(MenuItems::EditPaste, [viewer] { return viewer->pasteCommand(); });
         handlers.addHandler(MenuItems::EditSelectAll,
                             [viewer] { return viewer->selectAllCommand(); });
-    } else if (auto* toolbar = qobject_cast<GuidepostToolbar*>(control)) {
+    } else if (name == QLatin1String("HelpViewerToolbarInstance")) {
+        auto* toolbar = controlAs<GuidepostToolbar>(control);
         connect(toolbar, &GuidepostToolbar::itemPressed, this,
                 [this](GuidepostToolbar* bar, QAction* item) {
                     Guard::run([&] { HelpViewerToolbarInstance_Action(bar, item); });

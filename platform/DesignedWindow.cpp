@@ -17,6 +17,7 @@ void DesignedWindow::enter() {
     bindEvents(m_surface);
     openControls();
     AddMenuHandlers();
+    Constructor();
     Event_Open();
 }
 

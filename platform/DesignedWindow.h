@@ -21,6 +21,8 @@ class QWidget;
 //   open           the controls' Open events, once all of them exist and are bound
 //                  (openControls);
 //   menu handlers  (AddMenuHandlers);
+//   constructor    what the window's own constructor adds to the built window, such as a title
+//                  of its own or a timer it arms (Constructor);
 //   Open           the window's own Open event (Event_Open).
 // Every hook but design and placeSurface does nothing unless the window has something to do there.
 class DesignedWindow {
@@ -50,6 +52,8 @@ protected:
     virtual void bindEvents(QObject*) {}
     virtual void openControls() {}
     virtual void AddMenuHandlers() {}
+    // Reads what the constructor's arguments asked for: store them before enter().
+    virtual void Constructor() {}
     virtual void Event_Open() {}
 
 private:

@@ -16,7 +16,7 @@ public:
     // the menu: a misspelt name would otherwise leave a grey item and nothing else.
     void addHandler(const QString& itemName, Handler handler);
     bool has(const QString& itemName) const { return m_handlers.contains(itemName); }
-    // Runs the handler; nullopt-like: returns false when there is none.
+    // Runs the handler and returns its answer; false when there is none.
     bool run(const QString& itemName) const;
     QStringList names() const { return m_handlers.keys(); }
 

@@ -43,7 +43,7 @@ inline constexpr QLatin1StringView HelpGoToBibleGateway{"HelpGoToBibleGateway"};
 inline constexpr QLatin1StringView HelpAboutLectoria{"HelpAboutLectoria"};
 inline constexpr QLatin1StringView HelpLectoriaHelp{"HelpLectoriaHelp"};
 
-// Separators. The File and Edit menus each have more than one "UntitledItem".
+// Separators. "UntitledItem" stands twice in the File menu and once in the Edit menu.
 inline constexpr QLatin1StringView UntitledSeparator{"UntitledSeparator"};
 inline constexpr QLatin1StringView UntitledSeparator1{"UntitledSeparator1"};
 inline constexpr QLatin1StringView UntitledItem{"UntitledItem"};

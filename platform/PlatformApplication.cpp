@@ -103,21 +103,17 @@ PlatformWindow* PlatformApplication::frontWindow() const {
     return nullptr;
 }
 
-bool PlatformApplication::standardCommand(const QString& name, bool run) const {
-    if (name == MenuItems::FileQuit) {
-        if (run)
-            const_cast<PlatformApplication*>(this)->requestQuit();
-        return true;
-    }
+PlatformApplication::StandardCommand
+PlatformApplication::standardCommand(const QString& name) const {
+    if (name == MenuItems::FileQuit)
+        return {StandardCommand::Quit};
     if (name == MenuItems::FileClose) {
         PlatformWindow* front = frontWindow();
-        if (run && front)
-            front->close();
-        return front != nullptr;
+        return front ? StandardCommand{StandardCommand::CloseFront, front} : StandardCommand{};
     }
     QWidget* focus = focusedControl();
     if (!isTextWidget(focus))
-        return false;
+        return {};
     const bool writable = !isReadOnlyText(focus);
     const char* slot = nullptr;
     if (name == MenuItems::EditUndo && writable)
@@ -131,10 +127,24 @@ bool PlatformApplication::standardCommand(const QString& name, bool run) const {
     else if (name == MenuItems::EditSelectAll)
         slot = "selectAll";
     if (!slot)
-        return false;
-    if (run)
-        QMetaObject::invokeMethod(focus, slot);
-    return true;
+        return {};
+    return {StandardCommand::TextEdit, focus, slot};
+}
+
+void PlatformApplication::runStandardCommand(const StandardCommand& command) {
+    switch (command.kind) {
+    case StandardCommand::None:
+        break;
+    case StandardCommand::Quit:
+        requestQuit();
+        break;
+    case StandardCommand::CloseFront:
+        command.target->close();
+        break;
+    case StandardCommand::TextEdit:
+        QMetaObject::invokeMethod(command.target, command.slot);
+        break;
+    }
 }
 
 bool PlatformApplication::canHandle(const QString& name) const {
@@ -145,7 +155,7 @@ bool PlatformApplication::canHandle(const QString& name) const {
         return true;
     if (m_handlers.has(name))
         return true;
-    return standardCommand(name, false);
+    return standardCommand(name).kind != StandardCommand::None;
 }
 
 void PlatformApplication::dispatch(const QString& name) {
@@ -169,7 +179,7 @@ void PlatformApplication::dispatch(const QString& name) {
                 return;
         }
         if (!someoneHas)
-            standardCommand(name, true);
+            runStandardCommand(standardCommand(name));
     });
     requestMenuUpdate();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/HandlerTable.h"
+#include "platform/SharedMenuBar.h"
 #include "platform/WindowList.h"
 
 #include <QList>
@@ -10,7 +11,6 @@
 #include <functional>
 
 class PlatformWindow;
-#include "platform/SharedMenuBar.h"
 class QMenuBar;
 class QKeyEvent;
 
@@ -74,7 +74,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool standardCommand(const QString& itemName, bool run) const;
+    // What an item's standard behaviour would do now; None where it has none.
+    struct StandardCommand {
+        enum Kind { None, Quit, CloseFront, TextEdit } kind = None;
+        QWidget* target = nullptr;  // the front window, or the focused text widget
+        const char* slot = nullptr; // the text widget's
+    };
+    StandardCommand standardCommand(const QString& itemName) const;
+    void runStandardCommand(const StandardCommand& command);
     bool isDisabledItemKey(const QKeyEvent* key) const;
 
     HandlerTable m_handlers;

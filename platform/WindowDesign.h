@@ -1,14 +1,16 @@
 #pragma once
 
 #include <QList>
+#include <QObject>
 #include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
+#include <stdexcept>
 
 class ControlSurface;
-class QObject;
 class QWidget;
 
 // How every window of the program is built: a table of its controls, in the order they are
@@ -77,6 +79,17 @@ ControlSurface* makeSurface(const Window& design, QWidget* parent);
 
 // Makes a control of the builder's own kinds; null for a kind its window makes.
 QObject* makeCommon(const Control& row);
+
+// makeCommon for a window that settles the control further as the class it expects: raises,
+// and leaves nothing made, when the row's kind gives no control of that class.
+template <typename T> T* makeCommonAs(const Control& row) {
+    std::unique_ptr<QObject> made(makeCommon(row));
+    T* typed = qobject_cast<T*>(made.get());
+    if (!typed)
+        throw std::logic_error("the kind of " + row.name.toStdString() + " makes no such control");
+    made.release();
+    return typed;
+}
 
 // Makes every control of the table, in order: make(row) gives the window's own kinds (null
 // leaves the row to makeCommon, which raises when it has no such kind either). Each control gets

@@ -39,13 +39,13 @@ namespace {
 // The dialog's own settings on top of the common kinds.
 QObject* makePreferencesControl(const WindowDesign::Control& design) {
     if (design.name == QLatin1String("DefaultLabel")) {
-        auto* label = qobject_cast<QLabel*>(WindowDesign::makeCommon(design));
+        auto* label = WindowDesign::makeCommonAs<QLabel>(design);
         label->setWordWrap(true);
         return label;
     }
     if (design.kind == Kind::DefaultPushButton) {
         // Return presses it from anywhere in the dialog, and so does Escape (keyPressEvent).
-        auto* button = qobject_cast<QPushButton*>(WindowDesign::makeCommon(design));
+        auto* button = WindowDesign::makeCommonAs<QPushButton>(design);
         button->setAutoDefault(true);
         return button;
     }

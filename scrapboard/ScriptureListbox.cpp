@@ -157,7 +157,7 @@ void ScrapListModel::applyOrder(const std::function<QList<qint64>()>& reorder) {
     Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
-bool ScrapListModel::moveRows(const QList<int>& rows, int target) {
+bool ScrapListModel::moveRowsTo(const QList<int>& rows, int target) {
     if (rows.isEmpty())
         return false;
     target = qBound(0, target, rowCount());
@@ -407,7 +407,7 @@ void ScriptureListbox::moveSelectedRows(int target) {
         m_quiet = true;
         const auto loud = qScopeGuard([this] { m_quiet = false; });
         selectionModel()->clearSelection();
-        moved = m_model->moveRows(rows, target);
+        moved = m_model->moveRowsTo(rows, target);
         selectRun(insertAt, insertAt + int(rows.size()) - 1);
         selectionModel()->setCurrentIndex(m_model->index(insertAt, 0),
                                           QItemSelectionModel::NoUpdate);

@@ -43,7 +43,7 @@ public:
     // Removes the rows of the runs [first, last], ascending and not overlapping.
     void removeRuns(const QList<std::pair<int, int>>& runs);
     // Moves the rows (ascending) to stand before target; false when the order is unchanged.
-    bool moveRows(const QList<int>& rows, int target);
+    bool moveRowsTo(const QList<int>& rows, int target);
     // Sorts by a column; false when the order is unchanged.
     bool sortRows(int column, Qt::SortOrder order);
 

@@ -9,6 +9,7 @@ runs="${2:-5}"
 here="$(cd "$(dirname "$0")" && pwd)"
 convert="$build/bin/lectoria-convert"
 corpus="$build/bin/lectoria-corpus"
+script="$here/../../tests/convert_tool/convert.pl"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
@@ -39,7 +40,7 @@ for name in lines single; do
     bytes=$(stat -c %s "$input")
     tool=$(best_seconds "$input" "$convert")
     cp "$work/out" "$work/tool.out"
-    perl=$(best_seconds "$input" perl "$here/convert.pl")
+    perl=$(best_seconds "$input" perl "$script")
     same=no
     cmp -s "$work/out" "$work/tool.out" && same=yes
     printf '%-12s %10d %12.1f %12.2f %9.1fx %8s\n' "$name" "$bytes" \

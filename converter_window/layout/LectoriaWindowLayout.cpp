@@ -1,6 +1,7 @@
 // The converter window's frame: its design properties, the creation of its 24 controls with the
 // binding of their events, and the accessors of its controls and menu items.
 
+#include "conversion/OptionTable.h"
 #include "converter_window/LectoriaWindow.h"
 #include "converter_window/layout/BevelButton.h"
 #include "converter_window/layout/LectoriaWindowDesign.h"
@@ -50,7 +51,7 @@ QObject* makeConverterControl(const WindowDesign::Control& design) {
         return area;
     }
     case Kind::Label: {
-        auto* label = qobject_cast<QLabel*>(WindowDesign::makeCommon(design));
+        auto* label = WindowDesign::makeCommonAs<QLabel>(design);
         // The labels paint their own background over the content area.
         label->setAutoFillBackground(true);
         return label;
@@ -141,38 +142,19 @@ void LectoriaWindow::bindEvents(QObject* control) {
         button->onMouseDown = [this, button](int x, int y) {
             return DragButton_MouseDown(button, x, y);
         };
-    } else if (auto* button = qobject_cast<QPushButton*>(control)) {
-        void (LectoriaWindow::*handler)(QPushButton*) = nullptr;
-        if (name == QLatin1String("ConvertButton"))
-            handler = &LectoriaWindow::ConvertButton_Action;
-        else if (name == QLatin1String("ClearButton"))
-            handler = &LectoriaWindow::ClearButton_Action;
-        if (handler)
-            connect(button, &QPushButton::clicked, this,
-                    guarded([this, button, handler] { (this->*handler)(button); }));
-    } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
-        // The two automatic-action boxes are only read; the other eleven convert again.
-        static const QList<QPair<QLatin1String, void (LectoriaWindow::*)(QCheckBox*)>> handlers = {
-            {QLatin1String("VNCheckBox"), &LectoriaWindow::VNCheckBox_Action},
-            {QLatin1String("ERParensCheckBox"), &LectoriaWindow::ERParensCheckBox_Action},
-            {QLatin1String("BLCheckBox"), &LectoriaWindow::BLCheckBox_Action},
-            {QLatin1String("JLCheckBox"), &LectoriaWindow::JLCheckBox_Action},
-            {QLatin1String("ERBracketCheckBox"), &LectoriaWindow::ERBracketCheckBox_Action},
-            {QLatin1String("MSCheckBox"), &LectoriaWindow::MSCheckBox_Action},
-            {QLatin1String("TitleLinesCheckBox"), &LectoriaWindow::TitleLinesCheckBox_Action},
-            {QLatin1String("TitleLinesBlankCheckBox"),
-             &LectoriaWindow::TitleLinesBlankCheckBox_Action},
-            {QLatin1String("LeadingCheckBox"), &LectoriaWindow::LeadingCheckBox_Action},
-            {QLatin1String("TrailingCheckBox"), &LectoriaWindow::TrailingCheckBox_Action},
-            {QLatin1String("CapsCheckbox"), &LectoriaWindow::CapsCheckbox_Action},
-        };
-        for (const auto& [boxName, handler] : handlers) {
-            if (name == boxName) {
-                connect(box, &QCheckBox::toggled, this,
-                        guarded([this, box, handler = handler] { (this->*handler)(box); }));
-                break;
-            }
-        }
+    } else if (name == QLatin1String("ConvertButton") || name == QLatin1String("ClearButton")) {
+        auto* button = controlAs<QPushButton>(control);
+        const auto handler = name == QLatin1String("ConvertButton")
+                                 ? &LectoriaWindow::ConvertButton_Action
+                                 : &LectoriaWindow::ClearButton_Action;
+        connect(button, &QPushButton::clicked, this,
+                guarded([this, button, handler] { (this->*handler)(button); }));
+    } else if (const OptionRow* option = OptionTable::byConverterBox(name)) {
+        // The boxes of the two automatic actions are only read; the others convert again.
+        auto* box = controlAs<QCheckBox>(control);
+        if (option->conversionField)
+            connect(box, &QCheckBox::toggled, this,
+                    guarded([this, box] { OptionBox_Action(box); }));
     }
     // The splitter's only event is its opening, raised with the input area's (openControls).
 }
@@ -186,11 +168,10 @@ QAction* LectoriaWindow::menuItem(const QString& name) const {
     auto* bar = qobject_cast<QMenuBar*>(menuWidget());
     if (!bar)
         throw std::logic_error("the window has no menu bar");
-    const QString& wanted = name;
     QList<QAction*> pending = bar->actions();
     while (!pending.isEmpty()) {
         QAction* item = pending.takeFirst();
-        if (item->objectName() == wanted)
+        if (item->objectName() == name)
             return item;
         if (QMenu* menu = item->menu())
             pending += menu->actions();

@@ -25,8 +25,11 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QThreadPool>
 #include <cerrno>
 #include <sys/stat.h>
 
@@ -406,9 +409,8 @@ void TestConverterWindow::toolAndWindowReadAlike() {
         QVERIFY(options.set(key, false));
         arguments << "--off" << key;
     }
-    // The tool's reading, in the library, and the tool itself where the build has it.
+    // The tool's reading, in the library, and the tool itself.
     QCOMPARE(ConversionPipeline::convertText(InputText::asAreaGivesIt(text), options), expected);
-#ifdef LECTORIA_CONVERT_TOOL
     QProcess tool;
     tool.start(QStringLiteral(LECTORIA_CONVERT_TOOL), arguments);
     QVERIFY(tool.waitForStarted());
@@ -417,7 +419,6 @@ void TestConverterWindow::toolAndWindowReadAlike() {
     QVERIFY(tool.waitForFinished(10000));
     QCOMPARE(tool.exitCode(), 0);
     QCOMPARE(QString::fromUtf8(tool.readAllStandardOutput()), expected);
-#endif
     // The window, pasted into as a user does.
     LectoriaWindow* w = support.newWindow();
     for (const QString& key : off)
@@ -1336,15 +1337,37 @@ void TestConverterWindow::staleBackgroundResultIsDropped() {
     LectoriaWindow* w = support.newWindow();
     enterLongInput(w, longScripture());
     TextArea* output = w->Outputfield();
+    // Every background conversion waits for the test before it converts; whatever happens, the
+    // test lets them all go and waits for them before it ends.
+    QSemaphore started;
+    QSemaphore go;
+    QList<bool> arrived; // each result that came back: shown, or dropped as stale
+    QStringList shown;   // the ends of the texts the output showed
+    LectoriaWindow::setConversionSeam({[&] {
+                                           started.release();
+                                           go.acquire();
+                                       },
+                                       [&](bool current) { arrived << current; }});
+    const auto release = qScopeGuard([&] {
+        go.release(100);
+        QThreadPool::globalInstance()->waitForDone();
+        LectoriaWindow::setConversionSeam({});
+    });
     // The pause runs out, and the conversion goes off to run away from the window...
     QTest::keyClicks(w->InputField(), QStringLiteral(" SECOND."));
-    QTest::qWait(LectoriaWindow::conversionPauseMs + 20);
+    QTRY_COMPARE_WITH_TIMEOUT(started.available(), 1, 10000);
     // ...while the user types again: its result must never show, only the newest input's.
     QTest::keyClicks(w->InputField(), QStringLiteral(" THIRD."));
-    QStringList shown;
     connect(output, &QPlainTextEdit::textChanged, this, [&] { shown << output->text().right(14); });
+    go.release();
+    QTRY_COMPARE_WITH_TIMEOUT(arrived, QList<bool>{false}, 10000);
+    QVERIFY(shown.isEmpty());
+    QVERIFY(w->conversionPending());
+    // The newest input's conversion follows, and it is shown.
+    QTRY_COMPARE_WITH_TIMEOUT(started.available(), 2, 10000);
+    go.release();
     QTRY_VERIFY_WITH_TIMEOUT(!w->conversionPending(), 10000);
-    QTest::qWait(50);
+    QCOMPARE(arrived, (QList<bool>{false, true}));
     QCOMPARE(shown, QStringList{QStringLiteral("second. third.")});
     QCOMPARE(output->text(), expectedOutput(w, w->InputField()->text()));
     QCOMPARE(support.clipboardText(), output->text());

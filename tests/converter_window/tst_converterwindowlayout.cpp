@@ -225,7 +225,9 @@ void TestConverterWindowLayout::contentAreaHasTheDesignSizeAsMinimum() {
     QVERIFY(w->minimumSizeHint().width() >= kDesign.width());
     QVERIFY(w->minimumSizeHint().height() >= kDesign.height());
     w->resize(200, 200);
-    QTest::qWait(20);
+    // Once what the resize queued is handled, the window stands at its least size.
+    QCoreApplication::processEvents();
+    QCOMPARE(w->size(), w->minimumSize());
     QVERIFY(content(w)->width() >= kDesign.width());
     QVERIFY(content(w)->height() >= kDesign.height());
     QCOMPARE(w->InputField()->geometry(), QRect(20, 14, 313, 224));

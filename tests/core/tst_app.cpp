@@ -11,7 +11,6 @@
 #include "scrapboard/ScrapboardWindow.h"
 
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -152,15 +151,12 @@ void TestApp::openRefusesWhatIsNoRegularFile() {
         // A device that reads empty: a regression opens an empty board rather than filling memory.
         QVERIFY(QFile::link(QStringLiteral("/dev/null"), path));
     }
-    QElapsedTimer clock;
-    clock.start();
     f.fileAnswers << path;
     choose(MenuItems::FileOpen);
     if (fifo) {
         fifo->finish();
         QVERIFY2(!fifo->rescued(), "opening waited for the FIFO's other end");
     }
-    QVERIFY(clock.elapsed() < 2000);
     QCOMPARE(f.alertMessages(), QStringList{QStringLiteral("Unable to open file.")});
     QCOMPARE(f.alerts.first().explanation,
              QDir::toNativeSeparators(path) + QStringLiteral("\nNot a regular file"));

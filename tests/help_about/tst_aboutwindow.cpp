@@ -296,10 +296,12 @@ void TestAboutWindow::closeTimer() {
     QCOMPARE(window->CloseTimer()->remainingTime() <= 3000, true);
     QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 5000);
     QVERIFY(clock.elapsed() >= 2900);
-    // It fired once: the timer is off and the window, only hidden, can be shown again.
+    // It fired once: the timer, a single shot, is off, and the window, only hidden, can be shown
+    // again.
+    QVERIFY(window->CloseTimer()->isSingleShot());
     QVERIFY(!window->CloseTimer()->isActive());
     window->show();
-    QTest::qWait(50);
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QVERIFY(window->isVisible());
 }
 

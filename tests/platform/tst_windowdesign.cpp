@@ -172,6 +172,7 @@ void TestWindowDesign::faultsInATableRaise_data() {
     QTest::newRow("a kind nobody makes") << 0;
     QTest::newRow("a widget with neither frame nor place") << 1;
     QTest::newRow("a row asked for by a name the table lacks") << 2;
+    QTest::newRow("a window settling a control its row does not make") << 3;
 }
 
 void TestWindowDesign::faultsInATableRaise() {
@@ -186,9 +187,17 @@ void TestWindowDesign::faultsInATableRaise() {
         QCOMPARE(WindowDesign::row(design, "KeepBox").caption, QStringLiteral("Keep"));
         return;
     }
+    std::function<QObject*(const WindowDesign::Control&)> make;
+    if (fault == 3) {
+        // The window takes the box's row for a label, to give it settings of a label.
+        make = [](const WindowDesign::Control& row) -> QObject* {
+            return row.name == QLatin1String("KeepBox") ? WindowDesign::makeCommonAs<QLabel>(row)
+                                                        : nullptr;
+        };
+    }
     QWidget window;
     ControlSurface* surface = WindowDesign::makeSurface(design, &window);
-    QVERIFY_THROWS_EXCEPTION(std::logic_error, WindowDesign::build(design, surface, &window));
+    QVERIFY_THROWS_EXCEPTION(std::logic_error, WindowDesign::build(design, surface, &window, make));
 }
 
 // A window designed larger than it may become: its surface lays the controls out below the design

@@ -1,4 +1,4 @@
-// lectoria-corpus: writes the generated benchmark corpus to standard output.
+// lectoria-corpus: writes the generated scripture corpus to standard output.
 // usage: lectoria-corpus [BYTES [single]]   (default 4 MiB, several lines)
 
 #include "ScriptureCorpus.h"
