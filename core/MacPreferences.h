@@ -22,7 +22,7 @@ public:
 
     // A store holds a few hundred bytes. A larger file than this is none Lectoria wrote, and
     // QSettings would take longer to read it than start-up may wait.
-    static constexpr qint64 maxFileBytes = 64 * 1000;
+    static constexpr qint64 maxFileBytes = 32 * 1000;
 
     // The user's settings file, where QSettings keeps the application's settings (moved with
     // QSettings::setPath when that was called); empty when there is no home folder to keep
