@@ -98,6 +98,16 @@ qint64 bytesToWrite(const QString& path, const AppPreferences::Table& table) {
     return bytes;
 }
 
+// QSettings lists a key as the file spells it, but tidies a name it is asked for (slashes at the
+// ends or doubled): a key listed in another form cannot be asked for, or names another key.
+// Writing the file would mix such a pair up with the pair of the tidied name.
+bool askable(QSettings& settings, const QString& name) {
+    settings.beginGroup(name);
+    const bool tidy = settings.group() == name;
+    settings.endGroup();
+    return tidy && !name.isEmpty() && settings.contains(name);
+}
+
 } // namespace
 
 MacPreferences::MacPreferences(const QString& tag)
@@ -158,10 +168,7 @@ AppPreferences::Table MacPreferences::readGroup(QSettings& settings, bool& whole
     whole = true;
     const QString prefix = tag + u'/';
     for (const QString& name : settings.allKeys()) {
-        // QSettings lists a key it cannot be asked for (an empty name, a slash at an end): it
-        // tidies the name it is asked for, and misses. Writing the file would mix such a pair up
-        // with the pair of the tidied name.
-        if (!settings.contains(name))
+        if (!askable(settings, name))
             whole = false;
         else if (name.startsWith(prefix))
             group.insert(name.mid(prefix.size()), settings.value(name).toString());

@@ -538,8 +538,8 @@ void TestPreferences::storeShapes_data() {
                              << "cannot be read as settings" << true;
     QTest::newRow("# comments") << "comments"
                                 << "cannot be read as settings" << true;
-    // QSettings lists the key but cannot be asked for it; written back, it would take the value
-    // of the option of the tidied name.
+    // QSettings lists "multipleSpaces/", but asked for it, reads "multipleSpaces"; written back,
+    // the two would be mixed up.
     QTest::newRow("key ending in a slash") << "slash"
                                            << "cannot be read as settings" << true;
 }
@@ -600,7 +600,8 @@ void TestPreferences::storeShapes() {
     } else if (shape == QLatin1String("comments")) {
         QVERIFY(writeFile(path, "# Lectoria's options\n[Lectoria2]\nautoPaste=false\n# the end\n"));
     } else if (shape == QLatin1String("slash")) {
-        QVERIFY(writeFile(path, "[Lectoria2]\nautoPaste=false\nmultipleSpaces/=false\n"));
+        QVERIFY(writeFile(path, "[Lectoria2]\nautoPaste=false\nmultipleSpaces=true\n"
+                                "multipleSpaces/=false\n"));
     }
     if (shape == QLatin1String("unreadable")) {
         if (::geteuid() == 0)
