@@ -32,11 +32,13 @@ QString noHomeReason() {
 
 QString damagedReason() {
     return QStringLiteral("Some lines of the file cannot be read as settings, so Lectoria leaves "
-                          "the file as it is.");
+                          "the file as it is and keeps the options only until it quits.");
 }
 
 QString tooLargeReason() {
-    return QStringLiteral("The file is larger than %1 KB, which no store Lectoria writes is.")
+    return QStringLiteral("The file is larger than %1 KB, which no store of Lectoria's is (it "
+                          "holds a few hundred bytes), so Lectoria leaves the file as it is and "
+                          "keeps the options only until it quits.")
         .arg(MacPreferences::maxFileBytes / 1000);
 }
 

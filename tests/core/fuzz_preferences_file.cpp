@@ -74,10 +74,13 @@ QByteArray serialized(const QVariant& value) {
 }
 
 // A value as QSettings' writing leaves it: a number or a Boolean becomes its text, since QSettings
-// writes those as plain text, and a list of texts a list of values, since it writes a text that
-// needs marking (one with a NUL, say) in a list as a value of its own.
+// writes those as plain text; a list of texts a list of values, since it writes a text that needs
+// marking (one with a NUL, say) in a list as a value of its own; and an empty text in a list may
+// come back null.
 QVariant asWritten(const QVariant& value) {
     switch (value.typeId()) {
+    case QMetaType::QString:
+        return value.toString().isEmpty() ? QString() : value.toString();
     case QMetaType::Bool:
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -107,6 +110,8 @@ bool readsAsBefore(const QVariant& before, const QVariant& after) {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     static QCoreApplication app(*argc, *argv);
+    // QSettings warns of every value it cannot make out; the checks say what matters.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     check(scratch().isValid());
     return 0;
 }
