@@ -112,9 +112,9 @@ bool askable(QSettings& settings, const QString& name) {
 
 } // namespace
 
-MacPreferences::MacPreferences(const QString& tag)
-    : AppPreferences(QString(), tag, QString()), tag(tag) {
-    initialize(QString(), tag, QString());
+MacPreferences::MacPreferences(const QString& entryName)
+    : AppPreferences(QString(), entryName, QString()), tag(entryName) {
+    initialize(QString(), entryName, QString());
 }
 
 MacPreferences::~MacPreferences() = default;

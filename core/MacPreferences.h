@@ -15,7 +15,7 @@ class QSettings;
 // read by QSettings without a format error; otherwise the store is kept in memory for the run.
 class MacPreferences : public AppPreferences {
 public:
-    explicit MacPreferences(const QString& tag);
+    explicit MacPreferences(const QString& entryName);
     ~MacPreferences() override;
 
     QString storeLocation() const override;
