@@ -1,7 +1,7 @@
 // Any bytes as the preference store, through start-up and a Close of the preferences dialog that
-// stores options taken from the input: either the store is refused and the file stays byte for
-// byte as it was, or after the save QSettings reads every other key as before and the thirteen
-// options as saved.
+// stores options taken from the input: start-up gives each option as QSettings reads it, and
+// either the store is refused and the file stays byte for byte as it was, or after the save
+// QSettings reads every other key as before and the thirteen options as saved.
 #include "conversion/OptionTable.h"
 #include "core/KwString.h"
 #include "core/MacPreferences.h"
@@ -75,8 +75,8 @@ QByteArray serialized(const QVariant& value) {
 
 // A value as QSettings' writing leaves it: a number or a Boolean becomes its text, since QSettings
 // writes those as plain text; a list of texts a list of values, since it writes a text that needs
-// marking (one with a NUL, say) in a list as a value of its own; and an empty text in a list may
-// come back null.
+// marking (one with a NUL, say) in a list as a value of its own; an empty text in a list may come
+// back null; and an empty list comes back as no value, which it writes as "@Invalid()".
 QVariant asWritten(const QVariant& value) {
     switch (value.typeId()) {
     case QMetaType::QString:
@@ -91,6 +91,8 @@ QVariant asWritten(const QVariant& value) {
         return value.toString();
     case QMetaType::QStringList:
     case QMetaType::QVariantList: {
+        if (value.toList().isEmpty())
+            return QVariant();
         QVariantList items;
         for (const QVariant& item : value.toList())
             items.append(asWritten(item));
@@ -130,13 +132,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const OptionRow& row : OptionTable::rows())
         chosen.append({row.key, KwString::Str(((bits >> chosen.size()) & 1) != 0)});
 
+    QVariantMap before = readBySettings(bytes);
     bool refused = false;
     {
-        // Start-up: every option registered with its default, then what was missing saved.
+        // Start-up: every option registered with its default, then what was missing saved. The
+        // windows get each option as QSettings reads it, refused store or not.
         MacPreferences prefs(group);
         bool value = false;
-        for (const OptionRow& row : OptionTable::rows())
+        for (const OptionRow& row : OptionTable::rows()) {
             prefs.addBooleanPreference(row.key, value, row.defaultValue, false);
+            const QString name = group + u'/' + row.key;
+            check(prefs.getPreference(row.key) == (before.contains(name)
+                                                       ? before.value(name).toString()
+                                                       : KwString::Str(row.defaultValue)));
+        }
         try {
             if (!prefs.openFailed() && prefs.isDirty())
                 prefs.savePreferences();
@@ -153,7 +162,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (refused) {
         check(after == bytes);
     } else {
-        QVariantMap before = readBySettings(bytes);
         QVariantMap saved = readBySettings(after);
         for (const auto& [key, text] : chosen) {
             const QString name = group + u'/' + key;
