@@ -12,7 +12,9 @@ class QSettings;
 // The whole table is one group, named by the tag, of the user's settings: the user defaults on
 // macOS, the registry on Windows, elsewhere the user's settings file. That file is used only
 // while it is a regular file (through links) or not there yet, of at most maxFileBytes, and
-// read by QSettings without a format error; otherwise the store is kept in memory for the run.
+// read by QSettings without a format error and with every key it lists one it can be asked for;
+// otherwise the store is kept in memory for the run. A save that fails is tried again at the
+// next one.
 class MacPreferences : public AppPreferences {
 public:
     explicit MacPreferences(const QString& entryName);
