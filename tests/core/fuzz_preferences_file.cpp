@@ -110,6 +110,12 @@ bool readsAsBefore(const QVariant& before, const QVariant& after) {
 
 } // namespace
 
+// A @Variant value may claim a length that needs gigabytes. Without the sanitizer such an
+// allocation fails and QSettings goes on; the sanitizer's allocator would stop the run instead.
+extern "C" const char* __asan_default_options() {
+    return "allocator_may_return_null=1:max_allocation_size_mb=2048";
+}
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     static QCoreApplication app(*argc, *argv);
     // QSettings warns of every value it cannot make out; the checks say what matters.
