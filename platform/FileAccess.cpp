@@ -201,30 +201,6 @@ bool readAll(const QString& path, QByteArray& bytes, QString& reason) {
     return false;
 }
 
-bool readAtMost(const QString& path, qint64 maxBytes, QByteArray& bytes, QString& reason) {
-    auto tooLarge = [&] {
-        reason = QStringLiteral("The file is larger than %1 MB.").arg(maxBytes / (1000 * 1000));
-        return false;
-    };
-    Reader file(path);
-    if (!file.open()) {
-        reason = file.errorString();
-        return false;
-    }
-    if (file.size() > maxBytes)
-        return tooLarge();
-    // A file that grew past the limit since it was opened is refused as well.
-    switch (readUpTo(file, maxBytes, bytes, reason)) {
-    case ReadOutcome::Read:
-        return true;
-    case ReadOutcome::PastLimit:
-        return tooLarge();
-    case ReadOutcome::Failed:
-        break;
-    }
-    return false;
-}
-
 qint64 readBound(qint64 reportedSize) {
     constexpr qint64 slack = 16 * 1024 * 1024;
     return reportedSize + qMax(reportedSize, slack);

@@ -52,10 +52,6 @@ enum class Presence {
 };
 Presence presence(const QString& path, QString& reason);
 
-// Like readAll, but refuses a file larger than maxBytes (when opened, or grown since) instead of
-// reading on.
-bool readAtMost(const QString& path, qint64 maxBytes, QByteArray& bytes, QString& reason);
-
 // How many bytes a reader takes from a file that reported reportedSize when it was opened
 // before it gives up: a file may grow a little while it is read, but one that keeps streaming
 // (a system file that says it is empty, a device behind a link) would never end.

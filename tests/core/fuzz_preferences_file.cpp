@@ -1,11 +1,17 @@
-// Arbitrary settings files through the preference store's reading and writing: a file either
-// does not read cleanly or reads to pairs that survive being written and read again, and a
-// second writing gives the same bytes; arbitrary pairs written into a file read back as they
-// were.
-#include "core/PreferencesFile.h"
+// Any bytes as the preference store, through start-up and a Close of the preferences dialog that
+// stores options taken from the input: start-up gives each option as QSettings reads it, and
+// either the store is refused and the file stays byte for byte as it was, or after the save
+// QSettings reads every other key as before and the thirteen options as saved.
+#include "conversion/OptionTable.h"
+#include "core/KwString.h"
+#include "core/MacPreferences.h"
 
-#include <QByteArray>
-#include <QString>
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <cstdint>
 #include <cstdlib>
 
@@ -18,47 +24,160 @@ void check(bool condition) {
 
 const QString group = QStringLiteral("Lectoria2");
 
-void fileRoundTrip(const QByteArray& data) {
-    PreferencesFile::Contents contents;
-    QString reason;
-    if (!PreferencesFile::parse(data, group, contents, reason)) {
-        check(!reason.isEmpty());
-        return;
-    }
-    const QByteArray written = PreferencesFile::compose(contents, group, contents.values);
-    PreferencesFile::Contents again;
-    check(PreferencesFile::parse(written, group, again, reason));
-    check(again.values == contents.values);
-    check(PreferencesFile::compose(again, group, again.values) == written);
+// In memory where the system offers it: QSettings makes every save durable, which on a disk
+// takes milliseconds.
+QTemporaryDir& scratch() {
+    static QTemporaryDir dir(QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+                                 ? QStringLiteral("/dev/shm/fuzz_preferences_file-XXXXXX")
+                                 : QDir::tempPath() +
+                                       QStringLiteral("/fuzz_preferences_file-XXXXXX"));
+    return dir;
 }
 
-// Pairs made of the input's text, split at line breaks into name, text, name, text...
-void pairsRoundTrip(const QByteArray& data) {
-    const QString text = QString::fromUtf8(data);
-    if (QString::fromUtf8(text.toUtf8()) != text)
-        return; // only texts that UTF-8 can carry
-    const QStringList parts = text.split(u'\n');
-    PreferencesFile::Table values;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        // Names as QSettings has them: it drops slashes at either end and doubled ones.
-        const QString& name = parts[i];
-        if (name.isEmpty() || name.startsWith(u'/') || name.endsWith(u'/') ||
-            name.contains(QLatin1String("//")))
-            continue;
-        values.insert(name, parts[i + 1]);
+// A new name each time: QSettings keeps what it read of a file in memory, and would take that
+// for a later file of the same name, size and time.
+QString freshPath(const QString& name) {
+    static quint64 serial = 0;
+    return scratch().filePath(QString::number(++serial) + u'-' + name);
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+// Every key QSettings reads in these bytes, with its value.
+QVariantMap readBySettings(const QByteArray& bytes) {
+    const QString path = freshPath(QStringLiteral("read.conf"));
+    check(writeFile(path, bytes));
+    QVariantMap all;
+    {
+        const QSettings settings(path, QSettings::IniFormat);
+        for (const QString& key : settings.allKeys())
+            all.insert(key, settings.value(key));
     }
-    const QByteArray written = PreferencesFile::compose({}, group, values);
-    PreferencesFile::Contents back;
-    QString reason;
-    check(PreferencesFile::parse(written, group, back, reason));
-    check(back.values == values);
+    QFile::remove(path);
+    return all;
+}
+
+// A value as bytes: not every type a stored @Variant may hold compares equal to itself.
+QByteArray serialized(const QVariant& value) {
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << value;
+    return bytes;
+}
+
+// A value as QSettings' writing leaves it: a number or a Boolean becomes its text, since QSettings
+// writes those as plain text; a list of texts a list of values, since it writes a text that needs
+// marking (one with a NUL, say) in a list as a value of its own; an empty text in a list may come
+// back null; and an empty list comes back as no value, which it writes as "@Invalid()".
+QVariant asWritten(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return value.toString().isEmpty() ? QString() : value.toString();
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Float:
+    case QMetaType::Double:
+        return value.toString();
+    case QMetaType::QStringList:
+    case QMetaType::QVariantList: {
+        if (value.toList().isEmpty())
+            return QVariant();
+        QVariantList items;
+        for (const QVariant& item : value.toList())
+            items.append(asWritten(item));
+        return items;
+    }
+    default:
+        return value;
+    }
+}
+
+// Whether QSettings reads a value as it did before, up to what its writing changes.
+bool readsAsBefore(const QVariant& before, const QVariant& after) {
+    return serialized(asWritten(before)) == serialized(asWritten(after));
 }
 
 } // namespace
 
+// A @Variant value may claim a length that needs gigabytes. Without the sanitizer such an
+// allocation fails and QSettings goes on; the sanitizer's allocator would stop the run instead.
+extern "C" const char* __asan_default_options() {
+    return "allocator_may_return_null=1:max_allocation_size_mb=2048";
+}
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    static QCoreApplication app(*argc, *argv);
+    // QSettings warns of every value it cannot make out; the checks say what matters.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    check(scratch().isValid());
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    fileRoundTrip(bytes);
-    pairsRoundTrip(bytes);
+    // The user's settings folder, where the store is found.
+    const QString home = freshPath(QStringLiteral("home"));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home);
+    const QString path = home + QStringLiteral("/Lectoria/Lectoria.conf");
+    check(QDir().mkpath(QFileInfo(path).path()) && writeFile(path, bytes));
+
+    // The options the dialog stores, one bit of the input's hash each.
+    const size_t bits = qHash(bytes, 7);
+    QList<QPair<QString, QString>> chosen;
+    for (const OptionRow& row : OptionTable::rows())
+        chosen.append({row.key, KwString::Str(((bits >> chosen.size()) & 1) != 0)});
+
+    QVariantMap before = readBySettings(bytes);
+    bool refused = false;
+    {
+        // Start-up: every option registered with its default, then what was missing saved. The
+        // windows get each option as QSettings reads it, refused store or not.
+        MacPreferences prefs(group);
+        bool value = false;
+        for (const OptionRow& row : OptionTable::rows()) {
+            prefs.addBooleanPreference(row.key, value, row.defaultValue, false);
+            const QString name = group + u'/' + row.key;
+            check(prefs.getPreference(row.key) == (before.contains(name)
+                                                       ? before.value(name).toString()
+                                                       : KwString::Str(row.defaultValue)));
+        }
+        try {
+            if (!prefs.openFailed() && prefs.isDirty())
+                prefs.savePreferences();
+            // Close of the preferences dialog.
+            prefs.setPreferences(chosen);
+        } catch (const PreferencesError&) {
+            // Only a store it refuses may fail to save here: the folder can be written.
+            check(prefs.isKeptInMemory());
+        }
+        refused = prefs.isKeptInMemory();
+    }
+
+    const QByteArray after = readFile(path);
+    if (refused) {
+        check(after == bytes);
+    } else {
+        QVariantMap saved = readBySettings(after);
+        for (const auto& [key, text] : chosen) {
+            const QString name = group + u'/' + key;
+            check(saved.take(name).toString() == text);
+            before.remove(name);
+        }
+        check(saved.keys() == before.keys());
+        for (auto it = before.constBegin(); it != before.constEnd(); ++it)
+            check(readsAsBefore(it.value(), saved.value(it.key())));
+    }
+    QDir(home).removeRecursively();
     return 0;
 }

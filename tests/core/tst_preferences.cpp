@@ -9,6 +9,7 @@
 #include "core/KwString.h"
 #include "core/LectoriaMenuBar.h"
 #include "core/MacPreferences.h"
+#include "platform/FileAccess.h"
 #include "platform/MenuItems.h"
 #include "platform/Seams.h"
 #include "preferences_window/PreferencesWindow.h"
@@ -80,10 +81,13 @@ private Q_SLOTS:
     void missingKeyIsAddedAlone();
     void extraPairsAreKeptOnSave();
     void unreadableStoreIsReportedAndNotOverwritten();
-    void unwritableStoreIsSavedOnceItCanBe();
 
     void storeShapes_data();
     void storeShapes();
+    void backslashAtTheEnd_data();
+    void backslashAtTheEnd();
+    void failedSaveNamesTheReason_data();
+    void failedSaveNamesTheReason();
     void noHomeFolder_data();
     void noHomeFolder();
     void fileRoundTripsThroughSettings();
@@ -371,31 +375,6 @@ void TestPreferences::unreadableStoreIsReportedAndNotOverwritten() {
     QCOMPARE(alerts.size(), 1);
 }
 
-// A first start where the store's folder can't be made: reported with the place and the reason,
-// and the store stays unsaved, to be saved when it next can be.
-void TestPreferences::unwritableStoreIsSavedOnceItCanBe() {
-    // The settings folder's place is taken by a file, so nothing can be written.
-    const QString blocker = dir->filePath(QStringLiteral("Lectoria"));
-    QFile file(blocker);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.close();
-    startApp();
-    QCOMPARE(alerts, QStringList{QStringLiteral("Unable to save the Lectoria preferences.")});
-    AppPreferences* prefs = app->getPrefs();
-    QVERIFY(prefs);
-    // Every option has its default all the same.
-    for (const OptionRow& row : OptionTable::rows())
-        QCOMPARE(prefs->getPreference(row.key), KwString::Str(row.defaultValue));
-    QVERIFY(!prefs->isKeptInMemory());
-    QVERIFY(prefs->isDirty());
-    QVERIFY(QFileInfo(blocker).isFile());
-    QVERIFY(QFile::remove(blocker));
-    prefs->savePreferences();
-    QVERIFY(!prefs->isDirty());
-    QSettings s(configFile(), QSettings::IniFormat);
-    QCOMPARE(s.value(QStringLiteral("Lectoria2/autoPaste")).toString(), QStringLiteral("true"));
-}
-
 namespace {
 // What a path is on disk, enough to tell that nothing replaced it or wrote to it.
 struct Snapshot {
@@ -447,24 +426,36 @@ Snapshot snapshot(const QString& path) {
     return s;
 }
 
+// A store with the options (autoPaste off), an extra pair and another group. Written elsewhere
+// and copied into place: QSettings keeps what it wrote in memory, and would read that instead of
+// the file while the file's size and time stay the same, even after its permissions change.
 void writeOptions(const QString& path, const QString& missingKey) {
-    QSettings s(path, QSettings::IniFormat);
-    s.beginGroup(QStringLiteral("Lectoria2"));
-    for (const QString& key : OptionTable::keys())
-        if (key != missingKey)
-            s.setValue(key, key == QLatin1String("autoPaste") ? "false" : "true");
-    s.setValue(QStringLiteral("windowColour"), QStringLiteral("1 2 3"));
-    s.endGroup();
-    s.setValue(QStringLiteral("Other/setting"), QStringLiteral("kept"));
+    QTemporaryDir elsewhere;
+    const QString written = elsewhere.filePath(QStringLiteral("written.conf"));
+    {
+        QSettings s(written, QSettings::IniFormat);
+        s.beginGroup(QStringLiteral("Lectoria2"));
+        for (const QString& key : OptionTable::keys())
+            if (key != missingKey)
+                s.setValue(key, key == QLatin1String("autoPaste") ? "false" : "true");
+        s.setValue(QStringLiteral("windowColour"), QStringLiteral("1 2 3"));
+        s.endGroup();
+        s.setValue(QStringLiteral("Other/setting"), QStringLiteral("kept"));
+    }
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    QVERIFY(QFile::copy(written, path));
 }
 
-// Runs File > Preferences and presses Close at once; whether the dialog closed.
-bool closePreferences(AppFixture& f) {
+// Runs File > Preferences, unticks the option of that key when one is given, and presses Close;
+// whether the dialog closed. One that stays open is closed with its close box.
+bool closePreferences(AppFixture& f, const QString& untick = QString()) {
     bool closed = false;
-    QTimer::singleShot(0, [&closed] {
+    QTimer::singleShot(0, [&closed, &untick] {
         auto* dialog = qobject_cast<PreferencesWindow*>(QApplication::activeModalWidget());
         if (!dialog)
             return;
+        if (const OptionRow* row = OptionTable::byKey(untick))
+            dialog->optionBox(*row)->setChecked(false);
         QTest::mouseClick(dialog->CloseItButton(), Qt::LeftButton);
         closed = !dialog->isVisible();
         if (!closed)
@@ -488,6 +479,29 @@ QStringList optionsOffInNewWindow(AppFixture& f) {
     }
     return off;
 }
+// Every key QSettings reads in the file, with its value. Read from a copy, so that what this
+// process's settings objects keep of the file itself cannot stand in for it.
+QVariantMap readBySettings(const QString& path) {
+    QTemporaryDir copyDir;
+    const QString copy = copyDir.filePath(QStringLiteral("copy.conf"));
+    if (!QFile::copy(path, copy))
+        return {{QStringLiteral("(no copy)"), path}};
+    const QSettings settings(copy, QSettings::IniFormat);
+    QVariantMap all;
+    for (const QString& key : settings.allKeys())
+        all.insert(key, settings.value(key));
+    return all;
+}
+
+QString storePath(const AppFixture& f) {
+    return f.dir->filePath(QStringLiteral("Lectoria/Lectoria.conf"));
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return QDir().mkpath(QFileInfo(path).path()) && file.open(QIODevice::WriteOnly) &&
+           file.write(bytes) == bytes.size();
+}
 } // namespace
 
 // Every shape the store's path may have, through start-up and Preferences > Close: what the user
@@ -506,16 +520,28 @@ void TestPreferences::storeShapes_data() {
                             << "Is a directory" << false;
     QTest::newRow("FIFO") << "fifo"
                           << "Not a regular file" << false;
+    QTest::newRow("device node") << "device"
+                                 << "Not a regular file" << false;
     QTest::newRow("link to a device node") << "link to device"
                                            << "Not a regular file" << false;
     QTest::newRow("link to a FIFO") << "link to fifo"
                                     << "Not a regular file" << false;
     QTest::newRow("unreadable") << "unreadable"
                                 << "Permission denied" << false;
-    QTest::newRow("huge") << "huge"
-                          << "larger than 256 MB" << false;
+    QTest::newRow("as large as allowed") << "at the bound"
+                                         << "" << true;
+    QTest::newRow("over the bound")
+        << "huge" << QStringLiteral("larger than %1 KB").arg(MacPreferences::maxFileBytes / 1000)
+        << false;
+    // What QSettings reads of a damaged store is used; the file is left as it is.
     QTest::newRow("damaged") << "damaged"
-                             << "Line 3 " << false;
+                             << "cannot be read as settings" << true;
+    QTest::newRow("# comments") << "comments"
+                                << "cannot be read as settings" << true;
+    // QSettings lists "multipleSpaces/", but asked for it, reads "multipleSpaces"; written back,
+    // the two would be mixed up.
+    QTest::newRow("key ending in a slash") << "slash"
+                                           << "cannot be read as settings" << true;
 }
 
 void TestPreferences::storeShapes() {
@@ -547,13 +573,21 @@ void TestPreferences::storeShapes() {
         QVERIFY(fifo->made());
         if (linked)
             QVERIFY(QFile::link(elsewhere, path));
-    } else if (shape == QLatin1String("link to device")) {
+    } else if (shape == QLatin1String("device") || shape == QLatin1String("link to device")) {
         if (::geteuid() != 0)
             QSKIP("making a device node needs root");
+        const bool linked = shape != QLatin1String("device");
         // The same device as /dev/null, made here so that nothing outside the test is at stake.
-        QVERIFY(::mknod(QFile::encodeName(elsewhere).constData(), S_IFCHR | 0666, makedev(1, 3)) ==
-                0);
-        QVERIFY(QFile::link(elsewhere, path));
+        QVERIFY(::mknod(QFile::encodeName(linked ? elsewhere : path).constData(), S_IFCHR | 0666,
+                        makedev(1, 3)) == 0);
+        if (linked)
+            QVERIFY(QFile::link(elsewhere, path));
+    } else if (shape == QLatin1String("at the bound")) {
+        writeOptions(path, QString());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::Append));
+        const qint64 room = MacPreferences::maxFileBytes - file.size();
+        QVERIFY(file.write("\n;" + QByteArray(room - 3, 'x') + '\n') == room);
     } else if (shape == QLatin1String("huge")) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -563,6 +597,11 @@ void TestPreferences::storeShapes() {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("[Lectoria2]\nautoPaste=false\nthis line has no equals sign\n");
+    } else if (shape == QLatin1String("comments")) {
+        QVERIFY(writeFile(path, "# Lectoria's options\n[Lectoria2]\nautoPaste=false\n# the end\n"));
+    } else if (shape == QLatin1String("slash")) {
+        QVERIFY(writeFile(path, "[Lectoria2]\nautoPaste=false\nmultipleSpaces=true\n"
+                                "multipleSpaces/=false\n"));
     }
     if (shape == QLatin1String("unreadable")) {
         if (::geteuid() == 0)
@@ -600,8 +639,8 @@ void TestPreferences::storeShapes() {
     f.alerts.clear();
     QVERIFY(closePreferences(f));
     QCOMPARE(f.alertMessages(), QStringList());
-    // Close stores the same thirteen options: a readable store is rewritten to the same bytes
-    // (the extra pair and the other group included), any other is left alone.
+    // Close stores the same thirteen options, which changes nothing in a store that was read,
+    // and leaves any other alone.
     QCOMPARE(snapshot(path), started);
     QCOMPARE(optionsOffInNewWindow(f),
              readsStored ? QStringList{QStringLiteral("autoPaste")} : QStringList());
@@ -609,6 +648,123 @@ void TestPreferences::storeShapes() {
         fifo->finish();
         QVERIFY2(!fifo->rescued(), "the store's FIFO was opened and waited on");
     }
+#endif
+}
+
+// A line that ends in a backslash with no line end after it: a save must not leave it to run
+// on into the pair written after it. After unticking one option and pressing Close, QSettings
+// reads that option as saved and every other pair as before.
+void TestPreferences::backslashAtTheEnd_data() {
+    QTest::addColumn<QByteArray>("store");
+    auto options = [](const QByteArray& end, const QString& leaveOut) {
+        QByteArray lines = "[Lectoria2]" + end;
+        for (const QString& key : OptionTable::keys())
+            if (key != leaveOut)
+                lines +=
+                    key.toUtf8() + (key == QLatin1String("autoPaste") ? "=false" : "=true") + end;
+        return lines;
+    };
+    for (const auto& [name, end] :
+         {std::pair{"LF", QByteArray("\n")}, std::pair{"CR", QByteArray("\r")},
+          std::pair{"CR LF", QByteArray("\r\n")}}) {
+        QTest::addRow("option last, %s", name)
+            << options(end, QStringLiteral("joinLines")) + "joinLines=false\\";
+        QTest::addRow("hand-written path last, %s", name)
+            << options(end, QString()) + "note=C:\\Temp\\";
+        QTest::addRow("path last in another group, %s", name)
+            << options(end, QString()) + "[Other]" + end + "path=C:\\Temp\\";
+    }
+}
+
+void TestPreferences::backslashAtTheEnd() {
+    QFETCH(QByteArray, store);
+    AppFixture f;
+    f.start(false);
+    auto stop = qScopeGuard([&f] { f.stop(); });
+    const QString path = storePath(f);
+    QVERIFY(writeFile(path, store));
+    QVariantMap before = readBySettings(path);
+    f.app->Event_Open();
+    QVERIFY(closePreferences(f, QStringLiteral("leadingBookVerse")));
+    QCOMPARE(f.alertMessages(), QStringList());
+    QVariantMap after = readBySettings(path);
+    QCOMPARE(after.take(QStringLiteral("Lectoria2/leadingBookVerse")).toString(),
+             QStringLiteral("false"));
+    before.remove(QStringLiteral("Lectoria2/leadingBookVerse"));
+    QCOMPARE(after, before);
+    QStringList off;
+    for (const QString& key : OptionTable::keys())
+        if (key == QLatin1String("leadingBookVerse") ||
+            before.value(QStringLiteral("Lectoria2/") + key).toString() != QLatin1String("true"))
+            off << key;
+    QCOMPARE(optionsOffInNewWindow(f), off);
+}
+
+// A save that fails names the store and the system's reason, at start-up (which saves the option
+// the store lacks) and at each Close that still fails; the first Close that can save does.
+void TestPreferences::failedSaveNamesTheReason_data() {
+    QTest::addColumn<QString>("block");
+    QTest::addColumn<int>("error");
+    QTest::newRow("a file where the store's folder goes") << "file for folder" << ENOTDIR;
+    QTest::newRow("settings folder not writable") << "settings folder" << EACCES;
+    QTest::newRow("store's folder not writable") << "store folder" << EACCES;
+    QTest::newRow("store not writable") << "store" << EACCES;
+}
+
+void TestPreferences::failedSaveNamesTheReason() {
+#ifndef Q_OS_UNIX
+    QSKIP("blocked with Unix permissions");
+#else
+    QFETCH(QString, block);
+    QFETCH(int, error);
+    if (block != QLatin1String("file for folder") && ::geteuid() == 0)
+        QSKIP("root writes anywhere");
+    AppFixture f;
+    f.start(false);
+    auto stop = qScopeGuard([&f] { f.stop(); });
+    const QString path = storePath(f);
+    const QString folder = QFileInfo(path).path();
+    const bool hasStore = block.startsWith(QLatin1String("store"));
+    if (hasStore)
+        writeOptions(path, QStringLiteral("joinLines"));
+    const QString blocked = block == QLatin1String("store")          ? path
+                            : block == QLatin1String("store folder") ? folder
+                                                                     : f.dir->path();
+    auto setBlocked = [&](bool on) {
+        if (block == QLatin1String("file for folder")) {
+            QFile blocker(folder);
+            return on ? blocker.open(QIODevice::WriteOnly) : blocker.remove();
+        }
+        const auto writable =
+            block == QLatin1String("store")
+                ? QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+        return QFile::setPermissions(blocked, on ? writable & ~QFileDevice::WriteOwner : writable);
+    };
+    QVERIFY(setBlocked(true));
+    auto unblock = qScopeGuard([&] { setBlocked(false); });
+    const QString explanation =
+        QDir::toNativeSeparators(path) + QStringLiteral("\n") + FileAccess::systemReason(error);
+
+    f.app->Event_Open();
+    QCOMPARE(f.alertMessages(), QStringList{"Unable to save the Lectoria preferences."});
+    QCOMPARE(f.alerts[0].explanation, explanation);
+    QVERIFY(f.app->getPrefs()->isDirty());
+    f.alerts.clear();
+    QVERIFY(!closePreferences(f, QStringLiteral("autoConvert")));
+    QCOMPARE(f.alertMessages(), QStringList{"Unable to save the Lectoria preferences."});
+    QCOMPARE(f.alerts[0].explanation, explanation);
+
+    QVERIFY(setBlocked(false));
+    f.alerts.clear();
+    QVERIFY(closePreferences(f, QStringLiteral("autoConvert")));
+    QCOMPARE(f.alertMessages(), QStringList());
+    QVERIFY(!f.app->getPrefs()->isDirty());
+    const QVariantMap saved = readBySettings(path);
+    QCOMPARE(saved.value(QStringLiteral("Lectoria2/autoConvert")).toString(), "false");
+    QCOMPARE(saved.value(QStringLiteral("Lectoria2/joinLines")).toString(), "true");
+    QCOMPARE(saved.value(QStringLiteral("Lectoria2/autoPaste")).toString(),
+             hasStore ? "false" : "true");
 #endif
 }
 
@@ -723,37 +879,39 @@ void TestPreferences::fileRoundTripsThroughSettings() {
     QCOMPARE(s.status(), QSettings::NoError);
 }
 
-// What others did to the file after start-up: a group they added is kept by the next save; a
-// file that became a FIFO is not opened or replaced, and the save says why.
+// What others did to the file after start-up: a group they added is kept by the next Close; a
+// store that has since become a FIFO is named in one alert, never opened nor replaced, and the
+// options are kept for the run.
 void TestPreferences::changesByOthersSinceStartUp() {
-    startApp();
-    QVERIFY(alerts.isEmpty());
-    AppPreferences* prefs = app->getPrefs();
+    AppFixture f;
+    f.start();
+    auto stop = qScopeGuard([&f] { f.stop(); });
+    const QString path = storePath(f);
     {
-        QSettings s(configFile(), QSettings::IniFormat);
+        QSettings s(path, QSettings::IniFormat);
         s.setValue(QStringLiteral("Other/added"), QStringLiteral("later"));
     }
-    prefs->setPreference(QStringLiteral("joinLines"), QStringLiteral("false"), true);
-    {
-        QSettings s(configFile(), QSettings::IniFormat);
-        QCOMPARE(s.value(QStringLiteral("Other/added")).toString(), QStringLiteral("later"));
-        QCOMPARE(s.value(QStringLiteral("Lectoria2/joinLines")).toString(),
-                 QStringLiteral("false"));
-    }
+    QVERIFY(closePreferences(f, QStringLiteral("joinLines")));
+    QVariantMap saved = readBySettings(path);
+    QCOMPARE(saved.value(QStringLiteral("Other/added")).toString(), QStringLiteral("later"));
+    QCOMPARE(saved.value(QStringLiteral("Lectoria2/joinLines")).toString(),
+             QStringLiteral("false"));
 #ifdef Q_OS_UNIX
-    QVERIFY(QFile::remove(configFile()));
-    FifoWithRescue fifo(configFile());
+    QVERIFY(QFile::remove(path));
+    FifoWithRescue fifo(path);
     QVERIFY(fifo.made());
-    try {
-        prefs->setPreference(QStringLiteral("joinLines"), QStringLiteral("true"), true);
-        QFAIL("the save went through");
-    } catch (const PreferencesError& error) {
-        QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("Not a regular file"));
-    }
+    QVERIFY(!closePreferences(f, QStringLiteral("autoConvert")));
+    QCOMPARE(f.alertMessages(), QStringList{"Unable to save the Lectoria preferences."});
+    QCOMPARE(f.alerts[0].explanation,
+             QDir::toNativeSeparators(path) + QStringLiteral("\nNot a regular file"));
+    f.alerts.clear();
+    QVERIFY(closePreferences(f, QStringLiteral("autoConvert")));
+    QCOMPARE(f.alertMessages(), QStringList());
+    QCOMPARE(optionsOffInNewWindow(f),
+             (QStringList{QStringLiteral("joinLines"), QStringLiteral("autoConvert")}));
     fifo.finish();
     QVERIFY(!fifo.rescued());
-    QVERIFY(prefs->isDirty());
-    QVERIFY(QFileInfo(configFile()).exists() && !QFileInfo(configFile()).isFile());
+    QVERIFY(QFileInfo(path).exists() && !QFileInfo(path).isFile());
 #endif
 }
 

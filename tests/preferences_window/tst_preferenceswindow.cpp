@@ -387,25 +387,31 @@ void TestPreferencesWindow::failedSaveThenSaveInOneRun() {
     QCOMPARE(s.value(QStringLiteral("Lectoria2/blankLines")).toString(), QStringLiteral("true"));
 }
 
-// Stores that can't be read cleanly: reported once at start-up, never written in that run.
+// Stores that QSettings reads with a format error: reported once at start-up, never written in
+// that run. What it could read of the group is used.
 void TestPreferencesWindow::damagedStoreIsNeverWritten_data() {
     QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<bool>("groupRead"); // the group's autoPaste and joinLines (off) were read
     const QByteArray good = "autoPaste=false\njoinLines=false\n";
-    QTest::newRow("line without =") << "[Lectoria2]\n" + good + "this line has no equals\n";
-    QTest::newRow("bytes that are not UTF-8") << "[Lectoria2]\n" + good + "note=caf\xe9 \xff\n";
-    QTest::newRow("damaged other group") << "[Other]\nno equals here\n[Lectoria2]\n" + good;
-    QTest::newRow("unclosed group name") << "[Lectoria2\n" + good;
-    QTest::newRow("binary") << QByteArray("\x00\x01\x02\x03[Lectoria2]\n", 17) + good;
+    QTest::newRow("line without =") << "[Lectoria2]\n" + good + "this line has no equals\n" << true;
+    QTest::newRow("# comment") << "# written by hand\n[Lectoria2]\n" + good << true;
+    QTest::newRow("damaged other group") << "[Other]\nno equals here\n[Lectoria2]\n" + good << true;
+    QTest::newRow("unclosed group name") << "[Lectoria2\n" + good << true;
+    QTest::newRow("binary") << QByteArray("\x00\x01\x02\x03[Lectoria2]\n", 17) + good << false;
 }
 
 void TestPreferencesWindow::damagedStoreIsNeverWritten() {
     QFETCH(QByteArray, contents);
+    QFETCH(bool, groupRead);
     restartOnStore(&contents);
     QCOMPARE(f.alertMessages(), QStringList{"Unable to open the Lectoria preferences."});
+    QVERIFY(namesStoreAndReason(f.alerts[0].explanation));
     QCOMPARE(storeBytes(), contents);
-    // The run goes on with every option at its default.
-    for (const OptionRow& row : OptionTable::rows())
-        QCOMPARE(f.app->getPrefs()->getPreference(row.key), KwString::Str(row.defaultValue));
+    for (const OptionRow& row : OptionTable::rows()) {
+        const bool off = groupRead && (row.key == QLatin1String("autoPaste") ||
+                                       row.key == QLatin1String("joinLines"));
+        QCOMPARE(f.app->getPrefs()->getPreference(row.key), KwString::Str(!off));
+    }
 
     f.alerts.clear();
     QVERIFY(usePreferences([](PreferencesWindow* dialog) {
