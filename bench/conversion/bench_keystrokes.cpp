@@ -220,8 +220,29 @@ qint64 residentMemory() {
 void resetPeakMemory() {}
 #endif
 
-// The median output time of the whole-Bible paste of this run, for the longer pastes' ratio.
-double g_bibleShownMs[2] = {0, 0};
+// How the pasted text ends its lines: as generated (LF and CR LF), not at all (one joined
+// line), CR, U+2029 (paragraph separator) or U+2028 (line separator).
+enum PasteForm { AsGenerated, SingleLine, CR, ParagraphSeparators, LineSeparators, FormCount };
+
+QByteArray pasteText(qsizetype bytes, int form) {
+    QByteArray utf8 = ScriptureCorpus::generate(bytes);
+    switch (form) {
+    case SingleLine:
+        return ScriptureCorpus::asSingleLine(std::move(utf8));
+    case CR:
+        return ScriptureCorpus::withLineEnds(utf8, "\r");
+    case ParagraphSeparators:
+        return ScriptureCorpus::withLineEnds(utf8, "\xE2\x80\xA9");
+    case LineSeparators:
+        return ScriptureCorpus::withLineEnds(utf8, "\xE2\x80\xA8");
+    default:
+        return utf8;
+    }
+}
+
+// The median output time of the whole-Bible paste of this run, by form, for the longer pastes'
+// ratio.
+double g_bibleShownMs[FormCount] = {};
 
 // Edit > Paste of generated scripture into an empty input, with every option at its default
 // (Auto convert and Auto paste on): the longest the thread went without handling events from
@@ -230,9 +251,7 @@ double g_bibleShownMs[2] = {0, 0};
 // memory above what the process held before the paste, per byte of pasted UTF-8 text. For
 // pastes longer than a Bible, shown_vs_bible is the output time over the Bible's in this run.
 void BM_Paste(benchmark::State& state) {
-    QByteArray utf8 = ScriptureCorpus::generate(state.range(0));
-    if (state.range(1) != 0)
-        utf8 = ScriptureCorpus::asSingleLine(std::move(utf8));
+    const QByteArray utf8 = pasteText(state.range(0), int(state.range(1)));
     const QString text = QString::fromUtf8(utf8);
     std::vector<double> longest;
     std::vector<double> pasted;
@@ -318,21 +337,28 @@ BENCHMARK(BM_ConversionAfterPause)
     ->Unit(benchmark::kMillisecond);
 #endif
 #ifdef LECTORIA_CONVERSION_WAITS
-// The second argument 1 pastes the text as one single line (a joined book copied from an
-// output): the input area lays out a whole paragraph at once, so that paste is linear but holds
-// the thread for the layout, with the layout's memory; it is not run at 100 MB.
+// The second argument is the form of the text (PasteForm). Form 1 pastes the text as one single
+// line (a joined book copied from an output): the input area lays out a whole paragraph at once,
+// so that paste is linear but holds the thread for the layout, with the layout's memory; it is
+// not run at 100 MB. Forms 2 to 4 end the lines with CR, U+2029 and U+2028: each line is a
+// paragraph of its own, as with LF.
 BENCHMARK(BM_Paste)
-    ->Args({kBible, 0})
+    ->Args({kBible, AsGenerated})
+    ->Args({kBible, CR})
+    ->Args({kBible, ParagraphSeparators})
+    ->Args({kBible, LineSeparators})
     ->UseManualTime()
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Paste)
-    ->Args({100000000, 0})
+    ->Args({100000000, AsGenerated})
+    ->Args({100000000, CR})
+    ->Args({100000000, ParagraphSeparators})
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Paste)
-    ->Args({kBible, 1})
+    ->Args({kBible, SingleLine})
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);

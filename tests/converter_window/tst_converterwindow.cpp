@@ -1167,18 +1167,31 @@ void TestConverterWindow::longInputConvertsAfterAPause() {
 }
 
 void TestConverterWindow::longPasteGoesInBySlices_data() {
+    QTest::addColumn<QString>("lineEnd");
     QTest::addColumn<QString>("meanwhile");
-    QTest::newRow("nothing") << "nothing";
-    QTest::newRow("typing") << "typing";
-    QTest::newRow("Convert") << "Convert";
-    QTest::newRow("Clear") << "Clear";
+    QTest::newRow("CR LF") << "\r\n"
+                           << "nothing";
+    QTest::newRow("CR LF, typing meanwhile") << "\r\n"
+                                             << "typing";
+    QTest::newRow("CR LF, Convert meanwhile") << "\r\n"
+                                              << "Convert";
+    QTest::newRow("CR LF, Clear meanwhile") << "\r\n"
+                                            << "Clear";
+    QTest::newRow("CR") << "\r"
+                        << "nothing";
+    QTest::newRow("line separator") << "\u2028"
+                                    << "nothing";
+    QTest::newRow("paragraph separator") << "\u2029"
+                                         << "nothing";
 }
 
-// A paste too long to take in at once goes in by slices. The slices must add up to what one
-// insertion gives: CR LF pairs and surrogate pairs are not cut, also in a line longer than a
-// slice. Nobody sees half of it: the input announces the change once, anything that reads or
-// types acts after the whole paste, one Undo takes it all back, and Clear ends it.
+// A paste too long to take in at once goes in by slices, cut at the line ends that the input
+// area knows. The slices must add up to what one insertion gives: CR LF pairs and surrogate
+// pairs are not cut, also in a line longer than a slice. Nobody sees half of it: the input
+// announces the change once, anything that reads or types acts after the whole paste, one Undo
+// takes it all back, and Clear ends it.
 void TestConverterWindow::longPasteGoesInBySlices() {
+    QFETCH(QString, lineEnd);
     QFETCH(QString, meanwhile);
     support.setPreference("autoPaste", "true");
     LectoriaWindow* w = support.newWindow();
@@ -1186,14 +1199,17 @@ void TestConverterWindow::longPasteGoesInBySlices() {
     w->InputField()->setText(before);
     QTRY_VERIFY_WITH_TIMEOUT(!w->conversionPending(), 10000);
     const QString outputBefore = w->Outputfield()->text();
-    // A first line that ends with CR LF right where a slice without a line end would be cut.
-    QString pasted = QString(TextArea::pasteSlice - 1, QLatin1Char('y')) + QStringLiteral("\r\n");
+    // A first line whose end lies right at the border of a slice (for CR LF, across it).
+    const QString firstLine = QString(TextArea::pasteSlice - 1, QLatin1Char('y'));
+    QString pasted = firstLine + lineEnd;
     QString lines = longScripture();
-    pasted += lines.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    pasted += lines.replace(QStringLiteral("\n"), lineEnd);
     pasted += QLatin1Char('x');
     for (int i = 0; i < TextArea::pasteSlice; ++i)
         pasted += QString::fromUtf16(u"\U0001F54A");
-    pasted += QStringLiteral("\r") + longScripture();
+    lines = longScripture();
+    pasted += lineEnd == QLatin1String("\r\n") ? QStringLiteral("\r") + lines
+                                               : lineEnd + lines.replace(u'\n', lineEnd);
     QGuiApplication::clipboard()->setText(pasted);
     QPlainTextEdit reference;
     reference.setPlainText(before);
@@ -1206,6 +1222,7 @@ void TestConverterWindow::longPasteGoesInBySlices() {
     QSignalSpy changes(w->InputField(), &QPlainTextEdit::textChanged);
     QVERIFY(support.choose(MenuItems::EditPaste));
     QVERIFY(w->InputField()->pasting());
+    QCOMPARE(w->InputField()->document()->toPlainText(), before + firstLine + u'\n');
     QCoreApplication::processEvents();
     QVERIFY(w->InputField()->pasting());
     QCOMPARE(changes.count(), 0);
@@ -1231,6 +1248,9 @@ void TestConverterWindow::longPasteGoesInBySlices() {
     if (meanwhile == QLatin1String("nothing")) {
         QCOMPARE(changes.count(), 1);
         QCOMPARE(w->InputField()->textCursor().position(), whole.size());
+        // Every line is a paragraph of its own, as lines typed with Return are: the area lays
+        // out a whole paragraph at every change of it.
+        QCOMPARE(w->InputField()->document()->blockCount(), whole.count(u'\n') + 1);
         QVERIFY(support.choose(MenuItems::EditUndo));
         QCOMPARE(w->InputField()->text(), before);
     }
