@@ -247,6 +247,21 @@ void TextArea::setText(const QString& text) {
     Q_EMIT textChanged();
 }
 
+void TextArea::replaceWholeText(const QString& text) {
+    if (isReadOnly()) {
+        setText(text);
+        return;
+    }
+    finishPaste();
+    QTextCursor cursor(document());
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(text);
+    cursor.endEditBlock();
+    cursor.setPosition(0);
+    setTextCursor(cursor);
+}
+
 LongTextView* TextArea::makeLongView() {
     auto* view = new LongTextView(this);
     view->setTextOption(document()->defaultTextOption());

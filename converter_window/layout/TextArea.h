@@ -42,6 +42,10 @@ public:
     QString text() const;
     // Replaces the whole text, the rest of a paste included.
     void setText(const QString& text);
+    // Replaces the whole text of an editable area as one edit, which Undo takes back; the
+    // caret goes to the start. A paste still going in is put in first, so Undo brings it back
+    // whole.
+    void replaceWholeText(const QString& text);
     QString toPlainText() const = delete;
     void setPlainText(const QString& text) = delete;
     // True while the text is shown by the long-text view.

@@ -77,11 +77,17 @@ ControlSurface* surfaceOf(LectoriaWindow* w) {
     return qobject_cast<ControlSurface*>(w->centralWidget());
 }
 
-// Sends a drag over the input area and drops it; returns whether the area accepted the drag.
-// The drag offers a copy and a move, as text editors' drags do; the area must take a copy.
+// Sends a drag over the input area and drops it on the widget that a real drop at that point
+// reaches; returns whether it accepted the drag. The drag offers a copy and a move, as text
+// editors' drags do; the area must take a copy.
 bool dropOnInput(LectoriaWindow* w, QMimeData* data) {
-    QWidget* target = w->InputField()->viewport();
-    const QPoint pos(30, 30);
+    const QPoint global = w->InputField()->viewport()->mapToGlobal(QPoint(30, 30));
+    QWidget* target = QApplication::widgetAt(global);
+    if (!target) {
+        qWarning("nothing under the drop");
+        return false;
+    }
+    const QPoint pos = target->mapFromGlobal(global);
     const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
     QDragEnterEvent enter(pos, offered, data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &enter);
@@ -575,12 +581,27 @@ void TestConverterWindow::textDropReplacesTheInput_data() {
     QTest::newRow("text beside a file") << "1 In the beginning." << true;
 }
 
+// Types into the input, then moves the focus away, as before a drop from elsewhere; gives
+// what the input then holds.
+QString typeIntoInput(LectoriaWindow* w) {
+    focus(w->InputField());
+    QTest::keyClicks(w->InputField(), QStringLiteral("1 typed text"));
+    focus(w->CitationField());
+    QGuiApplication::clipboard()->setText(kUntouched);
+    return w->InputField()->text();
+}
+
+// A drop replaces the input as one edit: Edit > Undo brings back what was typed.
+void undoTakesTheDropBack(ConverterTestSupport& support, LectoriaWindow* w, const QString& typed) {
+    QVERIFY(support.choose(MenuItems::EditUndo));
+    QCOMPARE(w->InputField()->text(), typed);
+}
+
 void TestConverterWindow::textDropReplacesTheInput() {
     QFETCH(QString, dropped);
     QFETCH(bool, withFile);
     LectoriaWindow* w = support.newWindow();
-    w->InputField()->setText(QStringLiteral("old text that goes"));
-    QGuiApplication::clipboard()->setText(kUntouched);
+    const QString typed = typeIntoInput(w);
     QMimeData data;
     data.setText(dropped);
     if (withFile)
@@ -591,10 +612,12 @@ void TestConverterWindow::textDropReplacesTheInput() {
     const QString output = expectedOutput(w, dropped);
     QCOMPARE(w->Outputfield()->text(), output);
     QCOMPARE(support.clipboardText(), output.isEmpty() ? kUntouched : output);
+    undoTakesTheDropBack(support, w, typed);
 }
 
 void TestConverterWindow::textFileDropReadsTheFile() {
     LectoriaWindow* w = support.newWindow();
+    const QString typed = typeIntoInput(w);
     const QByteArray content = "Genesis 1\r\n\r\n1 In the beginning God created.\r\n";
     const QString path = writeFile(support.dir->filePath("Genesis.TXT"), content);
     const QString second = writeFile(support.dir->filePath("second.txt"), "not read");
@@ -611,6 +634,7 @@ void TestConverterWindow::textFileDropReadsTheFile() {
     QCOMPARE(w->Outputfield()->text(), expectedOutput(w, text));
     QCOMPARE(support.clipboardText(), w->Outputfield()->text());
     QVERIFY(support.alerts.isEmpty());
+    undoTakesTheDropBack(support, w, typed);
 }
 
 void TestConverterWindow::unreadableFileDropChangesNothing_data() {
@@ -619,6 +643,8 @@ void TestConverterWindow::unreadableFileDropChangesNothing_data() {
     QTest::newRow("missing file") << "gone.txt" << FileAccess::systemReason(ENOENT);
     QTest::newRow("a FIFO named like a text file") << "pipe.txt"
                                                    << "Not a regular file";
+    QTest::newRow("NUL bytes in a file named like a text file") << "program.txt"
+                                                                << "It is not a text file.";
 }
 
 // One alert that names the file and says why; the window stays as it was.
@@ -627,6 +653,10 @@ void TestConverterWindow::unreadableFileDropChangesNothing() {
     QFETCH(QString, reason);
     const QString path = support.dir->filePath(name);
     QVERIFY(mkfifo(QFile::encodeName(support.dir->filePath("pipe.txt")).constData(), 0600) == 0);
+    // Readable, and mostly text, but with a NUL byte: no text file holds one.
+    static const char program[] = "1 In the beginning\n\x7f"
+                                  "ELF\x02\x01\x00\xff rest";
+    writeFile(support.dir->filePath("program.txt"), QByteArray(program, sizeof program - 1));
     LectoriaWindow* w = support.newWindow();
     w->InputField()->setText(QStringLiteral("1 In the beginning."));
     const QString output = w->Outputfield()->text();
