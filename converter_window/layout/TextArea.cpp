@@ -319,6 +319,22 @@ void TextArea::selectWholeText() {
     announceSelection();
 }
 
+void TextArea::selectShown(qsizetype anchor, qsizetype caret) {
+    const qsizetype length = shownLength();
+    anchor = std::clamp<qsizetype>(anchor, 0, length);
+    caret = std::clamp<qsizetype>(caret, 0, length);
+    if (!showsLongText()) {
+        QTextCursor cursor = textCursor();
+        cursor.setPosition(int(anchor));
+        cursor.setPosition(int(caret), QTextCursor::KeepAnchor);
+        setTextCursor(cursor);
+        return;
+    }
+    m_longView->select(anchor, caret);
+    m_longView->ensureVisible(caret);
+    announceSelection();
+}
+
 void TextArea::copySelection() {
     if (!showsLongText()) {
         QPlainTextEdit::copy();

@@ -59,6 +59,9 @@ public:
     QString shownText(qsizetype start, qsizetype end) const;
     // Selects the whole text, whichever holds it; copies the selection to the clipboard.
     void selectWholeText();
+    // Selects from anchor to caret, whichever holds the text, and scrolls the caret into view,
+    // as assistive technology asks.
+    void selectShown(qsizetype anchor, qsizetype caret);
     void copySelection();
 
     // Drops: nothing is accepted until the window asks for it.
