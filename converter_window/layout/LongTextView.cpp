@@ -642,7 +642,9 @@ QRect LongTextView::characterRect(qsizetype offset) {
         left = textLine.cursorToX(column);
         right = column < shown.size() ? textLine.cursorToX(column + 1) : left;
     });
-    const qsizetype rows = numberOf(line) - numberOf(lineOf(m_top));
+    // Numbered before the first line shown is looked up, which may lay out and join runs.
+    const qsizetype number = numberOf(line);
+    const qsizetype rows = number - numberOf(lineOf(m_top));
     const qreal y = firstRowTop() + qreal(rows) * lineHeight();
     return QRectF(m_margin + left, y, std::max<qreal>(1, right - left), lineHeight())
         .toAlignedRect();
