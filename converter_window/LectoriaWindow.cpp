@@ -284,7 +284,9 @@ void LectoriaWindow::InputField_DropObject(TextArea*, const DragItem& item, qint
     } else {
         return;
     }
-    InputField()->setText(text);
+    // One edit that Edit > Undo takes back, which acts on the area with the focus.
+    InputField()->replaceWholeText(text);
+    InputField()->setFocus(Qt::OtherFocusReason);
     autoActions(true);
 }
 

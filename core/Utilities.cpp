@@ -14,6 +14,10 @@ QString readTextFile(const QString& path) {
     QString reason;
     if (!FileAccess::readAll(path, bytes, reason))
         throw FileError(reason.toStdString());
+    // Text holds no NUL byte; a file that does is a program, a picture or an archive, or text in
+    // an encoding other than UTF-8, and read as UTF-8 would only give replacement characters.
+    if (bytes.contains('\0'))
+        throw FileError("It is not a text file.");
     return QString::fromUtf8(bytes);
 }
 

@@ -10,7 +10,7 @@ namespace Utilities {
 
 // The whole content of a text file, read as UTF-8 with its line ends as they are. Only a
 // regular file is read. Throws FileError, with the reason as its message, when the path names
-// no regular file or the file cannot be opened or read.
+// no regular file, the file cannot be opened or read, or it holds a NUL byte (it is not text).
 QString readTextFile(const QString& path);
 
 // Appends an item with a caption and a tag after the menu's last item.

@@ -8,7 +8,11 @@
 // typing, the same for that conversion with its painting; for a paste of a Bible and of 100 MB,
 // the longest the thread went without handling events, how long until the output was shown
 // and copied (for a window that converts after a pause, that includes the pause, while the
-// thread is free), the peak memory per pasted byte, and the 100 MB time over the Bible's.
+// thread is free), the peak memory per pasted byte, and the 100 MB time over the Bible's. For
+// the keys of the output area on a whole-Bible output, each pressed right after a new output, a
+// zoom or a resize: median_ms and max_ms over all of them, and each key's longest. For what
+// assistive technology asks of an output of 8 KB and of a whole Bible (the character, word,
+// sentence, line and paragraph at a place, and the character at a point): median_ms and max_ms.
 
 #include "ScriptureCorpus.h"
 #include "conversion/ConversionOptions.h"
@@ -23,6 +27,7 @@
 #include "platform/MenuItems.h"
 
 #include <QAbstractEventDispatcher>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -220,8 +225,29 @@ qint64 residentMemory() {
 void resetPeakMemory() {}
 #endif
 
-// The median output time of the whole-Bible paste of this run, for the longer pastes' ratio.
-double g_bibleShownMs[2] = {0, 0};
+// How the pasted text ends its lines: as generated (LF and CR LF), not at all (one joined
+// line), CR, U+2029 (paragraph separator) or U+2028 (line separator).
+enum PasteForm { AsGenerated, SingleLine, CR, ParagraphSeparators, LineSeparators, FormCount };
+
+QByteArray pasteText(qsizetype bytes, int form) {
+    QByteArray utf8 = ScriptureCorpus::generate(bytes);
+    switch (form) {
+    case SingleLine:
+        return ScriptureCorpus::asSingleLine(std::move(utf8));
+    case CR:
+        return ScriptureCorpus::withLineEnds(utf8, "\r");
+    case ParagraphSeparators:
+        return ScriptureCorpus::withLineEnds(utf8, "\xE2\x80\xA9");
+    case LineSeparators:
+        return ScriptureCorpus::withLineEnds(utf8, "\xE2\x80\xA8");
+    default:
+        return utf8;
+    }
+}
+
+// The median output time of the whole-Bible paste of this run, by form, for the longer pastes'
+// ratio.
+double g_bibleShownMs[FormCount] = {};
 
 // Edit > Paste of generated scripture into an empty input, with every option at its default
 // (Auto convert and Auto paste on): the longest the thread went without handling events from
@@ -230,9 +256,7 @@ double g_bibleShownMs[2] = {0, 0};
 // memory above what the process held before the paste, per byte of pasted UTF-8 text. For
 // pastes longer than a Bible, shown_vs_bible is the output time over the Bible's in this run.
 void BM_Paste(benchmark::State& state) {
-    QByteArray utf8 = ScriptureCorpus::generate(state.range(0));
-    if (state.range(1) != 0)
-        utf8 = ScriptureCorpus::asSingleLine(std::move(utf8));
+    const QByteArray utf8 = pasteText(state.range(0), int(state.range(1)));
     const QString text = QString::fromUtf8(utf8);
     std::vector<double> longest;
     std::vector<double> pasted;
@@ -296,6 +320,131 @@ void BM_Paste(benchmark::State& state) {
 
 constexpr qsizetype kBible = 4300000;
 
+// The output of generated scripture of that many bytes under the default options.
+QString defaultOutput(qsizetype inputBytes) {
+    return ConversionPipeline::convertText(
+        InputText::asAreaGivesIt(QString::fromUtf8(ScriptureCorpus::generate(inputBytes))),
+        ConversionOptions{});
+}
+
+// What happened to the output just before the key: a new output, a zoom, a resize.
+enum OutputChange { NewOutput, Zoom, Resize };
+
+struct OutputKey {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+};
+
+// The keys the output area answers by itself.
+const OutputKey kOutputKeys[] = {
+    {"End", Qt::Key_End, Qt::NoModifier},
+    {"Home", Qt::Key_Home, Qt::NoModifier},
+    {"Ctrl+End", Qt::Key_End, Qt::ControlModifier},
+    {"PageUp", Qt::Key_PageUp, Qt::NoModifier},
+    {"Up", Qt::Key_Up, Qt::NoModifier},
+    {"Ctrl+Home", Qt::Key_Home, Qt::ControlModifier},
+    {"PageDown", Qt::Key_PageDown, Qt::NoModifier},
+    {"Down", Qt::Key_Down, Qt::NoModifier},
+    {"Space", Qt::Key_Space, Qt::NoModifier},
+    {"Shift+Space", Qt::Key_Space, Qt::ShiftModifier},
+    {"Ctrl+A", Qt::Key_A, Qt::ControlModifier},
+    {"Ctrl+C", Qt::Key_C, Qt::ControlModifier},
+};
+
+// A key on the output of a whole Bible under the default options (one joined paragraph of
+// 3.7 MB), pressed right after the output changed in the way of the argument, while the view
+// has not laid out all of it: the key's time runs until the events it caused have been handled.
+void BM_OutputKey(benchmark::State& state) {
+    const auto change = OutputChange(state.range(0));
+    Session session(0);
+    TextArea* output = session.window->Outputfield();
+    const QString converted = defaultOutput(kBible);
+    // Two outputs that differ at their start, so that nothing of one's layout serves the other.
+    const QString outputs[2] = {converted, QStringLiteral("X") + converted.mid(1)};
+    output->setText(outputs[0]);
+    output->setFocus();
+    Session::drain();
+    const QSize size = session.window->size();
+    std::vector<double> samples;
+    std::vector<double> longest(std::size(kOutputKeys), 0);
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        switch (change) {
+        case NewOutput:
+            output->setText(outputs[(n + 1) % 2]);
+            break;
+        case Zoom:
+            if (n % 2 == 0)
+                output->zoomIn(1);
+            else
+                output->zoomOut(1);
+            break;
+        case Resize:
+            session.window->resize(size + QSize(n % 2 == 0 ? 40 : 0, 0));
+            break;
+        }
+        Session::drain();
+        if (output->longTextView()->isLaidOut())
+            state.SkipWithError("the view laid out all of the output before the key");
+        state.ResumeTiming();
+        const size_t k = size_t(n++) % std::size(kOutputKeys);
+        QElapsedTimer timer;
+        timer.start();
+        QTest::keyClick(output, kOutputKeys[k].key, kOutputKeys[k].modifiers);
+        Session::drain();
+        const double took = milliseconds(timer);
+        state.SetIterationTime(took / 1000);
+        samples.push_back(took);
+        longest[k] = std::max(longest[k], took);
+    }
+    report(state, samples);
+    for (size_t k = 0; k < std::size(kOutputKeys); ++k)
+        state.counters[std::string(kOutputKeys[k].name) + "_max_ms"] = longest[k];
+}
+
+// What a screen reader asks of the output, at places spread over all of it, right after the
+// output arrived: the item of a kind (the argument's QAccessible::TextBoundaryType, or -1 for
+// the character at a point of the view) at the place, and the one after it.
+void BM_AccessibleQuery(benchmark::State& state) {
+    Session session(0);
+    TextArea* output = session.window->Outputfield();
+    output->setText(defaultOutput(state.range(0)));
+    Session::drain();
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(output);
+    QAccessibleTextInterface* reader = iface ? iface->textInterface() : nullptr;
+    if (!reader) {
+        state.SkipWithError("no text interface");
+        return;
+    }
+    const int length = reader->characterCount();
+    const auto type = QAccessible::TextBoundaryType(state.range(1));
+    QWidget* viewport = output->viewport();
+    std::vector<double> samples;
+    quint32 n = 0;
+    for (auto _ : state) {
+        // Places spread over the text, none twice in a row.
+        const int at = int((quint64(++n) * 2654435761u) % quint64(length));
+        QElapsedTimer timer;
+        timer.start();
+        int start = 0;
+        int end = 0;
+        if (state.range(1) < 0) {
+            const QPoint point(int(at % quint32(viewport->width())),
+                               int(at % quint32(viewport->height())));
+            benchmark::DoNotOptimize(reader->offsetAtPoint(viewport->mapToGlobal(point)));
+        } else {
+            benchmark::DoNotOptimize(reader->textAtOffset(at, type, &start, &end));
+            benchmark::DoNotOptimize(reader->textAfterOffset(at, type, &start, &end));
+        }
+        const double took = milliseconds(timer);
+        state.SetIterationTime(took / 1000);
+        samples.push_back(took);
+    }
+    report(state, samples);
+}
+
 } // namespace
 
 BENCHMARK(BM_Keystroke)
@@ -309,6 +458,23 @@ BENCHMARK(BM_Keystroke)
     ->UseManualTime()
     ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
+// Arguments: the input's size, and the kind of item asked for.
+BENCHMARK(BM_AccessibleQuery)
+    ->ArgsProduct({{8000, kBible},
+                   {QAccessible::CharBoundary, QAccessible::WordBoundary,
+                    QAccessible::SentenceBoundary, QAccessible::LineBoundary,
+                    QAccessible::ParagraphBoundary, -1}})
+    ->UseManualTime()
+    ->Iterations(50)
+    ->Unit(benchmark::kMillisecond);
+// Argument: the change just before the key (OutputChange). Three runs of every key.
+BENCHMARK(BM_OutputKey)
+    ->Arg(NewOutput)
+    ->Arg(Zoom)
+    ->Arg(Resize)
+    ->UseManualTime()
+    ->Iterations(3 * int(std::size(kOutputKeys)))
+    ->Unit(benchmark::kMillisecond);
 #ifdef LECTORIA_CONVERSION_WAITS
 BENCHMARK(BM_ConversionAfterPause)
     ->Arg(200000)
@@ -318,21 +484,28 @@ BENCHMARK(BM_ConversionAfterPause)
     ->Unit(benchmark::kMillisecond);
 #endif
 #ifdef LECTORIA_CONVERSION_WAITS
-// The second argument 1 pastes the text as one single line (a joined book copied from an
-// output): the input area lays out a whole paragraph at once, so that paste is linear but holds
-// the thread for the layout, with the layout's memory; it is not run at 100 MB.
+// The second argument is the form of the text (PasteForm). Form 1 pastes the text as one single
+// line (a joined book copied from an output): the input area lays out a whole paragraph at once,
+// so that paste is linear but holds the thread for the layout, with the layout's memory; it is
+// not run at 100 MB. Forms 2 to 4 end the lines with CR, U+2029 and U+2028: each line is a
+// paragraph of its own, as with LF.
 BENCHMARK(BM_Paste)
-    ->Args({kBible, 0})
+    ->Args({kBible, AsGenerated})
+    ->Args({kBible, CR})
+    ->Args({kBible, ParagraphSeparators})
+    ->Args({kBible, LineSeparators})
     ->UseManualTime()
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Paste)
-    ->Args({100000000, 0})
+    ->Args({100000000, AsGenerated})
+    ->Args({100000000, CR})
+    ->Args({100000000, ParagraphSeparators})
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Paste)
-    ->Args({kBible, 1})
+    ->Args({kBible, SingleLine})
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 #include "converter_window/layout/TextArea.h"
 
+#include "conversion/CharScan.h"
 #include "converter_window/layout/TextAreaAccessible.h"
 #include "core/LectoriaFileTypes.h"
 #include "platform/ControlHooks.h"
@@ -73,29 +74,73 @@ void TextArea::insertFromMimeData(const QMimeData* source) {
     insertPasteSlice(pasteSlice);
 }
 
+namespace {
+// The characters at which the input document ends a line: LF, CR (alone or before LF), the
+// paragraph separator, and the line separator, which it keeps inside a paragraph.
+constexpr char16_t lineSeparator = 0x2028;
+constexpr char16_t paragraphSeparator = 0x2029;
+
+bool endsLine(char16_t c) {
+    return c == u'\n' || c == u'\r' || c == lineSeparator || c == paragraphSeparator;
+}
+
+// Where the line end at `at` is over: after both characters of a CR LF pair.
+qsizetype pastLineEnd(const QString& text, qsizetype at) {
+    return text.at(at) == u'\r' && at + 1 < text.size() && text.at(at + 1) == u'\n' ? at + 2
+                                                                                    : at + 1;
+}
+
+// The last line end from `from` up to `to` (excluded), or -1. Lines are short: the search
+// stops soon.
+qsizetype lastLineEnd(const QString& text, qsizetype from, qsizetype to) {
+    const auto* codes = reinterpret_cast<const char16_t*>(text.constData());
+    for (qsizetype i = to - 1; i >= from; --i)
+        if (endsLine(codes[i]))
+            return i;
+    return -1;
+}
+
+// The first line end at or after `from`, or the text's size. A line may be a whole joined
+// book: the search passes over ASCII other than CR and LF eight characters at a time.
+qsizetype firstLineEnd(const QString& text, qsizetype from) {
+    const auto* codes = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype size = text.size();
+    for (qsizetype i = from;; ++i) {
+        i = CharScan::findInRange(codes, i, size, u'\n', u'\r', true);
+        if (i == size || endsLine(codes[i]))
+            return i;
+    }
+}
+} // namespace
+
 void TextArea::insertPasteSlice(qsizetype limit) {
     const QString& rest = m_paste.rest;
-    const qsizetype left = rest.size() - m_paste.at;
+    const qsizetype at = m_paste.at;
+    const qsizetype left = rest.size() - at;
     qsizetype length = left;
     if (length > limit) {
         // Whole lines where there is a line end; otherwise never between the two characters
-        // of a CR LF pair or of a surrogate pair, which go in differently apart.
-        const qsizetype lineEnd = rest.lastIndexOf(u'\n', m_paste.at + limit - 1);
-        // A line longer than a slice goes in whole: the area lays out a whole paragraph at
-        // every change of it, so a long line put in a slice at a time would cost the square
-        // of its length.
-        const qsizetype nextEnd =
-            lineEnd >= m_paste.at ? lineEnd : rest.indexOf(u'\n', m_paste.at + limit);
-        if (lineEnd >= m_paste.at + limit / 2 || lineEnd < m_paste.at) {
-            length = (nextEnd < 0 ? rest.size() : nextEnd + 1) - m_paste.at;
+        // of a surrogate pair, which go in differently apart.
+        const qsizetype lineEnd = lastLineEnd(rest, at, at + limit);
+        if (lineEnd >= at + limit / 2) {
+            length = pastLineEnd(rest, lineEnd) - at;
+        } else if (lineEnd < at) {
+            // A line longer than a slice goes in whole: the area lays out a whole paragraph at
+            // every change of it, so a long line put in a slice at a time would cost the
+            // square of its length.
+            const qsizetype next = firstLineEnd(rest, at + limit);
+            length = (next == rest.size() ? next : pastLineEnd(rest, next)) - at;
         } else {
             length = limit;
-            const qsizetype cut = m_paste.at + length;
-            if ((rest.at(cut - 1) == u'\r' && rest.at(cut) == u'\n') ||
-                rest.at(cut - 1).isHighSurrogate())
+            if (rest.at(at + length - 1).isHighSurrogate())
                 --length;
         }
     }
+    QString slice = rest.mid(at, length);
+    // A line separator stays inside its paragraph, so a text that ends its lines with it would
+    // be one paragraph, laid out whole at every slice. It goes in as a paragraph end: the area
+    // gives both back as a line end, and shows them alike.
+    slice.replace(QChar(lineSeparator), QChar(paragraphSeparator));
     const bool first = m_paste.at == 0;
     const bool last = length == left;
     {
@@ -106,7 +151,7 @@ void TextArea::insertPasteSlice(qsizetype limit) {
             m_paste.cursor.beginEditBlock();
         else
             m_paste.cursor.joinPreviousEditBlock();
-        m_paste.cursor.insertText(rest.mid(m_paste.at, length));
+        m_paste.cursor.insertText(slice);
         m_paste.cursor.endEditBlock();
     }
     m_paste.at += length;
@@ -202,6 +247,21 @@ void TextArea::setText(const QString& text) {
     Q_EMIT textChanged();
 }
 
+void TextArea::replaceWholeText(const QString& text) {
+    if (isReadOnly()) {
+        setText(text);
+        return;
+    }
+    finishPaste();
+    QTextCursor cursor(document());
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(text);
+    cursor.endEditBlock();
+    cursor.setPosition(0);
+    setTextCursor(cursor);
+}
+
 LongTextView* TextArea::makeLongView() {
     auto* view = new LongTextView(this);
     view->setTextOption(document()->defaultTextOption());
@@ -256,6 +316,22 @@ void TextArea::selectWholeText() {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (clipboard->supportsSelection())
         clipboard->setText(m_longView->selectedText(), QClipboard::Selection);
+    announceSelection();
+}
+
+void TextArea::selectShown(qsizetype anchor, qsizetype caret) {
+    const qsizetype length = shownLength();
+    anchor = std::clamp<qsizetype>(anchor, 0, length);
+    caret = std::clamp<qsizetype>(caret, 0, length);
+    if (!showsLongText()) {
+        QTextCursor cursor = textCursor();
+        cursor.setPosition(int(anchor));
+        cursor.setPosition(int(caret), QTextCursor::KeepAnchor);
+        setTextCursor(cursor);
+        return;
+    }
+    m_longView->select(anchor, caret);
+    m_longView->ensureVisible(caret);
     announceSelection();
 }
 

@@ -42,6 +42,10 @@ public:
     QString text() const;
     // Replaces the whole text, the rest of a paste included.
     void setText(const QString& text);
+    // Replaces the whole text of an editable area as one edit, which Undo takes back; the
+    // caret goes to the start. A paste still going in is put in first, so Undo brings it back
+    // whole.
+    void replaceWholeText(const QString& text);
     QString toPlainText() const = delete;
     void setPlainText(const QString& text) = delete;
     // True while the text is shown by the long-text view.
@@ -55,6 +59,9 @@ public:
     QString shownText(qsizetype start, qsizetype end) const;
     // Selects the whole text, whichever holds it; copies the selection to the clipboard.
     void selectWholeText();
+    // Selects from anchor to caret, whichever holds the text, and scrolls the caret into view,
+    // as assistive technology asks.
+    void selectShown(qsizetype anchor, qsizetype caret);
     void copySelection();
 
     // Drops: nothing is accepted until the window asks for it.

@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextLayout>
 #include <algorithm>
@@ -96,19 +97,8 @@ void TextAreaAccessible::removeSelection(int selectionIndex) {
 }
 
 void TextAreaAccessible::setSelection(int selectionIndex, int startOffset, int endOffset) {
-    if (selectionIndex != 0)
-        return;
-    const int length = characterCount();
-    startOffset = std::clamp(startOffset, 0, length);
-    endOffset = std::clamp(endOffset, 0, length);
-    if (area()->showsLongText()) {
-        area()->longTextView()->select(startOffset, endOffset);
-        return;
-    }
-    QTextCursor cursor = area()->textCursor();
-    cursor.setPosition(startOffset);
-    cursor.setPosition(endOffset, QTextCursor::KeepAnchor);
-    area()->setTextCursor(cursor);
+    if (selectionIndex == 0)
+        area()->selectShown(startOffset, endOffset);
 }
 
 int TextAreaAccessible::cursorPosition() const {
@@ -148,13 +138,170 @@ std::pair<int, int> TextAreaAccessible::lineAround(int offset) const {
     return {block.position(), block.position() + block.length() - 1};
 }
 
+namespace {
+
+// A stretch of a text, which the standard boundary queries read as if it were all of it.
+class TextStretch : public QAccessibleTextInterface {
+public:
+    explicit TextStretch(QString text) : m_text(std::move(text)) {}
+    const QString& all() const { return m_text; }
+
+    QString text(int startOffset, int endOffset) const override {
+        return m_text.mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(m_text.size()); }
+    // The boundary queries ask for nothing else.
+    void selection(int, int* startOffset, int* endOffset) const override {
+        *startOffset = *endOffset = 0;
+    }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QRect characterRect(int) const override { return QRect(); }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* startOffset, int* endOffset) const override {
+        *startOffset = *endOffset = 0;
+        return QString();
+    }
+
+private:
+    QString m_text;
+};
+
+QString standardQuery(const QAccessibleTextInterface& reader, TextAreaAccessible::Side side,
+                      int offset, QAccessible::TextBoundaryType type, int* startOffset,
+                      int* endOffset) {
+    switch (side) {
+    case TextAreaAccessible::Side::Before:
+        return reader.QAccessibleTextInterface::textBeforeOffset(offset, type, startOffset,
+                                                                 endOffset);
+    case TextAreaAccessible::Side::After:
+        return reader.QAccessibleTextInterface::textAfterOffset(offset, type, startOffset,
+                                                                endOffset);
+    case TextAreaAccessible::Side::At:
+        break;
+    }
+    return reader.QAccessibleTextInterface::textAtOffset(offset, type, startOffset, endOffset);
+}
+
+// Whether the text of a stretch between from and to holds two boundaries of the kind: a whole
+// segment, which is context enough for a boundary finder to judge the places beyond it as it
+// would in the whole text. A finder that starts in the middle of a text may see a boundary
+// where there is none in the whole text, but only within the first segment.
+bool segmentBetween(const QString& stretch, QTextBoundaryFinder::BoundaryType kind, qsizetype from,
+                    qsizetype to) {
+    QTextBoundaryFinder finder(kind, stretch);
+    finder.setPosition(from);
+    int found = 0;
+    for (qsizetype at = finder.toNextBoundary(); at >= 0 && at < to; at = finder.toNextBoundary())
+        if (++found == 2)
+            return true;
+    return false;
+}
+
+// Whether a standard query on a stretch of the text, cut from it before and after as told,
+// answered as it would on the whole text: what it found, and the place asked about, lie far
+// enough from each cut edge.
+bool answeredAsWhole(const QString& stretch, TextAreaAccessible::Side side,
+                     QAccessible::TextBoundaryType type, qsizetype at, int start, int end,
+                     bool cutBefore, bool cutAfter) {
+    if (start < 0) {
+        // Nothing found: the text beyond a cut edge may hold it.
+        if (side == TextAreaAccessible::Side::Before)
+            return !cutBefore;
+        if (side == TextAreaAccessible::Side::After)
+            return !cutAfter;
+        return !cutBefore && !cutAfter;
+    }
+    const qsizetype low = std::min<qsizetype>(start, at);
+    const qsizetype high = std::max<qsizetype>(end, at);
+    if (type == QAccessible::ParagraphBoundary) {
+        // A paragraph is found by its line ends, which lie inside when it does not touch an edge.
+        return (!cutBefore || low > 0) && (!cutAfter || high < stretch.size());
+    }
+    const QTextBoundaryFinder::BoundaryType kind =
+        type == QAccessible::WordBoundary       ? QTextBoundaryFinder::Word
+        : type == QAccessible::SentenceBoundary ? QTextBoundaryFinder::Sentence
+                                                : QTextBoundaryFinder::Grapheme;
+    return (!cutBefore || segmentBetween(stretch, kind, 0, low)) &&
+           (!cutAfter || segmentBetween(stretch, kind, high, stretch.size()));
+}
+
+// How far either side of the place asked about the first stretch reaches; each further try
+// reaches four times as far.
+constexpr qsizetype kFirstReach = 512;
+
+} // namespace
+
 // Lines are the lines shown, as a reader moving down the area meets them; the other boundaries
-// are those of the text.
-QString TextAreaAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                                         int* startOffset, int* endOffset) const {
+// are those of the text, found in the text around the place asked about: the standard queries
+// would copy out the whole text and run a boundary finder over all of it at every call.
+QString TextAreaAccessible::query(Side side, int offset, QAccessible::TextBoundaryType type,
+                                  int* startOffset, int* endOffset) const {
+    *startOffset = *endOffset = -1;
     const int length = characterCount();
-    if (boundaryType != QAccessible::LineBoundary || offset < 0 || offset > length)
-        return QAccessibleTextInterface::textAtOffset(offset, boundaryType, startOffset, endOffset);
+    if (offset == -1)
+        offset = length; // the end, as the standard queries take it
+    if (offset < 0 || offset > length)
+        return QString();
+    switch (type) {
+    case QAccessible::LineBoundary:
+        return lineQuery(side, offset, startOffset, endOffset);
+    case QAccessible::NoBoundary:
+        if (side != Side::At)
+            return QString();
+        *startOffset = 0;
+        *endOffset = length;
+        return text(0, length);
+    case QAccessible::SentenceBoundary:
+        // The standard query never returns for the place after the last sentence: it is in
+        // that sentence.
+        if (side == Side::At && offset == length) {
+            if (length == 0)
+                return QString();
+            --offset;
+        }
+        break;
+    default:
+        break;
+    }
+    for (qsizetype reach = kFirstReach;; reach *= 4) {
+        const int from = int(std::max<qsizetype>(0, offset - reach));
+        const int to = int(std::min<qsizetype>(length, offset + reach));
+        const TextStretch stretch(text(from, to));
+        int start = -1;
+        int end = -1;
+        const QString found = standardQuery(stretch, side, offset - from, type, &start, &end);
+        if ((from == 0 && to == length) || answeredAsWhole(stretch.all(), side, type, offset - from,
+                                                           start, end, from > 0, to < length)) {
+            *startOffset = start < 0 ? start : start + from;
+            *endOffset = end < 0 ? end : end + from;
+            return found;
+        }
+    }
+}
+
+QString TextAreaAccessible::lineQuery(Side side, int offset, int* startOffset,
+                                      int* endOffset) const {
+    const int length = characterCount();
+    if (side == Side::Before) {
+        const int start = lineAround(offset).first;
+        if (start == 0)
+            return QString();
+        return lineQuery(Side::At, start - 1, startOffset, endOffset);
+    }
+    if (side == Side::After) {
+        int next = lineAround(offset).second;
+        if (next < length && text(next, next + 1) == QLatin1String("\n"))
+            ++next;
+        if (next >= length && lineAround(next).first == lineAround(offset).first)
+            return QString();
+        return lineQuery(Side::At, next, startOffset, endOffset);
+    }
     auto [start, end] = lineAround(offset);
     // The line end belongs to the line it ends.
     if (end < length && text(end, end + 1) == QLatin1String("\n"))
@@ -164,34 +311,19 @@ QString TextAreaAccessible::textAtOffset(int offset, QAccessible::TextBoundaryTy
     return text(start, end);
 }
 
+QString TextAreaAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                         int* startOffset, int* endOffset) const {
+    return query(Side::At, offset, boundaryType, startOffset, endOffset);
+}
+
 QString TextAreaAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                              int* startOffset, int* endOffset) const {
-    const int length = characterCount();
-    if (boundaryType != QAccessible::LineBoundary || offset < 0 || offset > length)
-        return QAccessibleTextInterface::textBeforeOffset(offset, boundaryType, startOffset,
-                                                          endOffset);
-    const int start = lineAround(offset).first;
-    if (start == 0) {
-        *startOffset = *endOffset = -1;
-        return QString();
-    }
-    return textAtOffset(start - 1, boundaryType, startOffset, endOffset);
+    return query(Side::Before, offset, boundaryType, startOffset, endOffset);
 }
 
 QString TextAreaAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                             int* startOffset, int* endOffset) const {
-    const int length = characterCount();
-    if (boundaryType != QAccessible::LineBoundary || offset < 0 || offset > length)
-        return QAccessibleTextInterface::textAfterOffset(offset, boundaryType, startOffset,
-                                                         endOffset);
-    int next = lineAround(offset).second;
-    if (next < length && text(next, next + 1) == QLatin1String("\n"))
-        ++next;
-    if (next >= length && lineAround(next).first == lineAround(offset).first) {
-        *startOffset = *endOffset = -1;
-        return QString();
-    }
-    return textAtOffset(next, boundaryType, startOffset, endOffset);
+    return query(Side::After, offset, boundaryType, startOffset, endOffset);
 }
 
 int TextAreaAccessible::characterCount() const {

@@ -52,7 +52,13 @@ public:
     void insertText(int offset, const QString& text) override;
     void replaceText(int startOffset, int endOffset, const QString& text) override;
 
+    // Which text a boundary query asks for: at the place, or the item before or after it.
+    enum class Side { At, Before, After };
+
 private:
+    QString query(Side side, int offset, QAccessible::TextBoundaryType type, int* startOffset,
+                  int* endOffset) const;
+    QString lineQuery(Side side, int offset, int* startOffset, int* endOffset) const;
     TextArea* area() const;
     // The shown line that holds a character, as start and end (its line end excluded).
     std::pair<int, int> lineAround(int offset) const;

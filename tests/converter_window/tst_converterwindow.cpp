@@ -80,11 +80,17 @@ ControlSurface* surfaceOf(LectoriaWindow* w) {
     return qobject_cast<ControlSurface*>(w->centralWidget());
 }
 
-// Sends a drag over the input area and drops it; returns whether the area accepted the drag.
-// The drag offers a copy and a move, as text editors' drags do; the area must take a copy.
+// Sends a drag over the input area and drops it on the widget that a real drop at that point
+// reaches; returns whether it accepted the drag. The drag offers a copy and a move, as text
+// editors' drags do; the area must take a copy.
 bool dropOnInput(LectoriaWindow* w, QMimeData* data) {
-    QWidget* target = w->InputField()->viewport();
-    const QPoint pos(30, 30);
+    const QPoint global = w->InputField()->viewport()->mapToGlobal(QPoint(30, 30));
+    QWidget* target = QApplication::widgetAt(global);
+    if (!target) {
+        qWarning("nothing under the drop");
+        return false;
+    }
+    const QPoint pos = target->mapFromGlobal(global);
     const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
     QDragEnterEvent enter(pos, offered, data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &enter);
@@ -576,12 +582,27 @@ void TestConverterWindow::textDropReplacesTheInput_data() {
     QTest::newRow("text beside a file") << "1 In the beginning." << true;
 }
 
+// Types into the input, then moves the focus away, as before a drop from elsewhere; gives
+// what the input then holds.
+QString typeIntoInput(LectoriaWindow* w) {
+    focus(w->InputField());
+    QTest::keyClicks(w->InputField(), QStringLiteral("1 typed text"));
+    focus(w->CitationField());
+    QGuiApplication::clipboard()->setText(kUntouched);
+    return w->InputField()->text();
+}
+
+// A drop replaces the input as one edit: Edit > Undo brings back what was typed.
+void undoTakesTheDropBack(ConverterTestSupport& support, LectoriaWindow* w, const QString& typed) {
+    QVERIFY(support.choose(MenuItems::EditUndo));
+    QCOMPARE(w->InputField()->text(), typed);
+}
+
 void TestConverterWindow::textDropReplacesTheInput() {
     QFETCH(QString, dropped);
     QFETCH(bool, withFile);
     LectoriaWindow* w = support.newWindow();
-    w->InputField()->setText(QStringLiteral("old text that goes"));
-    QGuiApplication::clipboard()->setText(kUntouched);
+    const QString typed = typeIntoInput(w);
     QMimeData data;
     data.setText(dropped);
     if (withFile)
@@ -592,10 +613,12 @@ void TestConverterWindow::textDropReplacesTheInput() {
     const QString output = expectedOutput(w, dropped);
     QCOMPARE(w->Outputfield()->text(), output);
     QCOMPARE(support.clipboardText(), output.isEmpty() ? kUntouched : output);
+    undoTakesTheDropBack(support, w, typed);
 }
 
 void TestConverterWindow::textFileDropReadsTheFile() {
     LectoriaWindow* w = support.newWindow();
+    const QString typed = typeIntoInput(w);
     const QByteArray content = "Genesis 1\r\n\r\n1 In the beginning God created.\r\n";
     const QString path = writeFile(support.dir->filePath("Genesis.TXT"), content);
     const QString second = writeFile(support.dir->filePath("second.txt"), "not read");
@@ -612,6 +635,7 @@ void TestConverterWindow::textFileDropReadsTheFile() {
     QCOMPARE(w->Outputfield()->text(), expectedOutput(w, text));
     QCOMPARE(support.clipboardText(), w->Outputfield()->text());
     QVERIFY(support.alerts.isEmpty());
+    undoTakesTheDropBack(support, w, typed);
 }
 
 void TestConverterWindow::unreadableFileDropChangesNothing_data() {
@@ -620,6 +644,8 @@ void TestConverterWindow::unreadableFileDropChangesNothing_data() {
     QTest::newRow("missing file") << "gone.txt" << FileAccess::systemReason(ENOENT);
     QTest::newRow("a FIFO named like a text file") << "pipe.txt"
                                                    << "Not a regular file";
+    QTest::newRow("NUL bytes in a file named like a text file") << "program.txt"
+                                                                << "It is not a text file.";
 }
 
 // One alert that names the file and says why; the window stays as it was.
@@ -628,6 +654,10 @@ void TestConverterWindow::unreadableFileDropChangesNothing() {
     QFETCH(QString, reason);
     const QString path = support.dir->filePath(name);
     QVERIFY(mkfifo(QFile::encodeName(support.dir->filePath("pipe.txt")).constData(), 0600) == 0);
+    // Readable, and mostly text, but with a NUL byte: no text file holds one.
+    static const char program[] = "1 In the beginning\n\x7f"
+                                  "ELF\x02\x01\x00\xff rest";
+    writeFile(support.dir->filePath("program.txt"), QByteArray(program, sizeof program - 1));
     LectoriaWindow* w = support.newWindow();
     w->InputField()->setText(QStringLiteral("1 In the beginning."));
     const QString output = w->Outputfield()->text();
@@ -1168,18 +1198,31 @@ void TestConverterWindow::longInputConvertsAfterAPause() {
 }
 
 void TestConverterWindow::longPasteGoesInBySlices_data() {
+    QTest::addColumn<QString>("lineEnd");
     QTest::addColumn<QString>("meanwhile");
-    QTest::newRow("nothing") << "nothing";
-    QTest::newRow("typing") << "typing";
-    QTest::newRow("Convert") << "Convert";
-    QTest::newRow("Clear") << "Clear";
+    QTest::newRow("CR LF") << "\r\n"
+                           << "nothing";
+    QTest::newRow("CR LF, typing meanwhile") << "\r\n"
+                                             << "typing";
+    QTest::newRow("CR LF, Convert meanwhile") << "\r\n"
+                                              << "Convert";
+    QTest::newRow("CR LF, Clear meanwhile") << "\r\n"
+                                            << "Clear";
+    QTest::newRow("CR") << "\r"
+                        << "nothing";
+    QTest::newRow("line separator") << "\u2028"
+                                    << "nothing";
+    QTest::newRow("paragraph separator") << "\u2029"
+                                         << "nothing";
 }
 
-// A paste too long to take in at once goes in by slices. The slices must add up to what one
-// insertion gives: CR LF pairs and surrogate pairs are not cut, also in a line longer than a
-// slice. Nobody sees half of it: the input announces the change once, anything that reads or
-// types acts after the whole paste, one Undo takes it all back, and Clear ends it.
+// A paste too long to take in at once goes in by slices, cut at the line ends that the input
+// area knows. The slices must add up to what one insertion gives: CR LF pairs and surrogate
+// pairs are not cut, also in a line longer than a slice. Nobody sees half of it: the input
+// announces the change once, anything that reads or types acts after the whole paste, one Undo
+// takes it all back, and Clear ends it.
 void TestConverterWindow::longPasteGoesInBySlices() {
+    QFETCH(QString, lineEnd);
     QFETCH(QString, meanwhile);
     support.setPreference("autoPaste", "true");
     LectoriaWindow* w = support.newWindow();
@@ -1187,14 +1230,17 @@ void TestConverterWindow::longPasteGoesInBySlices() {
     w->InputField()->setText(before);
     QTRY_VERIFY_WITH_TIMEOUT(!w->conversionPending(), 10000);
     const QString outputBefore = w->Outputfield()->text();
-    // A first line that ends with CR LF right where a slice without a line end would be cut.
-    QString pasted = QString(TextArea::pasteSlice - 1, QLatin1Char('y')) + QStringLiteral("\r\n");
+    // A first line whose end lies right at the border of a slice (for CR LF, across it).
+    const QString firstLine = QString(TextArea::pasteSlice - 1, QLatin1Char('y'));
+    QString pasted = firstLine + lineEnd;
     QString lines = longScripture();
-    pasted += lines.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    pasted += lines.replace(QStringLiteral("\n"), lineEnd);
     pasted += QLatin1Char('x');
     for (int i = 0; i < TextArea::pasteSlice; ++i)
         pasted += QString::fromUtf16(u"\U0001F54A");
-    pasted += QStringLiteral("\r") + longScripture();
+    lines = longScripture();
+    pasted += lineEnd == QLatin1String("\r\n") ? QStringLiteral("\r") + lines
+                                               : lineEnd + lines.replace(u'\n', lineEnd);
     QGuiApplication::clipboard()->setText(pasted);
     QPlainTextEdit reference;
     reference.setPlainText(before);
@@ -1207,6 +1253,7 @@ void TestConverterWindow::longPasteGoesInBySlices() {
     QSignalSpy changes(w->InputField(), &QPlainTextEdit::textChanged);
     QVERIFY(support.choose(MenuItems::EditPaste));
     QVERIFY(w->InputField()->pasting());
+    QCOMPARE(w->InputField()->document()->toPlainText(), before + firstLine + u'\n');
     QCoreApplication::processEvents();
     QVERIFY(w->InputField()->pasting());
     QCOMPARE(changes.count(), 0);
@@ -1232,6 +1279,9 @@ void TestConverterWindow::longPasteGoesInBySlices() {
     if (meanwhile == QLatin1String("nothing")) {
         QCOMPARE(changes.count(), 1);
         QCOMPARE(w->InputField()->textCursor().position(), whole.size());
+        // Every line is a paragraph of its own, as lines typed with Return are: the area lays
+        // out a whole paragraph at every change of it.
+        QCOMPARE(w->InputField()->document()->blockCount(), whole.count(u'\n') + 1);
         QVERIFY(support.choose(MenuItems::EditUndo));
         QCOMPARE(w->InputField()->text(), before);
     }

@@ -131,28 +131,75 @@ QPair<Qt::Key, Qt::KeyboardModifiers> key(Qt::Key k, Qt::KeyboardModifiers m = {
     return {k, m};
 }
 
+QAccessibleTextInterface* readerOf(TextArea* area) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(area);
+    return iface ? iface->textInterface() : nullptr;
+}
+
+// The queries a screen reader makes about the text around the caret: where the item at it, the
+// one before and the one after start and end.
+QString around(QAccessibleTextInterface* reader, qsizetype length,
+               QAccessible::TextBoundaryType type) {
+    int start = 0;
+    int end = 0;
+    const int caret = reader->cursorPosition();
+    reader->textAtOffset(caret, type, &start, &end);
+    QString found = place(start, length) + u'-' + place(end, length);
+    reader->textBeforeOffset(caret, type, &start, &end);
+    found += u'/' + place(start, length) + u'-' + place(end, length);
+    reader->textAfterOffset(caret, type, &start, &end);
+    return found + u'/' + place(start, length) + u'-' + place(end, length);
+}
+
 // What the user and assistive technology find after an action: where the shown text starts,
-// the caret and selection, the focus, the menus shown, the text size and the clipboard.
+// the characters past the right end of the lines shown, the caret and selection, the word and
+// sentence at the caret, the focus, the menus shown, the text size and the clipboard.
 QString observe(Session& s, const QString& text) {
-    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(s.output);
-    QAccessibleTextInterface* reader = iface ? iface->textInterface() : nullptr;
+    QAccessibleTextInterface* reader = readerOf(s.output);
     if (!reader)
         return QStringLiteral("no text interface");
     const qsizetype length = text.size();
     QWidget* viewport = s.output->viewport();
     const int top = reader->offsetAtPoint(viewport->mapToGlobal(QPoint(8, 8)));
+    QStringList ends;
+    const int rowHeight = QFontMetrics(s.output->font()).lineSpacing();
+    for (int y = rowHeight / 2 + 4; y < viewport->height(); y += rowHeight)
+        ends << place(
+            reader->offsetAtPoint(viewport->mapToGlobal(QPoint(viewport->width() - 2, y))), length);
     int start = 0;
     int end = 0;
     reader->selection(0, &start, &end);
     QWidget* focus = QApplication::focusWidget();
     const QString clipboard = ConverterTestSupport::clipboardText();
-    return QStringLiteral("top %1, caret %2, selection %3-%4 (%5), focus %6, menus %7 %8, "
-                          "size %9, clipboard %10")
-        .arg(place(top, length), place(reader->cursorPosition(), length), place(start, length),
-             place(end, length), QString::number(reader->selectionCount()),
-             focus ? focus->objectName() : QStringLiteral("none"), QString::number(s.menus),
-             s.captions.join(u'|'), QString::number(s.output->font().pointSizeF()))
-        .arg(clipboard == text ? QStringLiteral("the output") : clipboard.left(20));
+    return QStringLiteral("top %1, line ends %2, caret %3, selection %4-%5 (%6), word %7, "
+                          "sentence %8, focus %9")
+               .arg(place(top, length), ends.join(u' '), place(reader->cursorPosition(), length),
+                    place(start, length), place(end, length),
+                    QString::number(reader->selectionCount()),
+                    around(reader, length, QAccessible::WordBoundary),
+                    around(reader, length, QAccessible::SentenceBoundary),
+                    focus ? focus->objectName() : QStringLiteral("none")) +
+           QStringLiteral(", menus %1 %2, size %3, clipboard %4")
+               .arg(QString::number(s.menus), s.captions.join(u'|'),
+                    QString::number(s.output->font().pointSizeF()),
+                    clipboard == text ? QStringLiteral("the output") : clipboard.left(20));
+}
+
+// Assistive technology sets the caret, or a selection, at places counted from either end.
+Action caretByAssistiveTechnology(qsizetype fromEnd) {
+    return [fromEnd](Session& s) {
+        QAccessibleTextInterface* reader = readerOf(s.output);
+        QVERIFY(reader);
+        reader->setCursorPosition(int(reader->characterCount() - fromEnd));
+    };
+}
+
+Action selectionByAssistiveTechnology(int start, qsizetype endFromEnd) {
+    return [start, endFromEnd](Session& s) {
+        QAccessibleTextInterface* reader = readerOf(s.output);
+        QVERIFY(reader);
+        reader->setSelection(0, start, int(reader->characterCount() - endFromEnd));
+    };
 }
 
 } // namespace
@@ -236,6 +283,18 @@ void TestLongOutput::userActionsAnswerAlikeAtAnyLength_data() {
     QTest::newRow("Tab out of the output") << onOutput(keys({key(Qt::Key_Tab)})) << true;
     QTest::newRow("Shift+Tab out of the output")
         << onOutput(keys({key(Qt::Key_Backtab, Qt::ShiftModifier)})) << true;
+    // The caret and the selection set by assistive technology scroll into view.
+    QTest::newRow("caret set near the end") << caretByAssistiveTechnology(700) << true;
+    QTest::newRow("caret set near the end, then back near the start") << Action([](Session& s) {
+        caretByAssistiveTechnology(700)(s);
+        readerOf(s.output)->setCursorPosition(1500);
+    }) << true;
+    QTest::newRow("selection set to near the end")
+        << selectionByAssistiveTechnology(150, 2000) << true;
+    QTest::newRow("End, then caret set on the last line") << onOutput([](Session& s) {
+        keys({key(Qt::Key_End)})(s);
+        caretByAssistiveTechnology(3)(s);
+    }) << true;
 }
 
 void TestLongOutput::userActionsAnswerAlikeAtAnyLength() {

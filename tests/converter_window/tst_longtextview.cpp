@@ -63,8 +63,8 @@ QStringList wholeLayoutLines(const QString& text, const QFont& font, const QText
 }
 
 QStringList viewLines(LongTextView& view) {
-    // Ctrl+End needs every line.
-    view.navigate(Qt::Key_End, Qt::ControlModifier);
+    // Every line, once the view found them all from the start.
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(view.isLaidOut(), 20000); }();
     QStringList lines;
     for (qsizetype i = 0; i < view.laidOutLines(); ++i)
         lines << view.lineText(i);
@@ -144,18 +144,50 @@ void TestLongTextView::changedEndKeepsTheLinesRight() {
     }
 }
 
+// The starts of the lines that whole-paragraph layouts give.
+QList<qsizetype> lineStarts(const QString& text, const QStringList& lines) {
+    QList<qsizetype> starts;
+    qsizetype at = 0;
+    for (const QString& line : lines) {
+        starts << at;
+        at += line.size();
+        if (at < text.size() && text.at(at) == u'\n')
+            ++at;
+    }
+    return starts;
+}
+
+// Keys scroll by lines and pages; the end shows at once, before the view found every line, and
+// with the lines of whole paragraphs, and the view stays there once it found them all.
 void TestLongTextView::scrollsByKeys() {
     LongTextView view;
+    const QTextOption option = wrappingOption();
+    view.setTextOption(option);
     QVERIFY(showAt(view, 320, 200));
-    view.setText(paragraph(5000, 9));
+    const QString text = paragraph(30000, 9) + "\n" + paragraph(30, 3);
+    view.setText(text);
+    const QList<qsizetype> starts =
+        lineStarts(text, wholeLayoutLines(text, view.font(), option, view.viewport()->width() - 8));
+    const qsizetype page = view.verticalScrollBar()->pageStep();
     QCOMPARE(view.topLine(), 0);
     QVERIFY(view.navigate(Qt::Key_Down, {}));
     QCOMPARE(view.topLine(), 1);
+    QCOMPARE(view.topOffset(), starts.at(1));
     QVERIFY(view.navigate(Qt::Key_PageDown, {}));
-    QVERIFY(view.topLine() > 2);
+    QCOMPARE(view.topOffset(), starts.at(1 + page));
     QVERIFY(view.navigate(Qt::Key_End, Qt::ControlModifier));
+    QVERIFY(!view.isLaidOut());
     QCOMPARE(view.topLine(), view.verticalScrollBar()->maximum());
     QVERIFY(view.topLine() > 100);
+    const qsizetype last = starts.size() - page;
+    QCOMPARE(view.topOffset(), starts.at(last));
+    // Back a page and a line, into the paragraph before, which is laid out from a word.
+    QVERIFY(view.navigate(Qt::Key_PageUp, {}));
+    QVERIFY(view.navigate(Qt::Key_Up, {}));
+    QCOMPARE(view.topOffset(), starts.at(last - page - 1));
+    QTRY_VERIFY_WITH_TIMEOUT(view.isLaidOut(), 20000);
+    QCOMPARE(view.topOffset(), starts.at(last - page - 1));
+    QCOMPARE(view.topLine(), last - page - 1);
     QVERIFY(view.navigate(Qt::Key_Home, Qt::ControlModifier));
     QCOMPARE(view.topLine(), 0);
     // Other keys are the owner's.
@@ -175,14 +207,7 @@ void TestLongTextView::findsTheLineOfAnyCharacter() {
     view.setText(text);
     const QStringList expected =
         wholeLayoutLines(text, view.font(), option, view.viewport()->width() - 8);
-    QList<qsizetype> starts;
-    qsizetype at = 0;
-    for (const QString& line : expected) {
-        starts << at;
-        at += line.size();
-        if (at < text.size() && text.at(at) == u'\n')
-            ++at;
-    }
+    const QList<qsizetype> starts = lineStarts(text, expected);
     for (const qsizetype offset : {qsizetype(text.size() - 1), qsizetype(text.size() / 2),
                                    qsizetype(5), qsizetype(0), text.indexOf(u'\n') + 1}) {
         const auto [start, end] = view.lineAround(offset);

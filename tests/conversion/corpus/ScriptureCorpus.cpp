@@ -205,4 +205,20 @@ QByteArray asSingleLine(QByteArray text) {
     return text;
 }
 
+QByteArray withLineEnds(const QByteArray& text, QByteArrayView lineEnd) {
+    QByteArray out;
+    out.reserve(text.size() + text.size() / 16 * lineEnd.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text.at(i);
+        if (c != '\r' && c != '\n') {
+            out.append(c);
+            continue;
+        }
+        if (c == '\r' && i + 1 < text.size() && text.at(i + 1) == '\n')
+            ++i;
+        out.append(lineEnd);
+    }
+    return out;
+}
+
 } // namespace ScriptureCorpus

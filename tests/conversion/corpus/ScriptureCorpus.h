@@ -16,4 +16,8 @@ QByteArray generate(qsizetype bytes, quint64 variant = 1);
 // The same bytes with every CR and LF turned into a blank: one single line.
 QByteArray asSingleLine(QByteArray text);
 
+// The same lines with every line end (CR LF, CR or LF) written as lineEnd, such as "\r" or the
+// UTF-8 of U+2029 (paragraph separator).
+QByteArray withLineEnds(const QByteArray& text, QByteArrayView lineEnd);
+
 } // namespace ScriptureCorpus
