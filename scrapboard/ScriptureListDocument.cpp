@@ -6,6 +6,7 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <numeric>
 #include <span>
@@ -340,7 +341,7 @@ void ScriptureListDocument::loadScraps(const Progress& progress) {
     keptLines.swap(parser.kept);
 }
 
-void ScriptureListDocument::saveScraps() const {
+void ScriptureListDocument::saveScraps(const Progress& progress) const {
     if (!hasFolderItem())
         return;
 
@@ -353,7 +354,11 @@ void ScriptureListDocument::saveScraps() const {
     };
     if (!file.open())
         throw ScrapsFileError(fi, file.reason());
+    qint64 written = 0;
     for (const Scrap& scrap : scraps) {
+        if (progress && written % 4096 == 0)
+            progress(written, scraps.size());
+        ++written;
         if (const qint64 at = scrap.keptLine(); at >= 0) {
             // A line this program cannot read goes back as it came, line end and all.
             const QByteArrayView line(keptLines.constData() + at + lengthSize,
@@ -415,26 +420,36 @@ void ScriptureListDocument::removeRows(const QList<std::pair<qint64, qint64>>& r
     scraps.resize(to);
 }
 
-QList<qint64> ScriptureListDocument::sortRows(int column, Qt::SortOrder order) {
+QList<qint64> ScriptureListDocument::sortedOrder(int column, Qt::SortOrder order,
+                                                 const Progress& progress) const {
     QList<qint64> oldRows(scraps.size());
     std::iota(oldRows.begin(), oldRows.end(), qint64(0));
     auto key = [&](qint64 row) -> const QString& {
         return column == 1 ? scraps[row].text : scraps[row].citation;
     };
+    // A sort makes about n log2 n comparisons; progress hears of them in steps.
+    const qint64 count = scraps.size();
+    const qint64 expected = qMax<qint64>(1, count * qint64(std::bit_width(quint64(count))));
+    qint64 compared = 0;
+    auto less = [&](qint64 a, qint64 b) {
+        if (progress && (++compared & 0xFFFF) == 0)
+            progress(qMin(compared, expected - 1), expected);
+        return QString::localeAwareCompare(key(a), key(b)) < 0;
+    };
     if (order == Qt::AscendingOrder)
-        std::stable_sort(oldRows.begin(), oldRows.end(), [&](qint64 a, qint64 b) {
-            return QString::localeAwareCompare(key(a), key(b)) < 0;
-        });
+        std::stable_sort(oldRows.begin(), oldRows.end(), less);
     else
-        std::stable_sort(oldRows.begin(), oldRows.end(), [&](qint64 a, qint64 b) {
-            return QString::localeAwareCompare(key(b), key(a)) < 0;
-        });
-    QList<Scrap> sorted;
-    sorted.reserve(scraps.size());
-    for (const qint64 row : oldRows)
-        sorted.append(std::move(scraps[row]));
-    scraps.swap(sorted);
+        std::stable_sort(oldRows.begin(), oldRows.end(),
+                         [&](qint64 a, qint64 b) { return less(b, a); });
     return oldRows;
+}
+
+void ScriptureListDocument::reorder(const QList<qint64>& oldRows) {
+    QList<Scrap> reordered;
+    reordered.reserve(scraps.size());
+    for (const qint64 row : oldRows)
+        reordered.append(std::move(scraps[row]));
+    scraps.swap(reordered);
 }
 
 QList<qint64> ScriptureListDocument::moveRows(const QList<qint64>& rows, qint64 target) {

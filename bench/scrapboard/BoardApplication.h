@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/Startup.h"
+#include "scrapboard/ScrapboardWindow.h"
 
 #include <QApplication>
 #include <QSettings>
@@ -22,6 +23,16 @@ public:
     ~BoardApplication() { delete m_app; }
     BoardApplication(const BoardApplication&) = delete;
     BoardApplication& operator=(const BoardApplication&) = delete;
+
+    // The one application, for the benchmarks' own use.
+    static App* app() { return theApp(); }
+
+    // Opens a board as File > Open does, read and shown: its window, or null.
+    static ScrapboardWindow* open(const QString& path) {
+        if (!app()->openAction(path))
+            return nullptr;
+        return qobject_cast<ScrapboardWindow*>(app()->windows().at(0));
+    }
 
     // Runs the benchmarks the command line names; the exit status for main.
     int run(int argc, char** argv) {

@@ -32,8 +32,7 @@ struct Board {
     explicit Board(int count) {
         const QString path = dir.filePath(QStringLiteral("board.lscr"));
         BoardCorpus::writeBoard(path, count);
-        window = new ScrapboardWindow(path);
-        window->show();
+        window = BoardApplication::open(path);
         QApplication::processEvents();
     }
     ~Board() {
@@ -55,17 +54,23 @@ struct Board {
         l->selectionModel()->select(selection, QItemSelectionModel::Select);
     }
 
-    // Drops the list's own rows at a point of its viewport, as the drag loop does.
+    // Drags the list's selected rows and drops them at a point of its viewport, the drag
+    // seam standing in for the desktop's drag loop.
     void dropRowsAt(QPoint pos) const {
         ScriptureListbox* l = list();
-        const std::unique_ptr<QMimeData> data(l->rowsMimeData());
         QWidget* target = l->viewport();
-        QDragEnterEvent enter(pos, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &enter);
-        QDragMoveEvent move(pos, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &move);
-        QDropEvent drop(pos, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &drop);
+        Seams::setDragRunner([&](const Seams::DragRequest& r) {
+            auto* data = const_cast<QMimeData*>(r.data);
+            QDragEnterEvent enter(pos, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &enter);
+            QDragMoveEvent move(pos, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &move);
+            QDropEvent drop(pos, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &drop);
+            return drop.dropAction();
+        });
+        Seams::runDrag(target, l->rowsMimeData(), QPixmap(), QRect(), QPoint(), Qt::MoveAction);
+        Seams::setDragRunner({});
     }
 
     QTemporaryDir dir;

@@ -43,8 +43,11 @@ void open(benchmark::State& state, const QString& path, qint64 expected) {
         state.PauseTiming();
         const BoardCorpus::PeakMemory memory;
         state.ResumeTiming();
-        auto* window = new ScrapboardWindow(path);
-        window->show();
+        ScrapboardWindow* window = BoardApplication::open(path);
+        if (!window) {
+            state.SkipWithError("the board did not open");
+            return;
+        }
         whole = waitUntilShown(window, expected) && whole;
         state.PauseTiming();
         peak = qMax(peak, double(memory.rise()));

@@ -37,6 +37,9 @@ private:
 void TestScriptureListbox::init() {
     list = new ScriptureListbox;
     list->resize(400, 300);
+    // Qt's checks of a model's contract follow every change of the rows.
+    new QAbstractItemModelTester(list->model(),
+                                 QAbstractItemModelTester::FailureReportingMode::QtTest, list);
 }
 
 void TestScriptureListbox::cleanup() {
@@ -226,7 +229,7 @@ void TestScriptureListbox::droppedRowsMoveToWhereTheyFall() {
         const QRect r = list->visualRect(list->model()->index(overRow, 0));
         at = QPoint(r.center().x(), lowerHalf ? r.bottom() - 2 : r.top() + 2);
     }
-    QVERIFY(ScrapboardFixture::drop(list, ScrapboardFixture::rowsDrag(list), at));
+    QVERIFY(ScrapboardFixture::dropRows(list, at));
     QCOMPARE(citations(), order);
 }
 
@@ -239,7 +242,9 @@ void TestScriptureListbox::dropsAreAcceptedOnlyAsRegistered_data() {
     QTest::newRow("payload, nothing registered") << "payload" << false << false << 0;
     QTest::newRow("plain text") << "text" << true << false << 0;
     QTest::newRow("a file") << "file" << true << false << 0;
-    QTest::newRow("rows of another list") << "foreign rows" << true << false << 0;
+    // The list's own type, but not from a drag that started on this list.
+    QTest::newRow("rows of another list") << "other list's rows" << true << false << 0;
+    QTest::newRow("rows from another program") << "other program's rows" << true << false << 0;
 }
 
 void TestScriptureListbox::dropsAreAcceptedOnlyAsRegistered() {
@@ -252,8 +257,9 @@ void TestScriptureListbox::dropsAreAcceptedOnlyAsRegistered() {
     if (registered)
         list->acceptRawDataDrop(QStringLiteral("public.data"));
     ScriptureListbox other;
-    std::unique_ptr<QMimeData> owner(kind == QLatin1String("foreign rows") ? other.rowsMimeData()
-                                                                           : new QMimeData);
+    std::unique_ptr<QMimeData> owner(list->rowsMimeData());
+    if (!kind.endsWith(QLatin1String("rows")))
+        owner = std::make_unique<QMimeData>();
     QMimeData* data = owner.get();
     if (kind == QLatin1String("payload"))
         data->setData(QStringLiteral("public.data"), QByteArray("a\0b", 3));
@@ -266,7 +272,12 @@ void TestScriptureListbox::dropsAreAcceptedOnlyAsRegistered() {
         drops << dropped->data(QStringLiteral("public.data"));
     });
     ScrapboardFixture::select(list, {0});
-    QCOMPARE(ScrapboardFixture::drop(list, data), accepted);
+    other.addRow(QStringLiteral("o"), QStringLiteral("o"));
+    other.selectAll();
+    const bool dropped = kind == QLatin1String("other list's rows")
+                             ? ScrapboardFixture::dropRows(&other, list, QPoint(10, 5))
+                             : ScrapboardFixture::drop(list, data);
+    QCOMPARE(dropped, accepted);
     QCOMPARE(drops.size(), reported);
     if (reported)
         QCOMPARE(drops.first(), QByteArray("a\0b", 3));
