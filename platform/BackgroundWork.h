@@ -5,6 +5,7 @@
 #include <atomic>
 #include <exception>
 #include <functional>
+#include <thread>
 
 // Long work done off the user-interface thread: reading, sorting and writing a big document.
 // The work runs on a worker thread while the user-interface thread waits for it handling events:
@@ -49,5 +50,13 @@ bool run(const QString& label, const std::function<void(Progress&)>& work);
 
 // Whether run is waiting for some work now.
 bool running();
+
+// Frees value on a thread of its own, without waiting: millions of small blocks would hold the
+// user-interface thread for tens of milliseconds. Nothing else may share what value holds.
+template <typename T> void dispose(T value) {
+    std::thread([gone = std::move(value)]() mutable {
+        [[maybe_unused]] T freed = std::move(gone);
+    }).detach();
+}
 
 } // namespace BackgroundWork

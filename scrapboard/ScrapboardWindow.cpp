@@ -468,6 +468,9 @@ bool ScrapboardWindow::_FileRevert_Action() {
     }
     Scriptures()->resetDocument([&] { std::swap(doc, fresh); });
     showFirstScrap();
+    // The old scraps are freed away from the user-interface thread: a million of them would hold
+    // it for tens of milliseconds.
+    BackgroundWork::dispose(std::move(fresh));
     // An untitled board has no saved version to match, so it keeps its changes marked: closing
     // it must still ask before its scraps are lost.
     if (doc.hasFolderItem())

@@ -19,7 +19,9 @@ namespace {
 constexpr qint64 pieceSize = 1 << 20;
 // A line longer than this is not kept in the decoding scratch once it is done with.
 constexpr qsizetype scratchKept = 1 << 20;
-// Each kept line starts with its length.
+// Each kept line starts with its length: while the file is parsed, in lengthSize bytes that the
+// blank lines after it can still grow; once it is parsed, in as few bytes as the length needs,
+// seven bits to a byte, since a file of short lines keeps millions of them.
 constexpr qsizetype lengthSize = sizeof(qint64);
 
 constexpr std::array<bool, 256> makeSpaceTable() {
@@ -106,6 +108,31 @@ qint64 readLength(const QByteArray& kept, qsizetype at) {
     return length;
 }
 
+// Writes a length in as few bytes as it needs, low bits first, the top bit of each byte but the
+// last set; returns how many it took (at most lengthSize for any length a file can have).
+qsizetype writeShortLength(char* to, quint64 length) {
+    qsizetype count = 0;
+    do {
+        const auto low = static_cast<unsigned char>(length & 0x7F);
+        length >>= 7;
+        to[count++] = char(length ? (low | 0x80) : low);
+    } while (length);
+    return count;
+}
+
+// The bytes of the kept line at a handle, once the lengths are short.
+QByteArrayView keptLineAt(const QByteArray& kept, qsizetype at) {
+    quint64 length = 0;
+    int shift = 0;
+    unsigned char byte = 0;
+    do {
+        byte = static_cast<unsigned char>(kept.at(at++));
+        length |= quint64(byte & 0x7F) << shift;
+        shift += 7;
+    } while (byte & 0x80);
+    return QByteArrayView(kept.constData() + at, qsizetype(length));
+}
+
 // The scraps of the lines handed over one by one, and the bytes of the lines that are not scrap
 // lines. Lines end in LF, CR LF or CR, whichever wrote the file; a CR LF reads as a line end and
 // an empty line, and empty lines are skipped anyway.
@@ -163,10 +190,29 @@ public:
         keepLine(bytes, end);
     }
 
-    // Gives back the room reserved for kept lines beyond what they took.
+    // Writes each kept line's length in as few bytes as it needs, moving the lines closer, and
+    // gives back the room reserved beyond what they then take. The scraps that stand for kept
+    // lines follow them in the same order, so their handles are moved with them.
     void finish() {
-        if (!kept.isEmpty())
-            kept.squeeze();
+        if (kept.isEmpty())
+            return;
+        if (!scraps.isEmpty()) {
+            qsizetype to = 0;
+            qsizetype row = 0;
+            for (qsizetype at = 0; at < kept.size();) {
+                const qint64 length = readLength(kept, at);
+                while (row < scraps.size() && scraps[row].keptLine() != at)
+                    ++row;
+                if (row < scraps.size())
+                    scraps[row++].setKeptLine(to);
+                to += writeShortLength(kept.data() + to, quint64(length));
+                std::memmove(kept.data() + to, kept.constData() + at + lengthSize, size_t(length));
+                to += length;
+                at += lengthSize + length;
+            }
+            kept.resize(to);
+        }
+        kept.squeeze();
     }
 
 private:
@@ -361,8 +407,7 @@ void ScriptureListDocument::saveScraps(const Progress& progress) const {
         ++written;
         if (const qint64 at = scrap.keptLine(); at >= 0) {
             // A line this program cannot read goes back as it came, line end and all.
-            const QByteArrayView line(keptLines.constData() + at + lengthSize,
-                                      readLength(keptLines, at));
+            const QByteArrayView line = keptLineAt(keptLines, at);
             write(line);
             if (line.isEmpty() || !isLineEnd(line.back()))
                 write("\n");
