@@ -204,8 +204,8 @@ QMimeData* ScriptureListbox::rowsMimeData() const {
 // Only a drag that started on this list is its own: the same type from another list, or from
 // another Lectoria, is no move of these rows.
 bool ScriptureListbox::isOwnRowsDrag(const QDropEvent* event) const {
-    const QMimeData* data = event->mimeData();
-    return data && data->hasFormat(QString::fromLatin1(rowsMimeType())) &&
+    const QMimeData* offered = event->mimeData();
+    return offered && offered->hasFormat(QString::fromLatin1(rowsMimeType())) &&
            Seams::dragSource(event) == viewport();
 }
 

@@ -104,6 +104,7 @@ private Q_SLOTS:
     void revert();
     void revertOfALostFileChangesNothing();
     void revertOfAnUntitledBoardKeepsItChanged();
+    void fileDialogsStartInTheFrontBoardsFolder();
     void readThatFailsChangesNothing_data();
     void readThatFailsChangesNothing();
     void cancelledReadChangesNothing_data();
@@ -436,7 +437,10 @@ void TestScrapboardCommands::failedSaveKeepsTheChanges() {
     f.fileAnswers << f.path(chosen);
     QVERIFY(f.choose(MenuItems::FileSave));
     QCOMPARE(f.alertMessages(), QStringList{QStringLiteral("Unable to save file.")});
-    QVERIFY(!f.alerts.first().explanation.isEmpty()); // the system's reason
+    // The file, then the system's reason.
+    const QString named = QDir::toNativeSeparators(f.path(chosen)) + QStringLiteral("\n");
+    QVERIFY(f.alerts.first().explanation.startsWith(named));
+    QVERIFY(f.alerts.first().explanation.size() > named.size());
     QVERIFY(board->isDirty());
     QVERIFY(board->isWindowModified());
     QCOMPARE(board->plainTitle(), QStringLiteral("Untitled 1"));
@@ -588,6 +592,9 @@ void TestScrapboardCommands::revertOfALostFileChangesNothing() {
         f.alertMessages(),
         (QStringList{QStringLiteral("Are you sure you want to revert to the last saved version?"),
                      QStringLiteral("Unable to open file.")}));
+    // The file, then the system's reason.
+    QVERIFY(f.alerts.last().explanation.startsWith(
+        QDir::toNativeSeparators(f.path(QStringLiteral("lost.lscr"))) + QStringLiteral("\n")));
     QCOMPARE(ScrapboardFixture::rows(board), (Pairs{{"A", "a"}, {"B", "b"}}));
     QCOMPARE(ScrapboardFixture::documentOf(board), (Pairs{{"A", "a"}, {"B", "b"}}));
     QVERIFY(board->isDirty());
@@ -607,6 +614,28 @@ void TestScrapboardCommands::revertOfAnUntitledBoardKeepsItChanged() {
     board->close();
     QCOMPARE(f.alerts.size(), 2);
     QCOMPARE(f.alerts.last().verb, QStringLiteral("Close"));
+}
+
+// The file dialogs start where the board in front is kept: the next board is likely to be
+// beside it. With an untitled board in front the system chooses.
+void TestScrapboardCommands::fileDialogsStartInTheFrontBoardsFolder() {
+    QVERIFY(QDir(f.dir->path()).mkdir(QStringLiteral("sermons")));
+    const QString file = f.path(QStringLiteral("sermons/board.lscr"));
+    f.writeScraps(file, {{"A", "a"}});
+    ScrapboardWindow* board = f.open(file);
+    QVERIFY(board);
+    ScrapboardFixture::activate(board);
+    QVERIFY(f.choose(MenuItems::FileOpen)); // each dialog cancelled
+    QVERIFY(f.choose(MenuItems::FileSaveAs));
+    ScrapboardFixture::activate(f.newBoard());
+    QVERIFY(f.choose(MenuItems::FileOpen));
+    QVERIFY(f.choose(MenuItems::FileSaveAs));
+    QStringList folders;
+    for (const auto& dialog : f.dialogs)
+        folders << dialog.folder;
+    const QString sermons = QFileInfo(file).absolutePath();
+    QCOMPARE(folders, (QStringList{sermons, sermons, QString(), QString()}));
+    QCOMPARE(f.app->windows().count(), 2);
 }
 
 // Whatever goes wrong while reading, memory running out included, the user hears "Unable to
