@@ -1,5 +1,8 @@
 #include "platform/BackgroundWork.h"
 
+#include "platform/PlatformApplication.h"
+#include "platform/PlatformWindow.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -23,12 +26,20 @@ constexpr int kSteps = 1000;
 
 int g_running = 0;
 
+// The window the progress window stands over: the active one, or the frontmost of ours.
+QWidget* frontWindow() {
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    auto* app = PlatformApplication::instance();
+    return app ? app->frontWindow() : nullptr;
+}
+
 // What the user sees while the work goes on: what is being done, how far it has got, and Cancel.
 // Escape and a request to close it cancel; it closes only when the work has ended.
 class ProgressWindow : public QDialog {
 public:
     ProgressWindow(const QString& label, Progress& progress)
-        : QDialog(QApplication::activeWindow()), m_progress(progress) {
+        : QDialog(frontWindow()), m_progress(progress) {
         setWindowTitle(QStringLiteral("Lectoria"));
         setWindowModality(Qt::ApplicationModal);
         auto* layout = new QVBoxLayout(this);
@@ -119,6 +130,8 @@ bool run(const QString& label, const std::function<void(Progress&)>& work) {
         if (!window && clock.elapsed() >= kShowAfterMs && !finished) {
             window = std::make_unique<ProgressWindow>(label, progress);
             window->show();
+            // It takes the keys, so Escape cancels.
+            window->activateWindow();
         }
         if (window)
             window->follow();

@@ -66,13 +66,21 @@ ScriptureListbox::~ScriptureListbox() {
 }
 
 void ScriptureListbox::setDocument(ScriptureListDocument* doc) {
-    m_lastAdded = -1;
+    resetSort();
     m_model->resetDocument(doc ? doc : m_ownDocument.get());
 }
 
 void ScriptureListbox::resetDocument(const std::function<void()>& change) {
-    m_lastAdded = -1;
+    resetSort();
     m_model->resetDocument(nullptr, change);
+}
+
+// A document shown anew stands in its own order: no heading shows it sorted.
+void ScriptureListbox::resetSort() {
+    m_lastAdded = -1;
+    m_sortColumn = -1;
+    m_sortOrder = Qt::AscendingOrder;
+    horizontalHeader()->setSortIndicatorShown(false);
 }
 
 ScriptureListDocument* ScriptureListbox::document() const {

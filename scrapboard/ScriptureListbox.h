@@ -110,6 +110,7 @@ protected:
 
 private:
     void headerClicked(int column);
+    void resetSort();
     bool isOwnRowsDrag(const QDropEvent* event) const;
     bool offersAcceptedRawData(const QMimeData* data) const;
     int dropRowAt(const QPoint& pos) const;

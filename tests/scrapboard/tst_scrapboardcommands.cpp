@@ -564,6 +564,7 @@ void TestScrapboardCommands::revert() {
     const Pairs saved = {{"A", "a"}, {"B", "b"}};
     ScrapboardWindow* board = openBoard(QStringLiteral("revert.lscr"), saved);
     f.app->setTargetScrapWindow(board);
+    ScrapboardFixture::clickHeading(board->Scriptures(), 0); // already in order
     board->addScrap(QStringLiteral("C"), QStringLiteral("c"));
     const Pairs changed = saved + Pairs{{"C", "c"}};
     f.answers << confirm;
@@ -575,7 +576,8 @@ void TestScrapboardCommands::revert() {
     QCOMPARE(ScrapboardFixture::documentOf(board), confirm ? saved : changed);
     QCOMPARE(board->isDirty(), !confirm);
     QCOMPARE(board->plainTitle(), QStringLiteral("revert (Target)"));
-    // As when the board opened: the first scrap selected and previewed.
+    // As when the board opened: in the file's order, the first scrap selected and previewed.
+    QCOMPARE(board->Scriptures()->horizontalHeader()->isSortIndicatorShown(), !confirm);
     if (confirm) {
         QCOMPARE(ScrapboardFixture::selectedRows(board->Scriptures()), QList<int>{0});
         QCOMPARE(ScrapboardFixture::previewOf(board), QStringLiteral("a (A)\n\n"));
