@@ -73,11 +73,12 @@ private:
     double m_progressAfter = -1;
 };
 
-// Median and largest of a benchmark's samples, as counters named after what they measure.
+// Least, median and largest of a benchmark's samples, as counters named after what they measure.
 inline void reportSamples(benchmark::State& state, const char* name, std::vector<double> samples) {
     if (samples.empty())
         return;
     std::sort(samples.begin(), samples.end());
+    state.counters[std::string(name) + "_min"] = samples.front();
     state.counters[std::string(name) + "_median"] = samples[samples.size() / 2];
     state.counters[std::string(name) + "_max"] = samples.back();
 }

@@ -201,7 +201,7 @@ void BM_BigBoard(benchmark::State& state) {
     }
     QApplication::processEvents();
     ScriptureListbox* list = window->Scriptures();
-    std::vector<double> longest, progress;
+    std::vector<double> times, longest, progress;
     int round = 0;
     for (auto _ : state) {
         if (action == BigAction::DeleteRow)
@@ -230,13 +230,15 @@ void BM_BigBoard(benchmark::State& state) {
             break;
         }
         meter.finish();
-        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        times.push_back(double(clock.nsecsElapsed()) / 1e6);
+        state.SetIterationTime(times.back() / 1e3);
         longest.push_back(meter.longestMs());
         progress.push_back(meter.progressAfterMs());
     }
     window->close();
     delete window;
     QApplication::processEvents();
+    reportSamples(state, "ms", times);
     reportSamples(state, "longest_stretch_ms", longest);
     reportSamples(state, "progress_after_ms", progress);
 }
@@ -244,17 +246,19 @@ void BM_BigBoard(benchmark::State& state) {
 // Save of a board of about 100 MB (200,000 scraps of a few verses).
 void BM_SaveLargeBoard(benchmark::State& state) {
     const Board board(200'000);
-    std::vector<double> longest, progress;
+    std::vector<double> times, longest, progress;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
         Responsiveness meter;
         board.window->_FileSave_Action();
         meter.finish();
-        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        times.push_back(double(clock.nsecsElapsed()) / 1e6);
+        state.SetIterationTime(times.back() / 1e3);
         longest.push_back(meter.longestMs());
         progress.push_back(meter.progressAfterMs());
     }
+    reportSamples(state, "ms", times);
     reportSamples(state, "longest_stretch_ms", longest);
     reportSamples(state, "progress_after_ms", progress);
 }

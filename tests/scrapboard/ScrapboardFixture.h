@@ -9,6 +9,7 @@
 #include <QAbstractItemModelTester>
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QDropEvent>
 #include <QFile>
 #include <QHeaderView>
@@ -55,6 +56,20 @@ struct ScrapboardFixture : AppFixture {
         for (const auto& [citation, text] : scraps)
             board->addScrap(citation, text);
         return board;
+    }
+
+    // What Edit > Copy puts on the clipboard with the control focused, after Edit > Select All
+    // when asked; a note in angle brackets when an item is disabled.
+    QString copyFrom(QWidget* control, bool selectAllFirst) {
+        control->setFocus();
+        if (!QTest::qWaitFor([&] { return QApplication::focusWidget() == control; }))
+            return QStringLiteral("<not focused>");
+        if (selectAllFirst && !choose(MenuItems::EditSelectAll))
+            return QStringLiteral("<Select All disabled>");
+        QGuiApplication::clipboard()->clear();
+        if (!choose(MenuItems::EditCopy))
+            return QStringLiteral("<Copy disabled>");
+        return QGuiApplication::clipboard()->text();
     }
 
     static Pairs rows(ScrapboardWindow* board) {

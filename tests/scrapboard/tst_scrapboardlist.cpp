@@ -398,25 +398,15 @@ void TestScrapboardList::copyTakesTheSelectedScraps() {
     ScrapboardFixture::select(list, {3, 1});
     ScrapboardFixture::activate(board);
     // The preview's own Copy of all it shows.
-    PreviewArea* preview = board->PreviewField();
-    preview->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), preview);
-    QVERIFY(f.choose(MenuItems::EditSelectAll));
-    QGuiApplication::clipboard()->clear();
-    QVERIFY(f.choose(MenuItems::EditCopy));
-    const QString previewCopied = QGuiApplication::clipboard()->text();
+    const QString previewCopied = f.copyFrom(board->PreviewField(), true);
     QCOMPARE(previewCopied, QStringLiteral("text of B 2 : B 2\n\ntext of D 4 : D 4\n\n"));
 
-    list->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), list);
     // The window and the application must not see the command.
     int passedOn = 0;
     board->menuHandlers().addHandler(MenuItems::EditCopy, [&] { return ++passedOn, false; });
     f.app->menuHandlers().addHandler(MenuItems::EditCopy, [&] { return ++passedOn, false; });
-    QGuiApplication::clipboard()->clear();
-    QVERIFY(f.choose(MenuItems::EditCopy));
+    QCOMPARE(f.copyFrom(list, false), previewCopied);
     QCOMPARE(passedOn, 0);
-    QCOMPARE(QGuiApplication::clipboard()->text(), previewCopied);
     QCOMPARE(ScrapboardFixture::rows(board), pairs({"A 1", "B 2", "C 3", "D 4", "E 5"}));
     QVERIFY(!board->isDirty());
 

@@ -216,26 +216,13 @@ void TestScrapboardPreview::longBoardCopiesWhole() {
     f.writeScraps(file, scraps);
     ScrapboardWindow* board = f.open(file);
     QVERIFY(board);
-    ScriptureListbox* list = board->Scriptures();
     ScrapboardFixture::activate(board);
-    list->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), list);
-    QVERIFY(f.choose(MenuItems::EditSelectAll));
+    QCOMPARE(f.copyFrom(board->Scriptures(), true), whole);
     const QString shown = ScrapboardFixture::previewOf(board);
     QVERIFY(shown.size() <= PreviewArea::kTotalShown);
     QVERIFY(shown.endsWith(QChar(0x2026)));
     QVERIFY(whole.startsWith(shown.chopped(1)));
-    QGuiApplication::clipboard()->clear();
-    QVERIFY(f.choose(MenuItems::EditCopy));
-    QCOMPARE(QGuiApplication::clipboard()->text(), whole);
-
-    PreviewArea* preview = board->PreviewField();
-    preview->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), preview);
-    QVERIFY(f.choose(MenuItems::EditSelectAll));
-    QGuiApplication::clipboard()->clear();
-    QVERIFY(f.choose(MenuItems::EditCopy));
-    QCOMPARE(QGuiApplication::clipboard()->text(), whole);
+    QCOMPARE(f.copyFrom(board->PreviewField(), true), whole);
 }
 
 QTEST_MAIN(TestScrapboardPreview)

@@ -267,12 +267,7 @@ void TestScrapboardWindow::previewSelectsButNeverChanges() {
     QTest::keyClicks(preview, QStringLiteral("typed"));
     QTest::keyClick(preview, Qt::Key_Backspace);
     QCOMPARE(preview->toPlainText(), before);
-    preview->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), preview);
-    QVERIFY(f.choose(MenuItems::EditSelectAll));
-    QGuiApplication::clipboard()->clear();
-    QVERIFY(f.choose(MenuItems::EditCopy));
-    QCOMPARE(QGuiApplication::clipboard()->text(), before);
+    QCOMPARE(f.copyFrom(preview, true), before);
 }
 
 void TestScrapboardWindow::controlAccessorsCheckTheKind() {
