@@ -161,14 +161,18 @@ bool ScrapListModel::gatherRows(const QList<int>& rows, int target) {
     return true;
 }
 
-bool ScrapListModel::reorderRows(const QList<qint64>& oldRows) {
-    bool changed = false;
-    for (qsizetype k = 0; k < oldRows.size() && !changed; ++k)
-        changed = oldRows[k] != k;
-    if (!changed)
+bool ScrapListModel::changesOrder(const QList<qint64>& oldRows) {
+    for (qsizetype k = 0; k < oldRows.size(); ++k)
+        if (oldRows[k] != k)
+            return true;
+    return false;
+}
+
+bool ScrapListModel::reorderRows(const QList<qint64>& oldRows, QList<Scrap>& arranged) {
+    if (!changesOrder(oldRows) || arranged.size() != rowCount())
         return false;
     applyOrder([&] {
-        m_doc->reorder(oldRows);
+        m_doc->takeArranged(arranged);
         return oldRows;
     });
     return true;
@@ -191,6 +195,9 @@ void ScrapListModel::applyOrder(const std::function<QList<qint64>()>& reorder) {
 }
 
 void ScrapListModel::sort(int column, Qt::SortOrder order) {
-    if (column >= 0 && column < 2)
-        reorderRows(m_doc->sortedOrder(column, order));
+    if (column < 0 || column > 1)
+        return;
+    const QList<qint64> oldRows = m_doc->sortedOrder(column, order);
+    QList<Scrap> inOrder = m_doc->arranged(oldRows);
+    reorderRows(oldRows, inOrder);
 }

@@ -44,9 +44,13 @@ public:
     // Gathers the rows (ascending), in their order, to stand before target; false when the
     // order is unchanged.
     bool gatherRows(const QList<int>& rows, int target);
-    // Puts the rows in a new order: oldRows[k] is the row that becomes row k. False when that
-    // is the order they already have.
-    bool reorderRows(const QList<qint64>& oldRows);
+    // Puts the rows in a new order: oldRows[k] is the row that becomes row k, and arranged the
+    // document's scraps in that order (ScriptureListDocument::arranged, which may be made off
+    // the user-interface thread); arranged then holds the scraps in their old order. False, and
+    // nothing changes, when the order is the one they already have.
+    bool reorderRows(const QList<qint64>& oldRows, QList<Scrap>& arranged);
+    // Whether rows standing in this order would stand in another than they do.
+    static bool changesOrder(const QList<qint64>& oldRows);
 
 private:
     // Tells the views that the rows now stand in a new order, which reorder makes and returns.

@@ -489,12 +489,16 @@ QList<qint64> ScriptureListDocument::sortedOrder(int column, Qt::SortOrder order
     return oldRows;
 }
 
-void ScriptureListDocument::reorder(const QList<qint64>& oldRows) {
-    QList<Scrap> reordered;
-    reordered.reserve(scraps.size());
+QList<Scrap> ScriptureListDocument::arranged(const QList<qint64>& oldRows) const {
+    QList<Scrap> inOrder;
+    inOrder.reserve(oldRows.size());
     for (const qint64 row : oldRows)
-        reordered.append(std::move(scraps[row]));
-    scraps.swap(reordered);
+        inOrder.append(scraps.at(row));
+    return inOrder;
+}
+
+void ScriptureListDocument::takeArranged(QList<Scrap>& scrapsInOrder) {
+    scraps.swap(scrapsInOrder);
 }
 
 QList<qint64> ScriptureListDocument::moveRows(const QList<qint64>& rows, qint64 target) {

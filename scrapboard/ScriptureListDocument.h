@@ -95,8 +95,11 @@ public:
     // so it may run on a worker thread while nothing changes the document. progress hears now
     // and then how far the sort has got, and may throw to stop it.
     QList<qint64> sortedOrder(int column, Qt::SortOrder order, const Progress& progress = {}) const;
-    // Puts the scraps in a new order: oldRows[k] is the scrap that becomes row k.
-    void reorder(const QList<qint64>& oldRows);
+    // The scraps in a new order, oldRows[k] as row k: copies whose texts are shared, not copied.
+    // It only reads, so it may run on a worker thread while nothing changes the document.
+    QList<Scrap> arranged(const QList<qint64>& oldRows) const;
+    // Takes scraps in the order arranged gave them, and hands back the scraps it held.
+    void takeArranged(QList<Scrap>& scrapsInOrder);
     // Moves the given rows (ascending, distinct), in their order, to stand before the row at
     // target (the count for the end). Returns the old row of each new row.
     QList<qint64> moveRows(const QList<qint64>& rows, qint64 target);

@@ -259,14 +259,21 @@ void ScriptureListbox::moveSelectedRows(int target) {
     Q_EMIT Change();
 }
 
+// The sort, and the scraps put in its order, are made in the background; the rows take the new
+// order at once, and the scraps in their old order are freed in the background too.
 bool ScriptureListbox::sortRows(int column, Qt::SortOrder order) {
     const ScriptureListDocument* doc = document();
     QList<qint64> oldRows;
+    QList<Scrap> arranged;
     if (!BackgroundWork::run(QStringLiteral("Sorting\u2026"), [&](BackgroundWork::Progress& p) {
             oldRows = doc->sortedOrder(column, order, p.reporter());
+            if (ScrapListModel::changesOrder(oldRows))
+                arranged = doc->arranged(oldRows);
         }))
         return false;
-    if (m_model->reorderRows(oldRows))
+    const bool reordered = m_model->reorderRows(oldRows, arranged);
+    BackgroundWork::dispose(std::move(arranged));
+    if (reordered)
         Q_EMIT RowsReordered();
     return true;
 }
