@@ -296,6 +296,32 @@ void ScriptureListbox::finishEditing() {
     }
 }
 
+// Qt's table tells assistive technology of a change of selection by its first cell, found by
+// listing every cell of the change first: a Select All of a million rows, or clearing it, would
+// list two million cells. The same events go out here, the first cell taken as it stands.
+void ScriptureListbox::selectionChanged(const QItemSelection& selected,
+                                        const QItemSelection& deselected) {
+    if (QAccessible::isActive()) {
+        announceSelection(selected, QAccessible::SelectionAdd);
+        announceSelection(deselected, QAccessible::SelectionRemove);
+    }
+    QAbstractItemView::selectionChanged(selected, deselected);
+}
+
+void ScriptureListbox::announceSelection(const QItemSelection& change, QAccessible::Event type) {
+    if (change.isEmpty() || !change.first().isValid())
+        return;
+    const QModelIndex first = change.first().topLeft();
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(this);
+    QAccessibleTableInterface* cells = table ? table->tableInterface() : nullptr;
+    QAccessibleInterface* cell = cells ? cells->cellAt(first.row(), first.column()) : nullptr;
+    if (!cell)
+        return;
+    QAccessibleEvent event(this, type);
+    event.setChild(table->indexOfChild(cell));
+    QAccessible::updateAccessibility(&event);
+}
+
 bool ScriptureListbox::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
     const bool alreadyEditing = state() == EditingState && m_editing == index;
     if (!QTableView::edit(index, trigger, event))

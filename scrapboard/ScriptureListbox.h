@@ -3,6 +3,7 @@
 #include "scrapboard/ScrapListModel.h"
 #include "scrapboard/ScriptureListDocument.h"
 
+#include <QAccessible>
 #include <QPersistentModelIndex>
 #include <QStringList>
 #include <QTableView>
@@ -107,9 +108,12 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void selectionChanged(const QItemSelection& selected,
+                          const QItemSelection& deselected) override;
 
 private:
     void headerClicked(int column);
+    void announceSelection(const QItemSelection& change, QAccessible::Event type);
     void resetSort();
     bool isOwnRowsDrag(const QDropEvent* event) const;
     bool offersAcceptedRawData(const QMimeData* data) const;

@@ -2,7 +2,13 @@
 
 #include <QClipboard>
 #include <QHeaderView>
+#include <QScopeGuard>
 #include <QSignalSpy>
+
+namespace {
+// What assistive technology heard, while a test listens.
+QList<std::pair<QAccessible::Event, int>>* s_heard = nullptr;
+} // namespace
 
 // The list control on its own, with no window around it.
 class TestScriptureListbox : public QObject {
@@ -27,6 +33,7 @@ private Q_SLOTS:
     void draggingRowsOffersOnlyAMove();
     void removingSelectedRuns_data();
     void removingSelectedRuns();
+    void selectionIsToldToAssistiveTechnology();
 
 private:
     ScriptureListbox* list = nullptr;
@@ -348,6 +355,43 @@ void TestScriptureListbox::removingSelectedRuns() {
     QCOMPARE(table->tableInterface()->rowCount(), int(left.size()));
     if (!left.isEmpty())
         QCOMPARE(table->tableInterface()->cellAt(0, 0)->text(QAccessible::Name), left.first());
+}
+
+// Assistive technology hears of each change of selection by its first cell, as from Qt's own
+// table, however many rows the change takes in.
+void TestScriptureListbox::selectionIsToldToAssistiveTechnology() {
+    fill(5);
+    list->show();
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(list);
+    QVERIFY(table && table->tableInterface());
+    QList<std::pair<QAccessible::Event, int>> heard;
+    QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+        if (event->type() == QAccessible::SelectionAdd ||
+            event->type() == QAccessible::SelectionRemove)
+            s_heard->append({event->type(), event->child()});
+    });
+    s_heard = &heard;
+    QAccessible::setActive(true);
+    const auto restore = qScopeGuard([] {
+        QAccessible::installUpdateHandler(nullptr);
+        s_heard = nullptr;
+    });
+    // Only a platform with accessibility sends anything (X with an accessibility bus, once its
+    // bridge has reached the bus); offscreen has none.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen") ||
+        !QTest::qWaitFor([] { return QAccessible::isActive(); }))
+        QSKIP("no accessibility on this platform");
+    auto child = [&](int row) {
+        return table->indexOfChild(table->tableInterface()->cellAt(row, 0));
+    };
+    ScrapboardFixture::select(list, {2});
+    list->selectAll();
+    list->clearSelection();
+    QCOMPARE(heard, (QList<std::pair<QAccessible::Event, int>>{
+                        {QAccessible::SelectionAdd, child(2)},    // row 2
+                        {QAccessible::SelectionAdd, child(0)},    // every row
+                        {QAccessible::SelectionRemove, child(0)}, // none
+                    }));
 }
 
 QTEST_MAIN(TestScriptureListbox)
