@@ -10,12 +10,14 @@
 #include "core/WindowMenuUtilities.h"
 #include "help_about/AboutWindow.h"
 #include "help_about/Guidepost.h"
+#include "platform/BackgroundWork.h"
 #include "platform/Seams.h"
 #include "preferences_window/PreferencesWindow.h"
 #include "scrapboard/ScrapboardWindow.h"
 #include "scrapboard/ScrapsFileError.h"
 
 #include <QDir>
+#include <QTimer>
 #include <QUrl>
 
 App* theApp() {
@@ -54,6 +56,12 @@ bool App::Event_OpenDocument(const QString& path) {
 }
 
 void App::openDocument(const QString& path) {
+    // A document handed over while a board's file is read or written waits its turn: the
+    // program takes no other command meanwhile.
+    if (BackgroundWork::running()) {
+        QTimer::singleShot(100, this, [this, path] { openDocument(path); });
+        return;
+    }
     Event_OpenDocument(path);
 }
 
@@ -101,10 +109,7 @@ void App::newScrapWindow() {
 bool App::openAction(const QString& path) {
     // The alert names the file and says why: several may be handed over at once.
     auto refuse = [&path](const QString& reason) {
-        QString explanation = QDir::toNativeSeparators(path);
-        if (!reason.isEmpty())
-            explanation += QStringLiteral("\n") + reason;
-        KwDialogs::showError(QStringLiteral("Unable to open file."), explanation);
+        KwDialogs::showFileError(QStringLiteral("Unable to open file."), path, reason);
         return false;
     };
     // Only a scraps document opens as a board: a board bound to any other file would overwrite
@@ -123,14 +128,17 @@ bool App::openAction(const QString& path) {
         requestMenuUpdate();
         return true;
     }
+    // The document is read whole before its window is made, so no window ever waits for its
+    // file, and a cancelled or failed read leaves nothing behind.
     try {
-        auto* window = new ScrapboardWindow(path);
+        ScriptureListDocument doc;
+        if (!ScrapboardWindow::readFile(path, doc))
+            return false;
+        auto* window = new ScrapboardWindow(std::move(doc));
         window->show();
         return true;
-    } catch (const ScrapsFileError& error) {
-        return refuse(error.reason());
     } catch (...) {
-        return refuse(QString());
+        return refuse(ScrapsFileError::reasonOf(std::current_exception()));
     }
 }
 
@@ -207,9 +215,13 @@ bool App::_HelpGoToBibleGateway_Action() {
 }
 
 bool App::_FileOpen_Action() {
+    // The dialog starts where the board in front is: the next board is likely to be beside it.
+    QString folder;
+    if (auto* board = qobject_cast<ScrapboardWindow*>(frontWindow()))
+        folder = board->folder();
     const QString path =
         Seams::chooseFileToOpen(frontWindow(), QStringLiteral("Open"),
-                                LectoriaFileTypes::dialogFilter(QStringLiteral("Scraps")));
+                                LectoriaFileTypes::dialogFilter(QStringLiteral("Scraps")), folder);
     if (!path.isEmpty())
         openAction(path);
     return false;

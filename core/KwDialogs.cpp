@@ -3,6 +3,7 @@
 #include "platform/Seams.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
@@ -47,6 +48,13 @@ bool showChoice(const QString& message, const QString& explanation, const QStrin
     box.setEscapeButton(cancel);
     box.exec();
     return box.clickedButton() == verbButton;
+}
+
+void showFileError(const QString& message, const QString& path, const QString& reason) {
+    QString explanation = QDir::toNativeSeparators(path);
+    if (!reason.isEmpty())
+        explanation += QStringLiteral("\n") + reason;
+    showError(message, explanation);
 }
 
 bool mayReplace(const QString& chosen, const QString& path) {

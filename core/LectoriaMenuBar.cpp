@@ -108,3 +108,6 @@ QAction* EditClear() {
 QAction* FileSave() {
     return appItem(MenuItems::FileSave);
 }
+QAction* EditCopy() {
+    return appItem(MenuItems::EditCopy);
+}

@@ -27,3 +27,4 @@ QAction* ScrapClearTarget();
 QAction* EditClearAll();
 QAction* EditClear();
 QAction* FileSave();
+QAction* EditCopy();

@@ -1,5 +1,6 @@
 #include "platform/PlatformWindow.h"
 
+#include "platform/BackgroundWork.h"
 #include "platform/Guard.h"
 #include "platform/PlatformApplication.h"
 
@@ -35,6 +36,12 @@ bool PlatformWindow::cancelClose(bool) {
 }
 
 void PlatformWindow::closeEvent(QCloseEvent* event) {
+    // While work in the background is being waited for, no window closes: the work may be
+    // reading or writing this very window's document. Only a timer or the desktop can ask now.
+    if (BackgroundWork::running()) {
+        event->ignore();
+        return;
+    }
     auto* app = PlatformApplication::instance();
     const bool quitting = app && app->isQuitting();
     bool refuse = false;

@@ -1,11 +1,16 @@
 #include "platform/Seams.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QDrag>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
+#include <QScopeGuard>
 #include <memory>
+#include <utility>
 
 namespace Seams {
 
@@ -14,6 +19,7 @@ AlertAnswerer g_alert;
 FileAnswerer g_file;
 UrlOpener g_url;
 DragRunner g_drag;
+QPointer<QWidget> g_runningDragSource;
 MenuChooser g_menu;
 } // namespace
 
@@ -29,17 +35,20 @@ void setFileAnswerer(FileAnswerer answerer) {
     g_file = std::move(answerer);
 }
 
-QString chooseFileToOpen(QWidget* parent, const QString& caption, const QString& filter) {
+QString chooseFileToOpen(QWidget* parent, const QString& caption, const QString& filter,
+                         const QString& folder) {
     if (g_file)
-        return g_file(caption, filter, QString());
-    return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+        return g_file(caption, filter, QString(), folder);
+    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
 }
 
 QString chooseFileToSave(QWidget* parent, const QString& caption, const QString& filter,
-                         const QString& proposedName) {
+                         const QString& proposedName, const QString& folder) {
     if (g_file)
-        return g_file(caption, filter, proposedName);
-    return QFileDialog::getSaveFileName(parent, caption, proposedName, filter);
+        return g_file(caption, filter, proposedName, folder);
+    // The dialog takes the folder and the proposed name as one path.
+    const QString start = folder.isEmpty() ? proposedName : QDir(folder).filePath(proposedName);
+    return QFileDialog::getSaveFileName(parent, caption, start, filter);
 }
 
 void setUrlOpener(UrlOpener opener) {
@@ -61,6 +70,8 @@ Qt::DropAction runDrag(QWidget* source, QMimeData* data, const QPixmap& picture,
                        const QPoint& hotSpot, Qt::DropActions actions) {
     if (g_drag) {
         std::unique_ptr<QMimeData> owned(data);
+        const QPointer<QWidget> outer = std::exchange(g_runningDragSource, source);
+        const auto restore = qScopeGuard([&] { g_runningDragSource = outer; });
         return g_drag(DragRequest{source, data, picture, rect, hotSpot, actions});
     }
     auto* drag = new QDrag(source);
@@ -70,6 +81,12 @@ Qt::DropAction runDrag(QWidget* source, QMimeData* data, const QPixmap& picture,
         drag->setHotSpot(hotSpot);
     }
     return drag->exec(actions);
+}
+
+QObject* dragSource(const QDropEvent* event) {
+    if (g_drag)
+        return g_runningDragSource;
+    return event->source();
 }
 
 void setMenuChooser(MenuChooser chooser) {

@@ -9,6 +9,7 @@
 #include <functional>
 
 class QAction;
+class QDropEvent;
 class QMenu;
 class QMimeData;
 class QWidget;
@@ -30,12 +31,14 @@ const AlertAnswerer& alertAnswerer();
 
 // Answers a file dialog instead of showing it: the chosen path, or empty for Cancel.
 using FileAnswerer = std::function<QString(const QString& caption, const QString& filter,
-                                           const QString& proposedName)>;
+                                           const QString& proposedName, const QString& folder)>;
 void setFileAnswerer(FileAnswerer answerer);
 
-QString chooseFileToOpen(QWidget* parent, const QString& caption, const QString& filter);
+// The dialogs start in folder, or where the system starts them when it is empty.
+QString chooseFileToOpen(QWidget* parent, const QString& caption, const QString& filter,
+                         const QString& folder = {});
 QString chooseFileToSave(QWidget* parent, const QString& caption, const QString& filter,
-                         const QString& proposedName);
+                         const QString& proposedName, const QString& folder = {});
 
 using UrlOpener = std::function<void(const QUrl&)>;
 void setUrlOpener(UrlOpener opener);
@@ -59,6 +62,10 @@ void setDragRunner(DragRunner runner);
 // Takes ownership of data and runs the drag; returns when it is over.
 Qt::DropAction runDrag(QWidget* source, QMimeData* data, const QPixmap& picture, const QRect& rect,
                        const QPoint& hotSpot, Qt::DropActions actions = Qt::CopyAction);
+// The control the drag that brought this event started on, in this program: what
+// QDropEvent::source() says, or, while a runner stands in for the desktop's drag loop, the
+// source of the drag it runs. Null for a drag from another program.
+QObject* dragSource(const QDropEvent* event);
 
 // Chooses an item of a pop-up menu instead of showing it: the chosen item, or null.
 using MenuChooser = std::function<QAction*(QMenu* menu)>;

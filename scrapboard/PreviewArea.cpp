@@ -37,15 +37,16 @@ void PreviewArea::appendShown(qsizetype from, qsizetype length) {
         m_spans.last().from + m_spans.last().length == from)
         m_spans.last().length += length;
     else
-        m_spans.append({0, 0, from, length, false});
+        m_spans.append({0, 0, from, length, false, false});
 }
 
-void PreviewArea::appendElided(qsizetype from, qsizetype length) {
-    m_spans.append({0, 1, from, length, true});
+void PreviewArea::appendElided(qsizetype from, qsizetype length, bool withRest) {
+    m_spans.append({0, 1, from, length, true, withRest});
 }
 
-void PreviewArea::showPieces(const QStringList& pieces) {
+void PreviewArea::showPieces(const QStringList& pieces, const Rest& rest) {
     m_pieces = pieces;
+    m_rest = rest;
     m_starts.clear();
     m_spans.clear();
     m_starts.reserve(pieces.size());
@@ -58,11 +59,12 @@ void PreviewArea::showPieces(const QStringList& pieces) {
     // What is shown, ellipses included, never passes kTotalShown: when the rest does not fit,
     // as much as fits shows, and one ellipsis (kept room for) stands for all that follows.
     qsizetype shown = 0;
+    bool restShown = !m_rest; // the rest shows as one ellipsis after the last piece
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         const QString& piece = pieces[i];
         const bool cut = piece.size() > kPieceShown;
         qsizetype take = cut ? kPieceShown : piece.size();
-        const qsizetype after = whole - (m_starts[i] + piece.size());
+        const qsizetype after = whole - (m_starts[i] + piece.size()) + (m_rest ? 1 : 0);
         const qsizetype room = kTotalShown - shown;
         const bool last = take + (cut ? 1 : 0) + (after > 0 ? 1 : 0) > room;
         if (last)
@@ -73,14 +75,17 @@ void PreviewArea::showPieces(const QStringList& pieces) {
         appendShown(m_starts[i], take);
         shown += take;
         if (last) {
-            appendElided(m_starts[i] + take, whole - (m_starts[i] + take));
+            appendElided(m_starts[i] + take, whole - (m_starts[i] + take), bool(m_rest));
+            restShown = true;
             break;
         }
         if (take < piece.size()) {
-            appendElided(m_starts[i] + take, piece.size() - take);
+            appendElided(m_starts[i] + take, piece.size() - take, false);
             ++shown;
         }
     }
+    if (!restShown)
+        appendElided(whole, 0, true);
 
     QString text;
     text.reserve(shown);
@@ -109,7 +114,10 @@ void PreviewArea::showPieces(const QStringList& pieces) {
 }
 
 QString PreviewArea::wholeText() const {
-    return m_pieces.join(QString());
+    QString text = m_pieces.join(QString());
+    if (m_rest)
+        text += m_rest();
+    return text;
 }
 
 QString PreviewArea::wholeSlice(qsizetype from, qsizetype length) const {
@@ -156,6 +164,8 @@ QString PreviewArea::wholeTextBetween(int start, int end) const {
             continue;
         if (span.elided) {
             out += wholeSlice(span.from, span.length);
+            if (span.withRest && m_rest)
+                out += m_rest();
             continue;
         }
         const qsizetype first = wholeOffset(span, qMax(start, span.position) - span.position);

@@ -5,6 +5,7 @@
 #include "core/KwString.h"
 #include "core/LectoriaFileTypes.h"
 #include "core/LectoriaMenuBar.h"
+#include "platform/BackgroundWork.h"
 #include "platform/FileAccess.h"
 #include "platform/MenuItems.h"
 #include "platform/PlatformApplication.h"
@@ -14,17 +15,11 @@
 #include "scrapboard/ScriptureListbox.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
-#include <QElapsedTimer>
-#include <QEventLoop>
+#include <QDir>
 #include <QFileInfo>
 #include <QMimeData>
-#include <QProgressDialog>
-#include <QTimer>
-#include <atomic>
-#include <exception>
-#include <memory>
-#include <thread>
 #include <utility>
 
 namespace {
@@ -34,70 +29,9 @@ const QString kExtension = QStringLiteral("lscr");
 // Preview pieces up to this long are copied into longer ones; longer ones are kept as they are.
 constexpr qsizetype kLongestJoinedPiece = 64;
 
-ScrapboardWindow::DocumentReader& documentReader() {
-    static ScrapboardWindow::DocumentReader reader;
-    return reader;
-}
-
-// Runs work on a worker thread and waits for it with the user interface drawing but taking no
-// input, so nothing can reach a half-made window. Once the wait passes half a second a progress
-// window shows how far the work has got, until it ends. What the work throws is thrown here.
-void waitShowingProgress(const QString& label,
-                         const std::function<void(const ScriptureListDocument::Progress&)>& work) {
-    constexpr int steps = 1000;
-    std::atomic<qint64> done{0};
-    std::atomic<qint64> total{0};
-    QEventLoop loop;
-    std::exception_ptr error;
-    std::unique_ptr<QProgressDialog> progress;
-    QElapsedTimer clock;
-    clock.start();
-    QTimer poll;
-    poll.setInterval(50);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (!progress && clock.elapsed() >= 500) {
-            progress = std::make_unique<QProgressDialog>(label, QString(), 0, steps);
-            progress->setWindowTitle(QStringLiteral("Lectoria"));
-            progress->setWindowModality(Qt::ApplicationModal);
-            progress->setCancelButton(nullptr);
-            progress->setMinimumDuration(0);
-            progress->show();
-        }
-        if (progress) {
-            const qint64 all = total.load();
-            progress->setValue(all > 0 ? int(done.load() * steps / all) : 0);
-        }
-    });
-    std::thread worker([&] {
-        try {
-            work([&](qint64 now, qint64 of) {
-                done = now;
-                total = of;
-            });
-        } catch (...) {
-            error = std::current_exception();
-        }
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-    poll.start();
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    worker.join();
-    if (error)
-        std::rethrow_exception(error);
-}
-
-QString readingLabel(const QString& verb, const QString& path) {
+// What the progress window says while a board's file is read or written.
+QString workLabel(const QString& verb, const QString& path) {
     return QStringLiteral("%1 \u201C%2\u201D\u2026").arg(verb, QFileInfo(path).fileName());
-}
-
-// Reads a scraps document off the user-interface thread, however long it takes.
-ScriptureListDocument readScrapsFile(const QString& path) {
-    ScriptureListDocument doc;
-    waitShowingProgress(readingLabel(QStringLiteral("Opening"), path),
-                        [&](const ScriptureListDocument::Progress& progress) {
-                            doc = ScriptureListDocument(path, progress);
-                        });
-    return doc;
 }
 
 // The extension every saved board ends with, whatever else its name holds.
@@ -116,33 +50,22 @@ QString literalTitle(QString title) {
 
 } // namespace
 
-void ScrapboardWindow::setDocumentReader(DocumentReader reader) {
-    documentReader() = std::move(reader);
-}
-
 ScrapboardWindow::ScrapboardWindow(qint64 number, QWidget* parent) : PlatformWindow(parent) {
     m_windowTitle = QStringLiteral("Untitled %1").arg(number);
-    construct();
-}
-
-ScrapboardWindow::ScrapboardWindow(const QString& path, QWidget* parent)
-    : PlatformWindow(parent), doc(readScrapsFile(path)) {
-    m_windowTitle = KwString::getPrefix(doc.getName());
-    // The preview is built once, for the first scrap that is selected below, rather than for
-    // the whole board first.
-    previewHeld = true;
-    construct();
-    previewHeld = false;
-    if (Scriptures()->rowCount() > 0)
-        Scriptures()->selectRow(0);
-    else
-        loadPreview();
-}
-
-void ScrapboardWindow::construct() {
     enter();
-    // From here on the window shows its own title rather than the design's "Scrapboard".
-    updateTitlebar();
+}
+
+ScrapboardWindow::ScrapboardWindow(ScriptureListDocument opened, QWidget* parent)
+    : PlatformWindow(parent), doc(std::move(opened)) {
+    m_windowTitle = KwString::getPrefix(doc.getName());
+    enter();
+}
+
+bool ScrapboardWindow::readFile(const QString& path, ScriptureListDocument& into) {
+    into.setFolderItem(path);
+    return BackgroundWork::run(
+        workLabel(QStringLiteral("Opening"), path),
+        [&](BackgroundWork::Progress& progress) { into.loadScraps(progress.reporter()); });
 }
 
 void ScrapboardWindow::AddMenuHandlers() {
@@ -174,11 +97,20 @@ void ScrapboardWindow::addItem(const QString& citation, const QString& text) {
     menusChanged();
 }
 
-// The list shows the document as a whole again; it holds no rows of its own to refill, so this
-// costs the same for any number of scraps.
+// The list shows the document as a whole again, as a board opens: its first scrap selected and
+// previewed (the preview of an empty board is empty). The list holds no rows of its own to
+// refill, so this costs the same for any number of scraps.
 void ScrapboardWindow::update() {
     Scriptures()->setDocument(&doc);
-    loadPreview();
+    showFirstScrap();
+}
+
+void ScrapboardWindow::showFirstScrap() {
+    ScriptureListbox* list = Scriptures();
+    if (list->rowCount() > 0)
+        list->selectRow(0); // the selection's change rebuilds the preview
+    else
+        loadPreview();
     menusChanged();
 }
 
@@ -233,16 +165,21 @@ void ScrapboardWindow::Scriptures_CopyEvent(ScriptureListbox*) {
     copyAction();
 }
 
-// Copy with the list focused is taken by the list and does nothing: the clipboard keeps what it
-// held.
-void ScrapboardWindow::copyAction() {}
+// Copy with the list focused puts the selected scraps on the clipboard, as the preview shows
+// them: the same text the preview's own Copy gives for that selection.
+void ScrapboardWindow::copyAction() {
+    const QList<std::pair<int, int>> runs = Scriptures()->selectedRuns();
+    if (runs.isEmpty())
+        return;
+    QGuiApplication::clipboard()->setText(previewText(runs, 0));
+}
 
 void ScrapboardWindow::deleteAction() {
     commitEditing();
     ScriptureListbox* list = Scriptures();
     // The item may be stale when a shortcut beats the menu update: nothing selected, nothing to
     // ask.
-    if (list->selCount() == 0)
+    if (!list->hasSelectedRows())
         return;
     if (!KwDialogs::showChoice(
             QStringLiteral("Are you sure you want to delete the selected scriptures?"), QString(),
@@ -272,21 +209,23 @@ void ScrapboardWindow::deleteAllAction() {
 
 // ---- The preview ----
 
+// The preview shows the selected rows, or every row when none is selected, in the order shown.
+// Its work is bounded by what it shows: rows are formatted only until the preview has all it
+// can show, and the text of the rows after that is made only when it is copied.
 void ScrapboardWindow::loadPreview() {
-    if (previewHeld)
-        return;
     ScriptureListbox* list = Scriptures();
     // The selection as merged runs of rows: one walk, whatever way the rows were selected.
     QList<std::pair<int, int>> runs = list->selectedRuns();
     if (runs.isEmpty() && list->rowCount() > 0)
         runs.append({0, list->rowCount() - 1});
-    const QString gap = kLineEnd + kLineEnd;
     // Short pieces are joined (never past what the preview shows of one piece, so none is cut
     // short): a board of a million short scraps makes a few hundred pieces, not millions. Long
     // texts stay pieces of their own and are never copied.
     QStringList pieces;
     QString joined;
+    qsizetype shown = 0;
     auto add = [&](const QString& piece) {
+        shown += qMin(piece.size(), PreviewArea::kPieceShown + 1);
         if (piece.size() > kLongestJoinedPiece) {
             if (!joined.isEmpty())
                 pieces += std::exchange(joined, QString());
@@ -297,45 +236,109 @@ void ScrapboardWindow::loadPreview() {
             pieces += std::exchange(joined, QString());
         joined += piece;
     };
-    for (const auto& [first, last] : runs) {
-        for (int row = first; row <= last; ++row) {
-            for (const QString& piece : formatScripture(row))
-                add(piece);
-            add(gap);
-        }
-    }
+    const qint64 stop = forEachRow(runs, 0, [&](int row) {
+        if (shown > PreviewArea::kTotalShown)
+            return false;
+        formatScripture(row, add);
+        add(previewGap());
+        return true;
+    });
     if (!joined.isEmpty())
         pieces += joined;
-    PreviewField()->showPieces(pieces);
+    PreviewArea::Rest rest;
+    if (stop >= 0)
+        rest = [this, runs, stop] { return previewText(runs, stop); };
+    PreviewField()->showPieces(pieces, rest);
 }
 
-// One row as the preview shows it, as pieces to be joined: a scrap's text is never copied, however
-// long it is.
-QStringList ScrapboardWindow::formatScripture(int row) const {
-    const auto scrap = doc.getScrap(row);
+QString ScrapboardWindow::previewText(const QList<std::pair<int, int>>& runs, qint64 from) const {
+    QString text;
+    const auto append = [&text](const QString& piece) { text += piece; };
+    forEachRow(runs, from, [&](int row) {
+        formatScripture(row, append);
+        text += previewGap();
+        return true;
+    });
+    return text;
+}
+
+const QString& ScrapboardWindow::previewGap() {
+    static const QString gap = kLineEnd + kLineEnd;
+    return gap;
+}
+
+template <typename Visit>
+qint64 ScrapboardWindow::forEachRow(const QList<std::pair<int, int>>& runs, qint64 from,
+                                    Visit visit) const {
+    const int rows = int(doc.getScrapCount());
+    qint64 ordinal = 0;
+    for (const auto& [first, last] : runs) {
+        const int end = qMin(last, rows - 1);
+        if (end < first)
+            continue;
+        const qint64 size = end - first + 1;
+        if (ordinal + size > from) {
+            for (int row = first + int(qMax<qint64>(0, from - ordinal)); row <= end; ++row)
+                if (!visit(row))
+                    return ordinal + (row - first);
+        }
+        ordinal += size;
+    }
+    return -1;
+}
+
+// One row as the preview shows it, piece by piece: a scrap's text is never copied, however long
+// it is.
+template <typename Take> void ScrapboardWindow::formatScripture(int row, Take&& take) const {
+    const Scrap* scrap = doc.getScrap(row);
     const QString& citation = scrap->citation;
     const QString& text = scrap->text;
-    if (citation.isEmpty())
-        return {text};
+    if (citation.isEmpty()) {
+        take(text);
+        return;
+    }
+    static const QString blank = QStringLiteral(" ");
     switch (citationType) {
     case 1: // "Before"
-        return formatCitation(true, citation) + QStringList{QStringLiteral(" "), text};
+        formatCitation(true, citation, take);
+        take(blank);
+        take(text);
+        return;
     case 0: // "After"
-        return QStringList{text, QStringLiteral(" ")} + formatCitation(false, citation);
+        take(text);
+        take(blank);
+        formatCitation(false, citation, take);
+        return;
     default: // "None"
-        return {text};
+        take(text);
+        return;
     }
 }
 
-QStringList ScrapboardWindow::formatCitation(bool before, const QString& citation) const {
+template <typename Take>
+void ScrapboardWindow::formatCitation(bool before, const QString& citation, Take&& take) const {
+    static const QString open = QStringLiteral("(");
+    static const QString close = QStringLiteral(")");
+    static const QString colon = QStringLiteral(":");
+    static const QString colonAfter = QStringLiteral(": ");
     switch (citationStyle) {
     case 0: // "(xxx)"
-        return {QStringLiteral("("), citation, QStringLiteral(")")};
+        take(open);
+        take(citation);
+        take(close);
+        return;
     case 1: // "xxx:"
-        return before ? QStringList{citation, QStringLiteral(":")}
-                      : QStringList{QStringLiteral(": "), citation};
+        if (before) {
+            take(citation);
+            take(colon);
+        } else {
+            take(colonAfter);
+            take(citation);
+        }
+        return;
     default: // "None"
-        return {citation};
+        take(citation);
+        return;
     }
 }
 
@@ -373,10 +376,15 @@ bool ScrapboardWindow::saveAction() {
     // What is written is what the list shows, a citation still being typed included.
     commitEditing();
     try {
-        doc.saveScraps();
-    } catch (const ScrapsFileError& error) {
+        // Written in the background: a big board takes a while, and can be cancelled.
+        if (!BackgroundWork::run(
+                workLabel(QStringLiteral("Saving"), doc.path()),
+                [&](BackgroundWork::Progress& progress) { doc.saveScraps(progress.reporter()); }))
+            return false; // cancelled: the file on disk is as it was
+    } catch (...) {
         // The file on disk is as it was; the window keeps its changes and its title.
-        KwDialogs::showError(QStringLiteral("Unable to save file."), error.reason());
+        KwDialogs::showFileError(QStringLiteral("Unable to save file."), doc.path(),
+                                 ScrapsFileError::reasonOf(std::current_exception()));
         return false;
     }
     makeDirty(false);
@@ -392,7 +400,7 @@ bool ScrapboardWindow::saveAction() {
 bool ScrapboardWindow::chooseSaveFile(QString& path) {
     const QString chosen = Seams::chooseFileToSave(
         this, QStringLiteral("Save As"), LectoriaFileTypes::dialogFilter(QStringLiteral("Scraps")),
-        QStringLiteral("Untitled.lscr"));
+        QStringLiteral("Untitled.lscr"), folder());
     if (chosen.isEmpty())
         return false;
     path = withScrapsExtension(chosen);
@@ -400,8 +408,8 @@ bool ScrapboardWindow::chooseSaveFile(QString& path) {
     // refuses and whose window has no title.
     if (KwString::getPrefix(QFileInfo(path).fileName()).trimmed().isEmpty() ||
         !LectoriaFileTypes::fileIsOfType(path, QStringLiteral("Scraps"))) {
-        KwDialogs::showError(
-            QStringLiteral("Unable to save file."),
+        KwDialogs::showFileError(
+            QStringLiteral("Unable to save file."), chosen,
             QStringLiteral("A scrapboard document needs a name before \u201C.%1\u201D.")
                 .arg(kExtension));
         return false;
@@ -415,6 +423,10 @@ bool ScrapboardWindow::chooseSaveFile(QString& path) {
         return false;
     }
     return KwDialogs::mayReplace(chosen, path);
+}
+
+QString ScrapboardWindow::folder() const {
+    return doc.hasFolderItem() ? QFileInfo(doc.path()).absolutePath() : QString();
 }
 
 // The other scrapboard bound to this file, if any.
@@ -442,19 +454,6 @@ void ScrapboardWindow::saveAsAction() {
         doc = before;
 }
 
-// Reads the bound file again. Any failure, a file that is gone or memory that ran out, leaves
-// the document as it was.
-void ScrapboardWindow::readDocument(ScriptureListDocument& into) {
-    const DocumentReader& reader = documentReader();
-    waitShowingProgress(readingLabel(QStringLiteral("Reading"), into.path()),
-                        [&](const ScriptureListDocument::Progress& progress) {
-                            if (reader)
-                                reader(into);
-                            else
-                                into.loadScraps(progress);
-                        });
-}
-
 bool ScrapboardWindow::_FileRevert_Action() {
     commitEditing();
     if (!KwDialogs::showChoice(
@@ -462,21 +461,27 @@ bool ScrapboardWindow::_FileRevert_Action() {
             QStringLiteral("Revert")))
         return false;
     // Read into a copy (the scraps are shared, not copied), so the list shows the document as it
-    // was for as long as the read takes, and a failed read changes nothing.
+    // was for as long as the read takes, and a failed or cancelled read changes nothing.
     ScriptureListDocument fresh = doc;
-    try {
-        readDocument(fresh);
-    } catch (const ScrapsFileError& error) {
-        // Nothing was read: the document, the rows and the changed state stay as they were.
-        KwDialogs::showError(QStringLiteral("Unable to open file."), error.reason());
-        return false;
-    } catch (...) {
-        KwDialogs::showError(QStringLiteral("Unable to open file."), QString());
-        return false;
+    if (fresh.hasFolderItem()) {
+        try {
+            if (!BackgroundWork::run(workLabel(QStringLiteral("Reading"), fresh.path()),
+                                     [&](BackgroundWork::Progress& progress) {
+                                         fresh.loadScraps(progress.reporter());
+                                     }))
+                return false;
+        } catch (...) {
+            // Nothing was read: the document, the rows and the changed state stay as they were.
+            KwDialogs::showFileError(QStringLiteral("Unable to open file."), fresh.path(),
+                                     ScrapsFileError::reasonOf(std::current_exception()));
+            return false;
+        }
     }
-    Scriptures()->resetDocument([&] { doc = std::move(fresh); });
-    loadPreview();
-    menusChanged();
+    Scriptures()->resetDocument([&] { std::swap(doc, fresh); });
+    showFirstScrap();
+    // The old scraps are freed away from the user-interface thread: a million of them would hold
+    // it for tens of milliseconds.
+    BackgroundWork::dispose(std::move(fresh));
     // An untitled board has no saved version to match, so it keeps its changes marked: closing
     // it must still ask before its scraps are lost.
     if (doc.hasFolderItem())
@@ -507,7 +512,7 @@ void ScrapboardWindow::enableMenuItems() {
         FileSave()->setEnabled(true);
     if (!list)
         return;
-    if (list->selCount() > 0)
+    if (list->hasSelectedRows())
         EditClear()->setEnabled(true);
     if (list->rowCount() > 0)
         EditClearAll()->setEnabled(true);

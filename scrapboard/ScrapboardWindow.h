@@ -3,7 +3,8 @@
 #include "platform/PlatformWindow.h"
 #include "scrapboard/ScriptureListDocument.h"
 
-#include <functional>
+#include <QList>
+#include <utility>
 
 class QComboBox;
 class QLabel;
@@ -26,14 +27,14 @@ class ScrapboardWindow : public PlatformWindow {
 public:
     // A new untitled scrapboard, "Untitled <number>".
     explicit ScrapboardWindow(qint64 number, QWidget* parent = nullptr);
-    // Opens a scraps document; throws when the file cannot be read, so no window is ever bound
-    // to a file it never read. The file is read on a worker thread, and a read that takes long
-    // shows its progress.
-    explicit ScrapboardWindow(const QString& path, QWidget* parent = nullptr);
+    // A board of a scraps document already read (readFile), titled after its file.
+    explicit ScrapboardWindow(ScriptureListDocument opened, QWidget* parent = nullptr);
 
-    // How Revert reads the bound document again; tests replace it to make reading fail.
-    using DocumentReader = std::function<void(ScriptureListDocument&)>;
-    static void setDocumentReader(DocumentReader reader);
+    // Reads the scraps document at path into a document bound to it, in the background with its
+    // progress shown, before any window is made for it. False when the user cancelled; throws
+    // (ScrapsFileError, or what ran out) when it cannot be read, so no board is ever bound to a
+    // file it never read.
+    static bool readFile(const QString& path, ScriptureListDocument& into);
 
     bool keepsApplicationRunning() const override { return true; }
 
@@ -68,8 +69,8 @@ public:
     bool _ScrapMakeTarget_Action();
     bool _EditClearAll_Action();
 
-    // Shows the document in the list as a whole and rebuilds the preview. (Hides
-    // QWidget::update, which nothing calls through this class.)
+    // Shows the document in the list as a whole, its first scrap selected and previewed, as a
+    // board opens. (Hides QWidget::update, which nothing calls through this class.)
     void update();
     bool isDirty() const { return dirty; }
     // Ends a citation edit in progress, keeping what was typed, so the changed state and the
@@ -89,6 +90,8 @@ public:
     bool isTarget() const { return targetState; }
     int scrapCount() const { return int(doc.getScrapCount()); }
     const ScriptureListDocument& document() const { return doc; }
+    // The folder of the board's file, where its file dialogs start; empty while untitled.
+    QString folder() const;
 
     void enableMenuItems() override;
 
@@ -116,21 +119,28 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Enters the window (DesignedWindow), then shows the board's own title.
-    void construct();
-
-    QStringList formatScripture(int row) const;
+    void showFirstScrap();
     void addItem(const QString& citation, const QString& text);
     void deleteAction();
     void copyAction();
     void loadPreview();
-    QStringList formatCitation(bool before, const QString& citation) const;
+    // The text the preview gives for the rows of runs, from the from-th of them on: what its
+    // Copy puts on the clipboard, and the list's Copy too.
+    QString previewText(const QList<std::pair<int, int>>& runs, qint64 from) const;
+    static const QString& previewGap();
+    // Visits the rows of runs in order, from the from-th of them on, while visit(row) says to go
+    // on; returns the place among them of the row it stopped at, or -1 when it visited them all.
+    template <typename Visit>
+    qint64 forEachRow(const QList<std::pair<int, int>>& runs, qint64 from, Visit visit) const;
+    // One row as the preview shows it, handed to take piece by piece.
+    template <typename Take> void formatScripture(int row, Take&& take) const;
+    template <typename Take>
+    void formatCitation(bool before, const QString& citation, Take&& take) const;
     void deleteAllAction();
     void updateTitlebar();
 
     void menusChanged();
     bool chooseSaveFile(QString& path);
-    void readDocument(ScriptureListDocument& into);
 
     ScriptureListDocument doc;
     bool dirty = false;
@@ -139,6 +149,5 @@ private:
     bool targetState = false;
     qint64 citationStyle = 0; // StylePopup: 0 "(xxx)", 1 "xxx:", 2 "None"
     qint64 citationType = 0;  // LocationPopup: 0 "After", 1 "Before", 2 "None"
-    bool previewHeld = false; // while opening: the preview waits for the first selection
     bool closed = false;      // closed, and about to go: no longer the window of its file
 };

@@ -1,6 +1,7 @@
 // The scrapboard's frame: its design properties, the creation of its seven controls from its
 // design table with the binding of their events, and the accessors of its controls.
 
+#include "core/LectoriaMenuBar.h"
 #include "platform/ControlHooks.h"
 #include "platform/ControlSurface.h"
 #include "platform/Guard.h"
@@ -79,7 +80,8 @@ const WindowDesign::Window& ScrapboardWindow::design() const {
 
 void ScrapboardWindow::Layout() {
     installSharedMenuBar();
-    setWindowTitle(design().title + QStringLiteral("[*]"));
+    // The board's own title from the start, rather than the design's "Scrapboard".
+    updateTitlebar();
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
@@ -127,6 +129,11 @@ void ScrapboardWindow::bindEvents(QObject* control) {
         listHandlers.addHandler(MenuItems::EditCopy, [list] { return list->_EditCopy_Action(); });
         listHandlers.addHandler(MenuItems::EditSelectAll,
                                 [list] { return list->_EditSelectAll_Action(); });
+        // Copy takes the selected scraps: with none selected it has nothing to do.
+        ControlHooks::of(list)->enableMenuItems = [list] {
+            if (!list->hasSelectedRows())
+                EditCopy()->setEnabled(false);
+        };
         connect(list, &ScriptureListbox::Change, this,
                 [this, list] { Guard::run([&] { Scriptures_Change(list); }); });
         connect(list, &ScriptureListbox::DropObject, this,

@@ -6,6 +6,7 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <numeric>
 #include <span>
@@ -18,7 +19,9 @@ namespace {
 constexpr qint64 pieceSize = 1 << 20;
 // A line longer than this is not kept in the decoding scratch once it is done with.
 constexpr qsizetype scratchKept = 1 << 20;
-// Each kept line starts with its length.
+// Each kept line starts with its length: while the file is parsed, in lengthSize bytes that the
+// blank lines after it can still grow; once it is parsed, in as few bytes as the length needs,
+// seven bits to a byte, since a file of short lines keeps millions of them.
 constexpr qsizetype lengthSize = sizeof(qint64);
 // UTF-8's byte-order mark.
 constexpr QByteArrayView byteOrderMarkBytes("\xEF\xBB\xBF");
@@ -107,6 +110,31 @@ qint64 readLength(const QByteArray& kept, qsizetype at) {
     return length;
 }
 
+// Writes a length in as few bytes as it needs, low bits first, the top bit of each byte but the
+// last set; returns how many it took (at most lengthSize for any length a file can have).
+qsizetype writeShortLength(char* to, quint64 length) {
+    qsizetype count = 0;
+    do {
+        const auto low = static_cast<unsigned char>(length & 0x7F);
+        length >>= 7;
+        to[count++] = char(length ? (low | 0x80) : low);
+    } while (length);
+    return count;
+}
+
+// The bytes of the kept line at a handle, once the lengths are short.
+QByteArrayView keptLineAt(const QByteArray& kept, qsizetype at) {
+    quint64 length = 0;
+    int shift = 0;
+    unsigned char byte = 0;
+    do {
+        byte = static_cast<unsigned char>(kept.at(at++));
+        length |= quint64(byte & 0x7F) << shift;
+        shift += 7;
+    } while (byte & 0x80);
+    return QByteArrayView(kept.constData() + at, qsizetype(length));
+}
+
 // The scraps of the lines handed over one by one, and the bytes of the lines that are not scrap
 // lines. Lines end in LF, CR LF or CR, whichever wrote the file; a CR LF reads as a line end and
 // an empty line, and empty lines are skipped anyway.
@@ -172,10 +200,29 @@ public:
         keepLine(line, end);
     }
 
-    // Gives back the room reserved for kept lines beyond what they took.
+    // Writes each kept line's length in as few bytes as it needs, moving the lines closer, and
+    // gives back the room reserved beyond what they then take. The scraps that stand for kept
+    // lines follow them in the same order, so their handles are moved with them.
     void finish() {
-        if (!kept.isEmpty())
-            kept.squeeze();
+        if (kept.isEmpty())
+            return;
+        if (!scraps.isEmpty()) {
+            qsizetype to = 0;
+            qsizetype row = 0;
+            for (qsizetype at = 0; at < kept.size();) {
+                const qint64 length = readLength(kept, at);
+                while (row < scraps.size() && scraps[row].keptLine() != at)
+                    ++row;
+                if (row < scraps.size())
+                    scraps[row++].setKeptLine(to);
+                to += writeShortLength(kept.data() + to, quint64(length));
+                std::memmove(kept.data() + to, kept.constData() + at + lengthSize, size_t(length));
+                to += length;
+                at += lengthSize + length;
+            }
+            kept.resize(to);
+        }
+        kept.squeeze();
     }
 
 private:
@@ -368,7 +415,7 @@ void ScriptureListDocument::loadScraps(const Progress& progress) {
     byteOrderMark = parser.byteOrderMark;
 }
 
-void ScriptureListDocument::saveScraps() const {
+void ScriptureListDocument::saveScraps(const Progress& progress) const {
     if (!hasFolderItem())
         return;
 
@@ -383,9 +430,7 @@ void ScriptureListDocument::saveScraps() const {
         throw ScrapsFileError(fi, file.reason());
     auto keptLine = [&](const Scrap& scrap) {
         const qint64 at = scrap.keptLine();
-        return at < 0 ? QByteArrayView()
-                      : QByteArrayView(keptLines.constData() + at + lengthSize,
-                                       readLength(keptLines, at));
+        return at < 0 ? QByteArrayView() : keptLineAt(keptLines, at);
     };
     // The file's mark goes back where it was. A first line that starts with a mark of its own
     // needs one before it too, or the reader would take that mark for the file's and read the
@@ -393,7 +438,11 @@ void ScriptureListDocument::saveScraps() const {
     if (!scraps.isEmpty() &&
         (byteOrderMark || keptLine(scraps.first()).startsWith(byteOrderMarkBytes)))
         write(byteOrderMarkBytes);
+    qint64 written = 0;
     for (const Scrap& scrap : scraps) {
+        if (progress && written % 4096 == 0)
+            progress(written, scraps.size());
+        ++written;
         if (scrap.keptLine() >= 0) {
             // A line this program cannot read, or reads only in part, goes back as it came,
             // line end and all.
@@ -455,26 +504,40 @@ void ScriptureListDocument::removeRows(const QList<std::pair<qint64, qint64>>& r
     scraps.resize(to);
 }
 
-QList<qint64> ScriptureListDocument::sortRows(int column, Qt::SortOrder order) {
+QList<qint64> ScriptureListDocument::sortedOrder(int column, Qt::SortOrder order,
+                                                 const Progress& progress) const {
     QList<qint64> oldRows(scraps.size());
     std::iota(oldRows.begin(), oldRows.end(), qint64(0));
     auto key = [&](qint64 row) -> const QString& {
         return column == 1 ? scraps[row].text : scraps[row].citation;
     };
+    // A sort makes about n log2 n comparisons; progress hears of them in steps.
+    const qint64 count = scraps.size();
+    const qint64 expected = qMax<qint64>(1, count * qint64(std::bit_width(quint64(count))));
+    qint64 compared = 0;
+    auto less = [&](qint64 a, qint64 b) {
+        if (progress && (++compared & 0xFFFF) == 0)
+            progress(qMin(compared, expected - 1), expected);
+        return QString::localeAwareCompare(key(a), key(b)) < 0;
+    };
     if (order == Qt::AscendingOrder)
-        std::stable_sort(oldRows.begin(), oldRows.end(), [&](qint64 a, qint64 b) {
-            return QString::localeAwareCompare(key(a), key(b)) < 0;
-        });
+        std::stable_sort(oldRows.begin(), oldRows.end(), less);
     else
-        std::stable_sort(oldRows.begin(), oldRows.end(), [&](qint64 a, qint64 b) {
-            return QString::localeAwareCompare(key(b), key(a)) < 0;
-        });
-    QList<Scrap> sorted;
-    sorted.reserve(scraps.size());
-    for (const qint64 row : oldRows)
-        sorted.append(std::move(scraps[row]));
-    scraps.swap(sorted);
+        std::stable_sort(oldRows.begin(), oldRows.end(),
+                         [&](qint64 a, qint64 b) { return less(b, a); });
     return oldRows;
+}
+
+QList<Scrap> ScriptureListDocument::arranged(const QList<qint64>& oldRows) const {
+    QList<Scrap> inOrder;
+    inOrder.reserve(oldRows.size());
+    for (const qint64 row : oldRows)
+        inOrder.append(scraps.at(row));
+    return inOrder;
+}
+
+void ScriptureListDocument::takeArranged(QList<Scrap>& scrapsInOrder) {
+    scraps.swap(scrapsInOrder);
 }
 
 QList<qint64> ScriptureListDocument::moveRows(const QList<qint64>& rows, qint64 target) {

@@ -64,8 +64,10 @@ public:
     void loadScraps(const Progress& progress = {});
     // Writes the list to the bound file through a temporary file that replaces it only once
     // fully written; does nothing when untitled. Throws ScrapsFileError, with the system's
-    // reason, when the file cannot be written, and then the file on disk is as it was before.
-    void saveScraps() const;
+    // reason, when the file cannot be written, and then the file on disk is as it was before;
+    // so it is too when progress (told how many scraps are written) throws to stop it. Only
+    // reads the document, so it may run on a worker thread while nothing changes it.
+    void saveScraps(const Progress& progress = {}) const;
 
     // Binds another file (empty path: none) without reading or writing anything.
     void setFolderItem(const QString& file);
@@ -90,9 +92,16 @@ public:
     // Removes the rows of the given runs [first, last], in ascending order and not
     // overlapping, in one pass however many runs there are.
     void removeRows(const QList<std::pair<qint64, qint64>>& runs);
-    // Sorts the scraps by citation (column 0) or text (column 1) in the user's locale, keeping
-    // the order of equal ones. Returns the old row of each new row.
-    QList<qint64> sortRows(int column, Qt::SortOrder order);
+    // The order the scraps would stand in sorted by citation (column 0) or text (column 1) in
+    // the user's locale, equal ones keeping theirs: the old row of each new row. It only reads,
+    // so it may run on a worker thread while nothing changes the document. progress hears now
+    // and then how far the sort has got, and may throw to stop it.
+    QList<qint64> sortedOrder(int column, Qt::SortOrder order, const Progress& progress = {}) const;
+    // The scraps in a new order, oldRows[k] as row k: copies whose texts are shared, not copied.
+    // It only reads, so it may run on a worker thread while nothing changes the document.
+    QList<Scrap> arranged(const QList<qint64>& oldRows) const;
+    // Takes scraps in the order arranged gave them, and hands back the scraps it held.
+    void takeArranged(QList<Scrap>& scrapsInOrder);
     // Moves the given rows (ascending, distinct), in their order, to stand before the row at
     // target (the count for the end). Returns the old row of each new row.
     QList<qint64> moveRows(const QList<qint64>& rows, qint64 target);

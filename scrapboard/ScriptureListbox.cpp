@@ -1,5 +1,6 @@
 #include "scrapboard/ScriptureListbox.h"
 
+#include "platform/BackgroundWork.h"
 #include "platform/Guard.h"
 #include "platform/Seams.h"
 
@@ -13,180 +14,6 @@
 #include <QScopeGuard>
 #include <algorithm>
 #include <utility>
-
-namespace {
-
-// No cell is wider than this many characters on any screen; drawing more of a long scrap would
-// only cost time.
-constexpr qsizetype kShownCharacters = 1000;
-
-// Beyond this many separate runs, removing rows is told to the views as one reset rather than
-// run by run: each removal costs the views (and assistive technology) a walk of their own.
-constexpr qsizetype kMostRunsRemovedOneByOne = 8;
-
-} // namespace
-
-// ---- The model ----
-
-ScrapListModel::ScrapListModel(ScriptureListDocument* doc, QObject* parent)
-    : QAbstractTableModel(parent), m_doc(doc) {}
-
-void ScrapListModel::resetDocument(ScriptureListDocument* doc,
-                                   const std::function<void()>& change) {
-    beginResetModel();
-    // The views are told the change is over even when it failed part way.
-    const auto done = qScopeGuard([&] { endResetModel(); });
-    if (change)
-        change();
-    if (doc)
-        m_doc = doc;
-}
-
-int ScrapListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_doc->getScrapCount());
-}
-
-int ScrapListModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : 2;
-}
-
-QString ScrapListModel::cellText(int row, int column) const {
-    if (row < 0 || row >= m_doc->getScrapCount() || column < 0 || column > 1)
-        return QString();
-    const auto scrap = m_doc->getScrap(row);
-    return column == 0 ? scrap->citation : scrap->text;
-}
-
-QVariant ScrapListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole) ||
-        index.row() >= m_doc->getScrapCount())
-        return QVariant();
-    const auto scrap = m_doc->getScrap(index.row());
-    const QString& text = index.column() == 0 ? scrap->citation : scrap->text;
-    // A cell shows a prefix of a long text; editing, sorting and reading take the whole of it.
-    if (role == Qt::DisplayRole && text.size() > kShownCharacters)
-        return QString(text.first(kShownCharacters) + QChar(0x2026));
-    return text;
-}
-
-bool ScrapListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (!index.isValid() || role != Qt::EditRole)
-        return false;
-    const QString text = value.toString();
-    // A cell left as it was is not an edit: the scrap stays exactly as it was read.
-    if (cellText(index.row(), index.column()) == text)
-        return true;
-    if (index.column() == 0)
-        m_doc->setCitation(index.row(), text);
-    else
-        m_doc->setText(index.row(), text);
-    Q_EMIT dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
-    return true;
-}
-
-QVariant ScrapListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
-        if (section == 0)
-            return QStringLiteral("Citation");
-        if (section == 1)
-            return QStringLiteral("Scripture");
-    }
-    return QAbstractTableModel::headerData(section, orientation, role);
-}
-
-Qt::ItemFlags ScrapListModel::flags(const QModelIndex& index) const {
-    if (!index.isValid())
-        return Qt::NoItemFlags;
-    // No drop-enabled flag: rows are dropped between rows, never onto one.
-    Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled;
-    if (isEditableColumn(index.column()))
-        flags |= Qt::ItemIsEditable;
-    return flags;
-}
-
-void ScrapListModel::setEditableColumn(int column, bool editable) {
-    if (column >= 0 && column < 2)
-        m_editable[column] = editable;
-}
-
-bool ScrapListModel::isEditableColumn(int column) const {
-    return column >= 0 && column < 2 && m_editable[column];
-}
-
-int ScrapListModel::appendScrap(const QString& citation, const QString& text) {
-    const int row = rowCount();
-    beginInsertRows(QModelIndex(), row, row);
-    m_doc->addScrap(citation, text);
-    endInsertRows();
-    return row;
-}
-
-void ScrapListModel::removeRuns(const QList<std::pair<int, int>>& runs) {
-    if (runs.isEmpty())
-        return;
-    if (runs.size() > kMostRunsRemovedOneByOne) {
-        QList<std::pair<qint64, qint64>> all;
-        all.reserve(runs.size());
-        for (const auto& [first, last] : runs)
-            all.append({first, last});
-        resetDocument(nullptr, [&] { m_doc->removeRows(all); });
-        return;
-    }
-    // From the last run up, so the rows of the runs still to go keep their numbers.
-    for (qsizetype k = runs.size() - 1; k >= 0; --k) {
-        const auto [first, last] = runs[k];
-        beginRemoveRows(QModelIndex(), first, last);
-        m_doc->removeRows({{first, last}});
-        endRemoveRows();
-    }
-}
-
-void ScrapListModel::applyOrder(const std::function<QList<qint64>()>& reorder) {
-    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    const QModelIndexList before = persistentIndexList();
-    const QList<qint64> oldRows = reorder();
-    QList<int> newRowOf(oldRows.size());
-    for (qsizetype k = 0; k < oldRows.size(); ++k)
-        newRowOf[oldRows[k]] = int(k);
-    QModelIndexList after;
-    after.reserve(before.size());
-    for (const QModelIndex& index : before)
-        after.append(index.isValid() ? this->index(newRowOf[index.row()], index.column())
-                                     : QModelIndex());
-    changePersistentIndexList(before, after);
-    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
-}
-
-bool ScrapListModel::moveRowsTo(const QList<int>& rows, int target) {
-    if (rows.isEmpty())
-        return false;
-    target = qBound(0, target, rowCount());
-    const qsizetype above = std::lower_bound(rows.begin(), rows.end(), target) - rows.begin();
-    const bool block = rows.last() - rows.first() + 1 == rows.size();
-    // Dropping a block of rows back where it stood changes nothing.
-    if (block && target - above == rows.first())
-        return false;
-    QList<qint64> moving(rows.begin(), rows.end());
-    applyOrder([&] { return m_doc->moveRows(moving, target); });
-    return true;
-}
-
-bool ScrapListModel::sortRows(int column, Qt::SortOrder order) {
-    bool changed = false;
-    applyOrder([&] {
-        QList<qint64> oldRows = m_doc->sortRows(column, order);
-        for (qsizetype k = 0; k < oldRows.size() && !changed; ++k)
-            changed = oldRows[k] != k;
-        return oldRows;
-    });
-    return changed;
-}
-
-void ScrapListModel::sort(int column, Qt::SortOrder order) {
-    sortRows(column, order);
-}
-
-// ---- The list ----
 
 ScriptureListbox::ScriptureListbox(QWidget* parent)
     : QTableView(parent), m_ownDocument(std::make_unique<ScriptureListDocument>()),
@@ -239,13 +66,21 @@ ScriptureListbox::~ScriptureListbox() {
 }
 
 void ScriptureListbox::setDocument(ScriptureListDocument* doc) {
-    m_lastAdded = -1;
+    resetSort();
     m_model->resetDocument(doc ? doc : m_ownDocument.get());
 }
 
 void ScriptureListbox::resetDocument(const std::function<void()>& change) {
-    m_lastAdded = -1;
+    resetSort();
     m_model->resetDocument(nullptr, change);
+}
+
+// A document shown anew stands in its own order: no heading shows it sorted.
+void ScriptureListbox::resetSort() {
+    m_lastAdded = -1;
+    m_sortColumn = -1;
+    m_sortOrder = Qt::AscendingOrder;
+    horizontalHeader()->setSortIndicatorShown(false);
 }
 
 ScriptureListDocument* ScriptureListbox::document() const {
@@ -320,6 +155,10 @@ QList<std::pair<int, int>> ScriptureListbox::selectedRuns() const {
     return runs;
 }
 
+bool ScriptureListbox::hasSelectedRows() const {
+    return selectionModel()->hasSelection();
+}
+
 int ScriptureListbox::selCount() const {
     int count = 0;
     for (const auto& [first, last] : selectedRuns())
@@ -366,13 +205,16 @@ const char* ScriptureListbox::rowsMimeType() {
 
 QMimeData* ScriptureListbox::rowsMimeData() const {
     auto* data = new QMimeData;
-    data->setData(QString::fromLatin1(rowsMimeType()), QByteArray::number(quintptr(this)));
+    data->setData(QString::fromLatin1(rowsMimeType()), QByteArray());
     return data;
 }
 
-bool ScriptureListbox::isOwnRowsDrag(const QMimeData* data) const {
-    const QString type = QString::fromLatin1(rowsMimeType());
-    return data && data->hasFormat(type) && data->data(type) == QByteArray::number(quintptr(this));
+// Only a drag that started on this list is its own: the same type from another list, or from
+// another Lectoria, is no move of these rows.
+bool ScriptureListbox::isOwnRowsDrag(const QDropEvent* event) const {
+    const QMimeData* offered = event->mimeData();
+    return offered && offered->hasFormat(QString::fromLatin1(rowsMimeType())) &&
+           Seams::dragSource(event) == viewport();
 }
 
 bool ScriptureListbox::offersAcceptedRawData(const QMimeData* data) const {
@@ -407,7 +249,7 @@ void ScriptureListbox::moveSelectedRows(int target) {
         m_quiet = true;
         const auto loud = qScopeGuard([this] { m_quiet = false; });
         selectionModel()->clearSelection();
-        moved = m_model->moveRowsTo(rows, target);
+        moved = m_model->gatherRows(rows, target);
         selectRun(insertAt, insertAt + int(rows.size()) - 1);
         selectionModel()->setCurrentIndex(m_model->index(insertAt, 0),
                                           QItemSelectionModel::NoUpdate);
@@ -417,9 +259,23 @@ void ScriptureListbox::moveSelectedRows(int target) {
     Q_EMIT Change();
 }
 
-void ScriptureListbox::sortRows(int column, Qt::SortOrder order) {
-    if (m_model->sortRows(column, order))
+// The sort, and the scraps put in its order, are made in the background; the rows take the new
+// order at once, and the scraps in their old order are freed in the background too.
+bool ScriptureListbox::sortRows(int column, Qt::SortOrder order) {
+    const ScriptureListDocument* doc = document();
+    QList<qint64> oldRows;
+    QList<Scrap> arranged;
+    if (!BackgroundWork::run(QStringLiteral("Sorting\u2026"), [&](BackgroundWork::Progress& p) {
+            oldRows = doc->sortedOrder(column, order, p.reporter());
+            if (ScrapListModel::changesOrder(oldRows))
+                arranged = doc->arranged(oldRows);
+        }))
+        return false;
+    const bool reordered = m_model->reorderRows(oldRows, arranged);
+    BackgroundWork::dispose(std::move(arranged));
+    if (reordered)
         Q_EMIT RowsReordered();
+    return true;
 }
 
 bool ScriptureListbox::_EditSelectAll_Action() {
@@ -438,6 +294,32 @@ void ScriptureListbox::finishEditing() {
             return;
         }
     }
+}
+
+// Qt's table tells assistive technology of a change of selection by its first cell, found by
+// listing every cell of the change first: a Select All of a million rows, or clearing it, would
+// list two million cells. The same events go out here, the first cell taken as it stands.
+void ScriptureListbox::selectionChanged(const QItemSelection& selected,
+                                        const QItemSelection& deselected) {
+    if (QAccessible::isActive()) {
+        announceSelection(selected, QAccessible::SelectionAdd);
+        announceSelection(deselected, QAccessible::SelectionRemove);
+    }
+    QAbstractItemView::selectionChanged(selected, deselected);
+}
+
+void ScriptureListbox::announceSelection(const QItemSelection& change, QAccessible::Event type) {
+    if (change.isEmpty() || !change.first().isValid())
+        return;
+    const QModelIndex first = change.first().topLeft();
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(this);
+    QAccessibleTableInterface* cells = table ? table->tableInterface() : nullptr;
+    QAccessibleInterface* cell = cells ? cells->cellAt(first.row(), first.column()) : nullptr;
+    if (!cell)
+        return;
+    QAccessibleEvent event(this, type);
+    event.setChild(table->indexOfChild(cell));
+    QAccessible::updateAccessibility(&event);
 }
 
 bool ScriptureListbox::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
@@ -474,13 +356,16 @@ void ScriptureListbox::headerClicked(int column) {
     Q_EMIT HeaderPressed(column, &consumed);
     if (consumed)
         return;
-    m_sortOrder = (column == m_sortColumn && m_sortOrder == Qt::AscendingOrder)
-                      ? Qt::DescendingOrder
-                      : Qt::AscendingOrder;
+    const Qt::SortOrder order = (column == m_sortColumn && m_sortOrder == Qt::AscendingOrder)
+                                    ? Qt::DescendingOrder
+                                    : Qt::AscendingOrder;
+    // A cancelled sort leaves the heading as it was, like the rows.
+    if (!sortRows(column, order))
+        return;
+    m_sortOrder = order;
     m_sortColumn = column;
     horizontalHeader()->setSortIndicatorShown(true);
     horizontalHeader()->setSortIndicator(column, m_sortOrder);
-    sortRows(column, m_sortOrder);
 }
 
 void ScriptureListbox::startDrag(Qt::DropActions) {
@@ -519,7 +404,7 @@ int ScriptureListbox::dropRowAt(const QPoint& pos) const {
 }
 
 void ScriptureListbox::dragEnterEvent(QDragEnterEvent* event) {
-    if (isOwnRowsDrag(event->mimeData())) {
+    if (isOwnRowsDrag(event)) {
         event->setDropAction(Qt::MoveAction);
         event->accept();
         setState(DraggingState);
@@ -532,7 +417,7 @@ void ScriptureListbox::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void ScriptureListbox::dragMoveEvent(QDragMoveEvent* event) {
-    if (isOwnRowsDrag(event->mimeData())) {
+    if (isOwnRowsDrag(event)) {
         event->setDropAction(Qt::MoveAction);
         event->accept();
     } else if (offersAcceptedRawData(event->mimeData())) {
@@ -551,7 +436,7 @@ void ScriptureListbox::dropEvent(QDropEvent* event) {
     setState(NoState);
     viewport()->update();
     const QMimeData* data = event->mimeData();
-    if (isOwnRowsDrag(data)) {
+    if (isOwnRowsDrag(event)) {
         event->setDropAction(Qt::MoveAction);
         event->accept();
         const int target = dropRowAt(event->position().toPoint());

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "scrapboard/ScrapListModel.h"
 #include "scrapboard/ScriptureListDocument.h"
 
-#include <QAbstractTableModel>
+#include <QAccessible>
 #include <QPersistentModelIndex>
 #include <QStringList>
 #include <QTableView>
@@ -10,50 +11,8 @@
 #include <memory>
 #include <utility>
 
+class QDropEvent;
 class QMimeData;
-
-// The scraps of a document as a two-column table, citation then scripture: the list's rows are
-// the document's scraps themselves, never a copy of them. Every change goes through one document
-// operation and is told to the views as one change, however many rows it touches.
-class ScrapListModel : public QAbstractTableModel {
-    Q_OBJECT
-public:
-    explicit ScrapListModel(ScriptureListDocument* doc, QObject* parent = nullptr);
-
-    ScriptureListDocument* document() const { return m_doc; }
-    // Shows another document, or the same one after change has replaced its scraps wholesale.
-    // Views forget selection and current row, as for any reset.
-    void resetDocument(ScriptureListDocument* doc, const std::function<void()>& change = {});
-
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
-    void sort(int column, Qt::SortOrder order) override;
-
-    // The full text of a cell (what is shown may be cut short).
-    QString cellText(int row, int column) const;
-    void setEditableColumn(int column, bool editable);
-    bool isEditableColumn(int column) const;
-
-    // Appends a scrap; returns its row.
-    int appendScrap(const QString& citation, const QString& text);
-    // Removes the rows of the runs [first, last], ascending and not overlapping.
-    void removeRuns(const QList<std::pair<int, int>>& runs);
-    // Moves the rows (ascending) to stand before target; false when the order is unchanged.
-    bool moveRowsTo(const QList<int>& rows, int target);
-    // Sorts by a column; false when the order is unchanged.
-    bool sortRows(int column, Qt::SortOrder order);
-
-private:
-    // Tells the views that the rows now stand in a new order: oldRows[k] is now row k.
-    void applyOrder(const std::function<QList<qint64>()>& reorder);
-
-    ScriptureListDocument* m_doc;
-    bool m_editable[2] = {false, false};
-};
 
 // The scrapboard's two-column list, one scrap per row: citation, then scripture. A view of a
 // document's scraps (its own empty document until it is given one). On top of a plain table
@@ -96,6 +55,7 @@ public:
     bool isRowSelected(int row) const;
     void setRowSelected(int row, bool selected);
     int selCount() const;
+    bool hasSelectedRows() const;
     // The selected rows as runs [first, last], ascending and merged, however the selection was
     // made: one walk over them visits every selected row once.
     QList<std::pair<int, int>> selectedRuns() const;
@@ -114,13 +74,16 @@ public:
     // count for the end); they stay selected. This is what dropping dragged rows does.
     void moveSelectedRows(int target);
     // Sorts the rows by a column, as pressing its heading does when nothing consumes the press.
-    void sortRows(int column, Qt::SortOrder order);
+    // A sort of many rows runs in the background with its progress shown; false when the user
+    // cancelled it, and then nothing changed.
+    bool sortRows(int column, Qt::SortOrder order);
 
     // Commits and ends the cell editing in progress, if any, as leaving the cell would.
     void finishEditing();
     bool isEditing() const { return state() == EditingState && m_editing.isValid(); }
 
-    // What a drag of this list's rows carries; only this very list takes it back.
+    // What a drag of this list's rows carries: a type no other list or program takes. The list
+    // takes it only from a drag that started on the list itself (QDropEvent::source()).
     static const char* rowsMimeType();
     QMimeData* rowsMimeData() const;
 
@@ -145,10 +108,14 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void selectionChanged(const QItemSelection& selected,
+                          const QItemSelection& deselected) override;
 
 private:
     void headerClicked(int column);
-    bool isOwnRowsDrag(const QMimeData* data) const;
+    void announceSelection(const QItemSelection& change, QAccessible::Event type);
+    void resetSort();
+    bool isOwnRowsDrag(const QDropEvent* event) const;
     bool offersAcceptedRawData(const QMimeData* data) const;
     int dropRowAt(const QPoint& pos) const;
     void selectRun(int first, int last);

@@ -2,11 +2,86 @@
 
 #include "core/App.h"
 #include "core/Startup.h"
+#include "scrapboard/ScrapboardWindow.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <string>
+#include <vector>
+
+// How the user-interface thread answered while an action ran, from the meter's making to
+// finish(): the longest stretch it worked without handling an event (time spent waiting for
+// events is not work), and how long after the start a progress window showed, or -1.
+class Responsiveness : public QObject {
+public:
+    Responsiveness() {
+        QObject::connect(QAbstractEventDispatcher::instance(),
+                         &QAbstractEventDispatcher::aboutToBlock, this, [this] { mark(true); });
+        qApp->installEventFilter(this);
+        m_clock.start();
+    }
+    ~Responsiveness() override { qApp->removeEventFilter(this); }
+    Responsiveness(const Responsiveness&) = delete;
+    Responsiveness& operator=(const Responsiveness&) = delete;
+
+    // Ends the measure once the action has returned: what it left waiting (the menus' update,
+    // painting) is handled as part of it.
+    void finish() {
+        mark(false);
+        for (int round = 0; round < 3; ++round) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+        mark(false);
+        qApp->removeEventFilter(this);
+        QAbstractEventDispatcher::instance()->disconnect(this);
+    }
+    double longestMs() const { return double(m_longest) / 1e6; }
+    double progressAfterMs() const { return m_progressAfter; }
+
+protected:
+    bool eventFilter(QObject*, QEvent*) override {
+        mark(false);
+        return false;
+    }
+
+private:
+    // An event is being handled (or the thread is about to wait for one): the stretch of work
+    // since the last such moment ends here.
+    void mark(bool waiting) {
+        const qint64 now = m_clock.nsecsElapsed();
+        if (!m_waiting)
+            m_longest = std::max(m_longest, now - m_last);
+        m_last = now;
+        m_waiting = waiting;
+        if (m_progressAfter < 0) {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && modal->isVisible())
+                m_progressAfter = double(now) / 1e6;
+        }
+    }
+
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+    bool m_waiting = false;
+    double m_progressAfter = -1;
+};
+
+// Least, median and largest of a benchmark's samples, as counters named after what they measure.
+inline void reportSamples(benchmark::State& state, const char* name, std::vector<double> samples) {
+    if (samples.empty())
+        return;
+    std::sort(samples.begin(), samples.end());
+    state.counters[std::string(name) + "_min"] = samples.front();
+    state.counters[std::string(name) + "_median"] = samples[samples.size() / 2];
+    state.counters[std::string(name) + "_max"] = samples.back();
+}
 
 // The application as start-up makes it, offscreen unless a platform is named, with its
 // preferences kept out of the user's own, for benchmarks that open boards in windows.
@@ -22,6 +97,16 @@ public:
     ~BoardApplication() { delete m_app; }
     BoardApplication(const BoardApplication&) = delete;
     BoardApplication& operator=(const BoardApplication&) = delete;
+
+    // The one application, for the benchmarks' own use.
+    static App* app() { return theApp(); }
+
+    // Opens a board as File > Open does, read and shown: its window, or null.
+    static ScrapboardWindow* open(const QString& path) {
+        if (!app()->openAction(path))
+            return nullptr;
+        return qobject_cast<ScrapboardWindow*>(app()->windows().at(0));
+    }
 
     // Runs the benchmarks the command line names; the exit status for main.
     int run(int argc, char** argv) {

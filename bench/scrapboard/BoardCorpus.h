@@ -68,6 +68,24 @@ inline void writeBoard(const QString& path, int scrapCount) {
     doc.saveScraps();
 }
 
+// Writes a board of count short scraps in no order: each a citation such as "John 3:16" and the
+// start of a verse, about 70 bytes a line, so a million make about 70 MB.
+inline void writeShortScraps(const QString& path, int count) {
+    ScriptureListDocument doc;
+    quint32 state = 7; // the generator's state: the same board every run
+    for (int i = 0; i < count; ++i) {
+        state = state * 1664525u + 1013904223u;
+        const QString citation = QStringLiteral("%1 %2:%3")
+                                     .arg(QString::fromUtf8(books[(state >> 4) % std::size(books)]))
+                                     .arg(1 + (state >> 8) % 150)
+                                     .arg(1 + (state >> 16) % 176);
+        const QString verse = QString::fromUtf8(verses[(state >> 12) % std::size(verses)]);
+        doc.addScrap(citation, verse.left(int(15 + (state >> 24) % 20)));
+    }
+    doc.setFolderItem(path);
+    doc.saveScraps();
+}
+
 // Writes a board of one scrap whose line is about lineBytes long: a whole book pasted at once.
 inline void writeHugeLine(const QString& path, qint64 lineBytes) {
     // The line is Base64 twice over: 16 bytes of line for every 9 bytes of text.

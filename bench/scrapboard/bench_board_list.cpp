@@ -2,7 +2,10 @@
 // all 10,000 rows back where they stood or scattered rows at the top, deleting all of them or
 // every other one (each should take at most 0.2 s), and rebuilding the preview for a selection
 // made row by row, which should grow in step with the rows. Also showing a document of a
-// million scraps in a list, which should cost next to nothing.
+// million scraps in a list, which should cost next to nothing; and on a board of a million
+// scraps, Revert, Delete of one row, Select All, Sort and Save, and Save of a 100 MB board, each
+// of which must leave the window answering (no stretch over 100 ms without handling events) or
+// show its progress from 0.5 s.
 #include "BoardApplication.h"
 #include "BoardCorpus.h"
 
@@ -22,6 +25,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -32,8 +36,7 @@ struct Board {
     explicit Board(int count) {
         const QString path = dir.filePath(QStringLiteral("board.lscr"));
         BoardCorpus::writeBoard(path, count);
-        window = new ScrapboardWindow(path);
-        window->show();
+        window = BoardApplication::open(path);
         QApplication::processEvents();
     }
     ~Board() {
@@ -55,17 +58,23 @@ struct Board {
         l->selectionModel()->select(selection, QItemSelectionModel::Select);
     }
 
-    // Drops the list's own rows at a point of its viewport, as the drag loop does.
+    // Drags the list's selected rows and drops them at a point of its viewport, the drag
+    // seam standing in for the desktop's drag loop.
     void dropRowsAt(QPoint pos) const {
         ScriptureListbox* l = list();
-        const std::unique_ptr<QMimeData> data(l->rowsMimeData());
         QWidget* target = l->viewport();
-        QDragEnterEvent enter(pos, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &enter);
-        QDragMoveEvent move(pos, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &move);
-        QDropEvent drop(pos, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &drop);
+        Seams::setDragRunner([&](const Seams::DragRequest& r) {
+            auto* data = const_cast<QMimeData*>(r.data);
+            QDragEnterEvent enter(pos, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &enter);
+            QDragMoveEvent move(pos, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &move);
+            QDropEvent drop(pos, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &drop);
+            return drop.dropAction();
+        });
+        Seams::runDrag(target, l->rowsMimeData(), QPixmap(), QRect(), QPoint(), Qt::MoveAction);
+        Seams::setDragRunner({});
     }
 
     QTemporaryDir dir;
@@ -168,8 +177,101 @@ void BM_ShowDocument(benchmark::State& state) {
     report(state, events);
 }
 
+// The whole-board actions on a board of a million short scraps, each run as the user's command
+// runs it: the time it takes, its longest stretch without handling events (at most 100 ms) and
+// when its progress window showed (-1: none; a long action shows one from 0.5 s).
+enum class BigAction { Revert, DeleteRow, SelectAll, Sort, Save };
+
+const QString& bigBoardPath() {
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString file = dir.filePath(QStringLiteral("million.lscr"));
+        BoardCorpus::writeShortScraps(file, 1'000'000);
+        return file;
+    }();
+    return path;
+}
+
+void BM_BigBoard(benchmark::State& state) {
+    const auto action = BigAction(state.range(0));
+    ScrapboardWindow* window = BoardApplication::open(bigBoardPath());
+    if (!window) {
+        state.SkipWithError("the board did not open");
+        return;
+    }
+    QApplication::processEvents();
+    ScriptureListbox* list = window->Scriptures();
+    std::vector<double> times, longest, progress;
+    int round = 0;
+    for (auto _ : state) {
+        if (action == BigAction::DeleteRow)
+            list->selectRow(list->rowCount() / 2);
+        else if (action == BigAction::SelectAll)
+            list->clearSelection();
+        QApplication::processEvents();
+        QElapsedTimer clock;
+        clock.start();
+        Responsiveness meter;
+        switch (action) {
+        case BigAction::Revert:
+            window->_FileRevert_Action();
+            break;
+        case BigAction::DeleteRow:
+            window->_EditClear_Action();
+            break;
+        case BigAction::SelectAll:
+            list->_EditSelectAll_Action();
+            break;
+        case BigAction::Sort:
+            list->sortRows(0, round++ % 2 ? Qt::DescendingOrder : Qt::AscendingOrder);
+            break;
+        case BigAction::Save:
+            window->_FileSave_Action();
+            break;
+        }
+        meter.finish();
+        times.push_back(double(clock.nsecsElapsed()) / 1e6);
+        state.SetIterationTime(times.back() / 1e3);
+        longest.push_back(meter.longestMs());
+        progress.push_back(meter.progressAfterMs());
+    }
+    window->close();
+    delete window;
+    QApplication::processEvents();
+    reportSamples(state, "ms", times);
+    reportSamples(state, "longest_stretch_ms", longest);
+    reportSamples(state, "progress_after_ms", progress);
+}
+
+// Save of a board of about 100 MB (200,000 scraps of a few verses).
+void BM_SaveLargeBoard(benchmark::State& state) {
+    const Board board(200'000);
+    std::vector<double> times, longest, progress;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        Responsiveness meter;
+        board.window->_FileSave_Action();
+        meter.finish();
+        times.push_back(double(clock.nsecsElapsed()) / 1e6);
+        state.SetIterationTime(times.back() / 1e3);
+        longest.push_back(meter.longestMs());
+        progress.push_back(meter.progressAfterMs());
+    }
+    reportSamples(state, "ms", times);
+    reportSamples(state, "longest_stretch_ms", longest);
+    reportSamples(state, "progress_after_ms", progress);
+}
+
 } // namespace
 
+BENCHMARK(BM_BigBoard)
+    ->ArgName("action")
+    ->DenseRange(0, 4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
+BENCHMARK(BM_SaveLargeBoard)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_ShowDocument)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DropAllRowsInPlace)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DropEveryOtherRowAtTop)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -2,7 +2,7 @@
 // command to the moment the list holds every scrap, with the first one selected and previewed.
 // 10,000 scraps (about 5 MB) should show within 0.1 s, 100,000 within 1 s and 1,000,000 empty
 // scraps (5 MB) within 5 s, the peak memory within three times the file size and 64 bytes per
-// line ("peak_of_budget" at most 1).
+// line ("peak_of_budget" at most 1), also for 20 MB of short lines of text.
 #include "BoardApplication.h"
 #include "BoardCorpus.h"
 
@@ -43,8 +43,11 @@ void open(benchmark::State& state, const QString& path, qint64 expected) {
         state.PauseTiming();
         const BoardCorpus::PeakMemory memory;
         state.ResumeTiming();
-        auto* window = new ScrapboardWindow(path);
-        window->show();
+        ScrapboardWindow* window = BoardApplication::open(path);
+        if (!window) {
+            state.SkipWithError("the board did not open");
+            return;
+        }
         whole = waitUntilShown(window, expected) && whole;
         state.PauseTiming();
         peak = qMax(peak, double(memory.rise()));
@@ -76,6 +79,16 @@ void BM_OpenEmptyScrapsWindow(benchmark::State& state) {
     open(state, path, state.range(0));
 }
 
+// A file of 20 MB that is mostly not scrap lines (10 M short lines of text and one scrap line):
+// the most rows per byte a file can make, each kept byte for byte.
+void BM_OpenShortTextLinesWindow(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("lines.lscr");
+    BoardCorpus::writeShape(path, BoardCorpus::Shape::ShortTextLines, 20 * 1000 * 1000);
+    ScriptureListDocument doc(path);
+    open(state, path, doc.getScrapCount());
+}
+
 void BM_OpenHugeLineWindow(benchmark::State& state) {
     QTemporaryDir dir;
     const QString path = dir.filePath("huge.lscr");
@@ -87,6 +100,7 @@ void BM_OpenHugeLineWindow(benchmark::State& state) {
 
 BENCHMARK(BM_OpenBoardWindow)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenEmptyScrapsWindow)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenShortTextLinesWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenHugeLineWindow)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {

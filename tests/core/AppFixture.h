@@ -19,6 +19,7 @@ struct AppFixture {
         QString caption;
         QString filter;
         QString proposedName;
+        QString folder;
     };
 
     std::unique_ptr<QTemporaryDir> dir;
@@ -46,12 +47,12 @@ struct AppFixture {
             alerts.append(a);
             return answers.isEmpty() ? false : answers.takeFirst();
         });
-        Seams::setFileAnswerer(
-            [this](const QString& caption, const QString& filter, const QString& proposed) {
-                fileFilters.append(filter);
-                dialogs.append({caption, filter, proposed});
-                return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
-            });
+        Seams::setFileAnswerer([this](const QString& caption, const QString& filter,
+                                      const QString& proposed, const QString& folder) {
+            fileFilters.append(filter);
+            dialogs.append({caption, filter, proposed, folder});
+            return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+        });
         Seams::setUrlOpener([this](const QUrl& url) { openedUrls.append(url); });
         Startup::_InitFileTypes();
         app = Startup::_NewAppInstance();

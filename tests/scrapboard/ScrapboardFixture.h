@@ -6,8 +6,10 @@
 #include "scrapboard/ScriptureListDocument.h"
 #include "scrapboard/ScriptureListbox.h"
 
+#include <QAbstractItemModelTester>
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QDropEvent>
 #include <QFile>
 #include <QHeaderView>
@@ -25,11 +27,28 @@ using Pairs = QList<QPair<QString, QString>>;
 struct ScrapboardFixture : AppFixture {
     QString path(const QString& name) const { return dir->filePath(name); }
 
+    // Qt's checks of a model's contract run on the list's model for as long as it lives: every
+    // change a user action makes to the rows is told to the views as Qt requires.
+    static ScrapboardWindow* watched(ScrapboardWindow* board) {
+        QAbstractItemModel* model = board->Scriptures()->model();
+        new QAbstractItemModelTester(model, QAbstractItemModelTester::FailureReportingMode::QtTest,
+                                     model);
+        return board;
+    }
+
     // A shown scrapboard in front, so menu commands reach it.
     ScrapboardWindow* newBoard(qint64 number = 1) {
         auto* board = new ScrapboardWindow(number);
         board->show();
-        return board;
+        return watched(board);
+    }
+
+    // Opens a scraps file as File > Open does: the board it opened or brought forward, or null.
+    ScrapboardWindow* open(const QString& file) {
+        if (!app->openAction(file))
+            return nullptr;
+        auto* board = qobject_cast<ScrapboardWindow*>(app->windows().at(0));
+        return board ? watched(board) : nullptr;
     }
 
     ScrapboardWindow* boardWith(const Pairs& scraps) {
@@ -37,6 +56,20 @@ struct ScrapboardFixture : AppFixture {
         for (const auto& [citation, text] : scraps)
             board->addScrap(citation, text);
         return board;
+    }
+
+    // What Edit > Copy puts on the clipboard with the control focused, after Edit > Select All
+    // when asked; a note in angle brackets when an item is disabled.
+    QString copyFrom(QWidget* control, bool selectAllFirst) {
+        control->setFocus();
+        if (!QTest::qWaitFor([&] { return QApplication::focusWidget() == control; }))
+            return QStringLiteral("<not focused>");
+        if (selectAllFirst && !choose(MenuItems::EditSelectAll))
+            return QStringLiteral("<Select All disabled>");
+        QGuiApplication::clipboard()->clear();
+        if (!choose(MenuItems::EditCopy))
+            return QStringLiteral("<Copy disabled>");
+        return QGuiApplication::clipboard()->text();
     }
 
     static Pairs rows(ScrapboardWindow* board) {
@@ -118,10 +151,20 @@ struct ScrapboardFixture : AppFixture {
         return drop(list, data.get(), pos, actions);
     }
 
-    // What a drag of the list's selected rows carries.
-    static std::unique_ptr<QMimeData> rowsDrag(const ScriptureListbox* list) {
-        return std::unique_ptr<QMimeData>(list->rowsMimeData());
+    // Drags the selected rows of from, as a drag that starts on it does, and drops them on onto
+    // at pos, as the desktop's drag loop would. Returns whether the drop was accepted.
+    static bool dropRows(ScriptureListbox* from, ScriptureListbox* onto, QPoint pos) {
+        bool accepted = false;
+        Seams::setDragRunner([&](const Seams::DragRequest& r) {
+            accepted = drop(onto, const_cast<QMimeData*>(r.data), pos, r.actions);
+            return accepted ? Qt::MoveAction : Qt::IgnoreAction;
+        });
+        Seams::runDrag(from->viewport(), from->rowsMimeData(), QPixmap(), QRect(), QPoint(),
+                       Qt::MoveAction);
+        Seams::setDragRunner({});
+        return accepted;
     }
+    static bool dropRows(ScriptureListbox* list, QPoint pos) { return dropRows(list, list, pos); }
 
     // The converter window's scrap drag: text for other programs, and the scrap payload.
     static std::unique_ptr<QMimeData> scrapPayload(const QByteArray& payload) {

@@ -5,6 +5,12 @@
 
 #include <QDir>
 #include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QWindow>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -37,6 +43,33 @@ void addFateRows() {
     QTest::newRow("bound file deleted") << QStringLiteral("deleted");
     QTest::newRow("bound file renamed away") << QStringLiteral("renamed away");
 }
+
+// A file read slowly, or not at all: it gives its bytes a few at a time, each read waiting until
+// the test opens the gate, as a slow disk or network would; or it runs out of memory.
+class SlowSource : public ScriptureListDocument::Source {
+public:
+    SlowSource(QByteArray bytes, const std::atomic<bool>* gate, bool outOfMemory = false)
+        : m_bytes(std::move(bytes)), m_gate(gate), m_outOfMemory(outOfMemory) {}
+    bool open() override { return true; }
+    qint64 size() const override { return m_bytes.size(); }
+    qint64 read(char* data, qint64 maxSize) override {
+        if (m_outOfMemory)
+            throw std::bad_alloc();
+        while (m_gate && !*m_gate)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const qint64 count = std::min<qint64>({maxSize, 16, m_bytes.size() - m_at});
+        memcpy(data, m_bytes.constData() + m_at, size_t(count));
+        m_at += count;
+        return count;
+    }
+    QString errorString() const override { return {}; }
+
+private:
+    QByteArray m_bytes;
+    const std::atomic<bool>* m_gate;
+    bool m_outOfMemory;
+    qint64 m_at = 0;
+};
 
 class EndlessSource : public ScriptureListDocument::Source {
 public:
@@ -88,7 +121,11 @@ private Q_SLOTS:
     void revert();
     void revertOfALostFileChangesNothing();
     void revertOfAnUntitledBoardKeepsItChanged();
-    void revertThatCannotReadKeepsTheBoard();
+    void fileDialogsStartInTheFrontBoardsFolder();
+    void readThatFailsChangesNothing_data();
+    void readThatFailsChangesNothing();
+    void cancelledReadChangesNothing_data();
+    void cancelledReadChangesNothing();
     void quitAsksAboutACitationBeingTyped_data();
     void quitAsksAboutACitationBeingTyped();
 
@@ -100,9 +137,13 @@ private:
 ScrapboardWindow* TestScrapboardCommands::openBoard(const QString& name, const Pairs& scraps) {
     const QString file = f.path(name);
     f.writeScraps(file, scraps);
-    auto* board = new ScrapboardWindow(file);
+    // As File > Open does once the file passed its checks: read, then handed to the window.
+    ScriptureListDocument doc;
+    if (!ScrapboardWindow::readFile(file, doc))
+        return nullptr;
+    auto* board = new ScrapboardWindow(doc);
     board->show();
-    return board;
+    return ScrapboardFixture::watched(board);
 }
 
 void TestScrapboardCommands::openedBoardIsTitledAfterItsFile_data() {
@@ -143,7 +184,9 @@ void TestScrapboardCommands::openedBoardSelectsItsFirstScrap() {
 }
 
 void TestScrapboardCommands::unreadableFileOpensNoBoard() {
-    QVERIFY_THROWS_EXCEPTION(ScrapsFileError, ScrapboardWindow(f.path("missing.lscr")));
+    ScriptureListDocument doc;
+    QVERIFY_THROWS_EXCEPTION(ScrapsFileError,
+                             ScrapboardWindow::readFile(f.path("missing.lscr"), doc));
     f.app->openAction(f.path(QStringLiteral("missing.lscr")));
     QCOMPARE(f.alertMessages(), QStringList{QStringLiteral("Unable to open file.")});
     QVERIFY(f.app->windows().all().isEmpty());
@@ -237,10 +280,8 @@ void TestScrapboardCommands::fileShapesSaveByteForByte() {
         ScrapboardFixture::clickHeading(list, 0);
     } else if (words[0] == "drag") {
         ScrapboardFixture::select(list, {words[1].toInt(), words[2].toInt()});
-        const auto data = ScrapboardFixture::rowsDrag(list);
         const QRect last = list->visualRect(list->model()->index(list->rowCount() - 1, 0));
-        QVERIFY(
-            ScrapboardFixture::drop(list, data, last.bottomLeft() + QPoint(5, 3), Qt::MoveAction));
+        QVERIFY(ScrapboardFixture::dropRows(list, last.bottomLeft() + QPoint(5, 3)));
     } else {
         board->addScrap(QStringLiteral("C"), QStringLiteral("c"));
     }
@@ -473,7 +514,10 @@ void TestScrapboardCommands::failedSaveKeepsTheChanges() {
     f.fileAnswers << f.path(chosen);
     QVERIFY(f.choose(MenuItems::FileSave));
     QCOMPARE(f.alertMessages(), QStringList{QStringLiteral("Unable to save file.")});
-    QVERIFY(!f.alerts.first().explanation.isEmpty()); // the system's reason
+    // The file, then the system's reason.
+    const QString named = QDir::toNativeSeparators(f.path(chosen)) + QStringLiteral("\n");
+    QVERIFY(f.alerts.first().explanation.startsWith(named));
+    QVERIFY(f.alerts.first().explanation.size() > named.size());
     QVERIFY(board->isDirty());
     QVERIFY(board->isWindowModified());
     QCOMPARE(board->plainTitle(), QStringLiteral("Untitled 1"));
@@ -522,8 +566,7 @@ void TestScrapboardCommands::saveWritesTheShownOrder() {
     } else {
         ScrapboardFixture::select(list, {2});
         const QRect first = list->visualRect(list->model()->index(0, 0));
-        QVERIFY(ScrapboardFixture::drop(list, ScrapboardFixture::rowsDrag(list),
-                                        first.topLeft() + QPoint(5, 2)));
+        QVERIFY(ScrapboardFixture::dropRows(list, first.topLeft() + QPoint(5, 2)));
     }
     const Pairs shown = ScrapboardFixture::rows(board);
     QCOMPARE(shown.first().first, QStringLiteral("A"));
@@ -598,6 +641,7 @@ void TestScrapboardCommands::revert() {
     const Pairs saved = {{"A", "a"}, {"B", "b"}};
     ScrapboardWindow* board = openBoard(QStringLiteral("revert.lscr"), saved);
     f.app->setTargetScrapWindow(board);
+    ScrapboardFixture::clickHeading(board->Scriptures(), 0); // already in order
     board->addScrap(QStringLiteral("C"), QStringLiteral("c"));
     const Pairs changed = saved + Pairs{{"C", "c"}};
     f.answers << confirm;
@@ -609,8 +653,12 @@ void TestScrapboardCommands::revert() {
     QCOMPARE(ScrapboardFixture::documentOf(board), confirm ? saved : changed);
     QCOMPARE(board->isDirty(), !confirm);
     QCOMPARE(board->plainTitle(), QStringLiteral("revert (Target)"));
-    if (confirm)
-        QCOMPARE(ScrapboardFixture::previewOf(board), QStringLiteral("a (A)\n\nb (B)\n\n"));
+    // As when the board opened: in the file's order, the first scrap selected and previewed.
+    QCOMPARE(board->Scriptures()->horizontalHeader()->isSortIndicatorShown(), !confirm);
+    if (confirm) {
+        QCOMPARE(ScrapboardFixture::selectedRows(board->Scriptures()), QList<int>{0});
+        QCOMPARE(ScrapboardFixture::previewOf(board), QStringLiteral("a (A)\n\n"));
+    }
 }
 
 void TestScrapboardCommands::revertOfALostFileChangesNothing() {
@@ -623,6 +671,9 @@ void TestScrapboardCommands::revertOfALostFileChangesNothing() {
         f.alertMessages(),
         (QStringList{QStringLiteral("Are you sure you want to revert to the last saved version?"),
                      QStringLiteral("Unable to open file.")}));
+    // The file, then the system's reason.
+    QVERIFY(f.alerts.last().explanation.startsWith(
+        QDir::toNativeSeparators(f.path(QStringLiteral("lost.lscr"))) + QStringLiteral("\n")));
     QCOMPARE(ScrapboardFixture::rows(board), (Pairs{{"A", "a"}, {"B", "b"}}));
     QCOMPARE(ScrapboardFixture::documentOf(board), (Pairs{{"A", "a"}, {"B", "b"}}));
     QVERIFY(board->isDirty());
@@ -644,21 +695,127 @@ void TestScrapboardCommands::revertOfAnUntitledBoardKeepsItChanged() {
     QCOMPARE(f.alerts.last().verb, QStringLiteral("Close"));
 }
 
+// The file dialogs start where the board in front is kept: the next board is likely to be
+// beside it. With an untitled board in front the system chooses.
+void TestScrapboardCommands::fileDialogsStartInTheFrontBoardsFolder() {
+    QVERIFY(QDir(f.dir->path()).mkdir(QStringLiteral("sermons")));
+    const QString file = f.path(QStringLiteral("sermons/board.lscr"));
+    f.writeScraps(file, {{"A", "a"}});
+    ScrapboardWindow* board = f.open(file);
+    QVERIFY(board);
+    ScrapboardFixture::activate(board);
+    QVERIFY(f.choose(MenuItems::FileOpen)); // each dialog cancelled
+    QVERIFY(f.choose(MenuItems::FileSaveAs));
+    ScrapboardFixture::activate(f.newBoard());
+    QVERIFY(f.choose(MenuItems::FileOpen));
+    QVERIFY(f.choose(MenuItems::FileSaveAs));
+    QStringList folders;
+    for (const auto& dialog : f.dialogs)
+        folders << dialog.folder;
+    const QString sermons = QFileInfo(file).absolutePath();
+    QCOMPARE(folders, (QStringList{sermons, sermons, QString(), QString()}));
+    QCOMPARE(f.app->windows().count(), 2);
+}
+
 // Whatever goes wrong while reading, memory running out included, the user hears "Unable to
-// open file." and the board, and the application, go on as they were.
-void TestScrapboardCommands::revertThatCannotReadKeepsTheBoard() {
+// open file." naming the file and why, and the board, and the application, go on as they were.
+void TestScrapboardCommands::readThatFailsChangesNothing_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("Open") << QString(MenuItems::FileOpen);
+    QTest::newRow("Revert") << QString(MenuItems::FileRevert);
+}
+
+void TestScrapboardCommands::readThatFailsChangesNothing() {
+    QFETCH(QString, command);
     ScrapboardWindow* board = openBoard(QStringLiteral("huge.lscr"), {{"A", "a"}});
     board->addScrap(QStringLiteral("B"), QStringLiteral("b"));
-    ScrapboardWindow::setDocumentReader([](ScriptureListDocument&) { throw std::bad_alloc(); });
+    const QString path = f.path(command == MenuItems::FileOpen ? "other.lscr" : "huge.lscr");
+    f.writeScraps(path, {{"C", "c"}});
+    ScriptureListDocument::setSourceFactory(
+        [](const QString&) { return std::make_unique<SlowSource>(QByteArray(), nullptr, true); });
     f.answers << true;
-    QVERIFY(f.choose(MenuItems::FileRevert));
-    ScrapboardWindow::setDocumentReader({});
+    f.fileAnswers << path;
+    QVERIFY(f.choose(command.toLatin1().constData()));
+    ScriptureListDocument::setSourceFactory({});
     QCOMPARE(f.alertMessages().last(), QStringLiteral("Unable to open file."));
+    QCOMPARE(f.alerts.last().explanation,
+             QDir::toNativeSeparators(path) + QStringLiteral("\nThere is not enough memory."));
     QVERIFY(f.exitCodes.isEmpty());
+    QCOMPARE(f.app->windows().count(), 1);
     QCOMPARE(ScrapboardFixture::rows(board), (Pairs{{"A", "a"}, {"B", "b"}}));
     QCOMPARE(ScrapboardFixture::documentOf(board), (Pairs{{"A", "a"}, {"B", "b"}}));
     QVERIFY(board->isDirty());
     QVERIFY(board->isVisible());
+}
+
+// A slow read shows its progress, and the user can cancel it there, by its button, by Escape or
+// by asking the progress window to close: nothing opens, and a cancelled Revert changes
+// nothing. Meanwhile a request to close the board being reverted is refused. The read is held
+// at its first piece until the user has acted.
+void TestScrapboardCommands::cancelledReadChangesNothing_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Open, Cancel") << QString(MenuItems::FileOpen) << "Cancel";
+    QTest::newRow("Open, Escape") << QString(MenuItems::FileOpen) << "Escape";
+    QTest::newRow("Open, close request") << QString(MenuItems::FileOpen) << "close";
+    QTest::newRow("Revert, Cancel") << QString(MenuItems::FileRevert) << "Cancel";
+    QTest::newRow("Revert, the board asked to close, then Cancel")
+        << QString(MenuItems::FileRevert) << "close the board";
+}
+
+void TestScrapboardCommands::cancelledReadChangesNothing() {
+    QFETCH(QString, command);
+    QFETCH(QString, how);
+    ScrapboardWindow* board = openBoard(QStringLiteral("board.lscr"), {{"A", "a"}});
+    board->addScrap(QStringLiteral("B"), QStringLiteral("b"));
+    ScrapboardFixture::activate(board);
+    const QString path = f.path(command == MenuItems::FileOpen ? "other.lscr" : "board.lscr");
+    f.writeScraps(path, {{"C", "c"}});
+    const QByteArray bytes = readFile(path);
+    std::atomic<bool> gate = false;
+    ScriptureListDocument::setSourceFactory(
+        [&](const QString&) { return std::make_unique<SlowSource>(bytes, &gate); });
+    // What the user does once the progress window shows, from inside the wait.
+    QString shown;
+    QTimer user;
+    connect(&user, &QTimer::timeout, this, [&] {
+        QWidget* progress = QApplication::activeModalWidget();
+        if (!progress || !progress->isVisible())
+            return;
+        user.stop();
+        shown = progress->findChild<QLabel*>()->text();
+        auto* cancel = progress->findChild<QPushButton*>(QStringLiteral("CancelButton"));
+        if (how == QLatin1String("Escape")) {
+            QTest::keyClick(progress, Qt::Key_Escape);
+        } else if (how == QLatin1String("close")) {
+            progress->windowHandle()->close();
+        } else {
+            if (how == QLatin1String("close the board"))
+                board->windowHandle()->close();
+            QPoint at;
+            QWidget* w = ScrapboardFixture::reach(cancel, cancel->rect().center(), &at);
+            QCOMPARE(w, cancel);
+            QTest::mouseClick(w, Qt::LeftButton, {}, at);
+        }
+        QVERIFY(!cancel->isEnabled());
+        gate = true;
+    });
+    user.start(10);
+    f.answers << true;
+    f.fileAnswers << path;
+    QVERIFY(f.choose(command.toLatin1().constData()));
+    ScriptureListDocument::setSourceFactory({});
+    QVERIFY(gate);
+    QCOMPARE(shown, (command == MenuItems::FileOpen ? QStringLiteral("Opening")
+                                                    : QStringLiteral("Reading")) +
+                        QStringLiteral(" \u201C%1\u201D\u2026").arg(QFileInfo(path).fileName()));
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(f.alerts.size(), command == MenuItems::FileRevert ? 1 : 0); // the Revert question
+    QCOMPARE(f.app->windows().all(), QList<QWidget*>{board});
+    QVERIFY(board->isVisible());
+    QCOMPARE(ScrapboardFixture::rows(board), (Pairs{{"A", "a"}, {"B", "b"}}));
+    QCOMPARE(ScrapboardFixture::documentOf(board), (Pairs{{"A", "a"}, {"B", "b"}}));
+    QVERIFY(board->isDirty());
 }
 
 // A citation typed into a saved board and not yet committed is a change: Quit asks, and

@@ -3,6 +3,7 @@
 #include "platform/MenuItems.h"
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QTextCursor>
 
@@ -34,7 +35,7 @@ private Q_SLOTS:
     void deleteAll_data();
     void deleteAll();
     void deleteWithNothingToDeleteAsksNothing();
-    void copyLeavesTheClipboardAlone();
+    void copyTakesTheSelectedScraps();
     void commandsTakeACitationBeingTyped_data();
     void commandsTakeACitationBeingTyped();
     void userActionsWorkOnTheOneList_data();
@@ -262,7 +263,7 @@ void TestScrapboardList::draggedRows() {
     const QRect row = list->visualRect(list->model()->index(qMin(dropBefore, 2), 0));
     const QPoint at =
         dropBefore < 3 ? row.topLeft() + QPoint(5, 2) : row.bottomLeft() + QPoint(5, -2);
-    QVERIFY(ScrapboardFixture::drop(list, ScrapboardFixture::rowsDrag(list), at));
+    QVERIFY(ScrapboardFixture::dropRows(list, at));
     QCOMPARE(ScrapboardFixture::rows(board), pairs(order));
     QCOMPARE(ScrapboardFixture::documentOf(board), pairs(order));
     QCOMPARE(board->isDirty(), changed);
@@ -386,28 +387,36 @@ void TestScrapboardList::deleteWithNothingToDeleteAsksNothing() {
     QVERIFY(!board->isDirty());
 }
 
-void TestScrapboardList::copyLeavesTheClipboardAlone() {
+// Copy with the list focused puts the selected scraps on the clipboard exactly as the preview's
+// Copy gives them, and the command goes no further; with nothing selected Copy is disabled, and
+// its key changes nothing.
+void TestScrapboardList::copyTakesTheSelectedScraps() {
     ScrapboardWindow* board = fiveRows();
     board->makeDirty(false);
-    ScrapboardFixture::select(board->Scriptures(), {2});
-    board->activateWindow();
-    QApplication::setActiveWindow(board);
-    board->Scriptures()->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), board->Scriptures());
-    f.app->runMenuEnabling();
-    QVERIFY(f.item(MenuItems::EditCopy)->isEnabled());
-    QGuiApplication::clipboard()->setText(QStringLiteral("untouched"));
-    const QString preview = ScrapboardFixture::previewOf(board);
-    // The window and the application must not see the command either.
+    ScriptureListbox* list = board->Scriptures();
+    board->StylePopup()->setCurrentIndex(1);
+    ScrapboardFixture::select(list, {3, 1});
+    ScrapboardFixture::activate(board);
+    // The preview's own Copy of all it shows.
+    const QString previewCopied = f.copyFrom(board->PreviewField(), true);
+    QCOMPARE(previewCopied, QStringLiteral("text of B 2 : B 2\n\ntext of D 4 : D 4\n\n"));
+
+    // The window and the application must not see the command.
     int passedOn = 0;
     board->menuHandlers().addHandler(MenuItems::EditCopy, [&] { return ++passedOn, false; });
     f.app->menuHandlers().addHandler(MenuItems::EditCopy, [&] { return ++passedOn, false; });
-    QVERIFY(f.choose(MenuItems::EditCopy));
+    QCOMPARE(f.copyFrom(list, false), previewCopied);
     QCOMPARE(passedOn, 0);
-    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("untouched"));
-    QCOMPARE(ScrapboardFixture::previewOf(board), preview);
     QCOMPARE(ScrapboardFixture::rows(board), pairs({"A 1", "B 2", "C 3", "D 4", "E 5"}));
     QVERIFY(!board->isDirty());
+
+    list->clearSelection();
+    f.app->runMenuEnabling();
+    QVERIFY(!f.item(MenuItems::EditCopy)->isEnabled());
+    QGuiApplication::clipboard()->setText(QStringLiteral("untouched"));
+    QTest::keySequence(list, QKeySequence::Copy);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("untouched"));
+    QCOMPARE(passedOn, 0);
 }
 
 // A citation still open for editing is part of the board when a command asks about or changes

@@ -1,5 +1,7 @@
 #include "ScrapboardFixture.h"
 
+#include "platform/MenuItems.h"
+
 #include <QClipboard>
 #include <QComboBox>
 #include <QTextCursor>
@@ -21,6 +23,7 @@ private Q_SLOTS:
     void previewShowsAnEditFromTheNextRebuild();
     void copyIsExactAroundCutPieces_data();
     void copyIsExactAroundCutPieces();
+    void longBoardCopiesWhole();
 
 private:
     ScrapboardFixture f;
@@ -119,48 +122,62 @@ void TestScrapboardPreview::previewShowsAnEditFromTheNextRebuild() {
 // character of one marker to the last of another, as found in what is shown.
 void TestScrapboardPreview::copyIsExactAroundCutPieces_data() {
     QTest::addColumn<QStringList>("pieces");
+    QTest::addColumn<QString>("rest"); // made only when copied; null for none
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
     QTest::addColumn<bool>("wholeShown");
     const qsizetype cut = PreviewArea::kPieceShown;
     const QString gap = QStringLiteral("\n\n");
     const QString longText = QString(2 * cut, u'x') + QStringLiteral("END");
-    QTest::newRow("CR, CR LF and LF as they are") << QStringList{"A\rB\r\nC\nD", gap} << "A"
-                                                  << "D" << true;
+    QTest::newRow("CR, CR LF and LF as they are")
+        << QStringList{"A\rB\r\nC\nD", gap} << QString() << "A"
+        << "D" << true;
     QTest::newRow("a piece ending in CR before one starting with LF, then a cut")
-        << QStringList{"P\r", "\nQ", gap, longText, gap, "T"} << "Q"
+        << QStringList{"P\r", "\nQ", gap, longText, gap, "T"} << QString() << "Q"
         << "T" << false;
     QTest::newRow("cut between CR and LF")
-        << QStringList{"S" + QString(cut - 2, u'x') + "\r\nhidden", gap, "T"} << "S"
+        << QStringList{"S" + QString(cut - 2, u'x') + "\r\nhidden", gap, "T"} << QString() << "S"
         << "T" << false;
     QTest::newRow("cut just before CR LF")
-        << QStringList{"S" + QString(cut - 1, u'x') + "\r\nhidden\r", gap, "\nT"} << "S"
+        << QStringList{"S" + QString(cut - 1, u'x') + "\r\nhidden\r", gap, "\nT"} << QString()
+        << "S"
         << "T" << false;
     QTest::newRow("cut at a surrogate pair")
         << QStringList{"S" + QString(cut - 2, u'x') + QString::fromUtf8("\xF0\x9F\x98\x80H"), "T"}
-        << "S"
+        << QString() << "S"
         << "T" << false;
     QStringList many;
     for (int i = 0; i < 60; ++i)
         many << QStringLiteral("M%1").arg(i, 2, 10, QLatin1Char('0')) + QString(cut - 10, u'y') +
                     "\r\n";
-    QTest::newRow("more pieces than the limit") << many << "M01"
+    QTest::newRow("more pieces than the limit") << many << QString() << "M01"
                                                 << "M30" << false;
     QStringList exact;
     for (int i = 0; i < PreviewArea::kTotalShown / cut; ++i)
         exact << QStringLiteral("N%1").arg(i, 2, 10, QLatin1Char('0')) + QString(cut - 3, u'z');
-    QTest::newRow("exactly the limit") << exact << "N00"
+    QTest::newRow("exactly the limit") << exact << QString() << "N00"
                                        << "N39" << true;
+    // What follows the pieces comes only when copied; an ellipsis stands for it.
+    QTest::newRow("a rest after pieces shown whole")
+        << QStringList{"A\r\n", "B"} << QStringLiteral("\r\nthe rest\r") << "A"
+        << "B" << false;
+    QTest::newRow("a rest after more pieces than the limit")
+        << many << QStringLiteral("the rest") << "M01"
+        << "M30" << false;
+    QTest::newRow("a rest after exactly the limit") << exact << QStringLiteral("the rest") << "N00"
+                                                    << "N38" << false;
 }
 
 void TestScrapboardPreview::copyIsExactAroundCutPieces() {
     QFETCH(QStringList, pieces);
+    QFETCH(QString, rest);
     QFETCH(QString, from);
     QFETCH(QString, to);
     QFETCH(bool, wholeShown);
     PreviewArea preview;
-    preview.showPieces(pieces);
-    const QString whole = pieces.join(QString());
+    preview.showPieces(
+        pieces, rest.isNull() ? PreviewArea::Rest() : [rest] { return rest; });
+    const QString whole = pieces.join(QString()) + rest;
     const QString shown = preview.toPlainText();
     QVERIFY(shown.size() <= PreviewArea::kTotalShown);
     QVERIFY(shown.isValidUtf16());
@@ -184,6 +201,28 @@ void TestScrapboardPreview::copyIsExactAroundCutPieces() {
     const qsizetype wholeStart = whole.indexOf(from);
     QCOMPARE(QGuiApplication::clipboard()->text(),
              whole.mid(wholeStart, whole.indexOf(to) + to.size() - wholeStart));
+}
+
+// A board longer than the preview can show: the preview shows what it can and an ellipsis, and
+// what it copies, like the list's Copy of every row, is every row.
+void TestScrapboardPreview::longBoardCopiesWhole() {
+    Pairs scraps;
+    QString whole;
+    for (int i = 0; i < 40000; ++i) {
+        scraps.append({QStringLiteral("c %1").arg(i), QStringLiteral("text %1").arg(i)});
+        whole += scraps.last().second + " (" + scraps.last().first + ")\n\n";
+    }
+    const QString file = f.path(QStringLiteral("long.lscr"));
+    f.writeScraps(file, scraps);
+    ScrapboardWindow* board = f.open(file);
+    QVERIFY(board);
+    ScrapboardFixture::activate(board);
+    QCOMPARE(f.copyFrom(board->Scriptures(), true), whole);
+    const QString shown = ScrapboardFixture::previewOf(board);
+    QVERIFY(shown.size() <= PreviewArea::kTotalShown);
+    QVERIFY(shown.endsWith(QChar(0x2026)));
+    QVERIFY(whole.startsWith(shown.chopped(1)));
+    QCOMPARE(f.copyFrom(board->PreviewField(), true), whole);
 }
 
 QTEST_MAIN(TestScrapboardPreview)

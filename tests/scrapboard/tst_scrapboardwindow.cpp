@@ -267,12 +267,7 @@ void TestScrapboardWindow::previewSelectsButNeverChanges() {
     QTest::keyClicks(preview, QStringLiteral("typed"));
     QTest::keyClick(preview, Qt::Key_Backspace);
     QCOMPARE(preview->toPlainText(), before);
-    preview->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), preview);
-    QVERIFY(f.choose(MenuItems::EditSelectAll));
-    QGuiApplication::clipboard()->clear();
-    QVERIFY(f.choose(MenuItems::EditCopy));
-    QCOMPARE(QGuiApplication::clipboard()->text(), before);
+    QCOMPARE(f.copyFrom(preview, true), before);
 }
 
 void TestScrapboardWindow::controlAccessorsCheckTheKind() {
@@ -365,8 +360,8 @@ void TestScrapboardWindow::dirtyAndTargetMarks() {
 void TestScrapboardWindow::namesShowLiterally() {
     const QString file = f.path(QStringLiteral("odd [*] name.lscr"));
     f.writeScraps(file, {{"A", "a"}});
-    auto* board = new ScrapboardWindow(file);
-    board->show();
+    ScrapboardWindow* board = f.open(file);
+    QVERIFY(board);
     QCOMPARE(board->plainTitle(), QStringLiteral("odd [*] name"));
     QCOMPARE(board->windowHandle()->title(), QStringLiteral("odd [*] name"));
     board->addScrap(QStringLiteral("B"), QStringLiteral("b"));
@@ -392,24 +387,28 @@ void TestScrapboardWindow::unchangedFlagsChangeNothing() {
 void TestScrapboardWindow::emptyTitle() {
     const QString file = f.path(QStringLiteral(".lscr"));
     f.writeScraps(file, {});
-    auto* board = new ScrapboardWindow(file);
+    ScriptureListDocument doc;
+    QVERIFY(ScrapboardWindow::readFile(file, doc));
+    auto* board = new ScrapboardWindow(doc);
     board->show();
     QCOMPARE(board->plainTitle(), QString());
     f.app->setTargetScrapWindow(board);
     QCOMPARE(board->plainTitle(), QStringLiteral(" (Target)"));
 }
 
+// Scrap > Make Target in whichever board is in front, as the user brings each forward.
 void TestScrapboardWindow::makeTargetMovesTheMark() {
     ScrapboardWindow* a = f.newBoard(1);
     ScrapboardWindow* b = f.newBoard(2);
-    a->activateWindow();
-    QVERIFY(!a->_ScrapMakeTarget_Action());
+    ScrapboardFixture::activate(a);
+    QVERIFY(f.choose(MenuItems::ScrapMakeTarget));
     QCOMPARE(f.app->getTargetScrapWindow(), a);
-    QVERIFY(!b->_ScrapMakeTarget_Action());
+    ScrapboardFixture::activate(b);
+    QVERIFY(f.choose(MenuItems::ScrapMakeTarget));
     QCOMPARE(f.app->getTargetScrapWindow(), b);
     QCOMPARE(a->plainTitle(), QStringLiteral("Untitled 1"));
     QCOMPARE(b->plainTitle(), QStringLiteral("Untitled 2 (Target)"));
-    QVERIFY(!b->_ScrapMakeTarget_Action()); // already the target
+    QVERIFY(f.choose(MenuItems::ScrapMakeTarget)); // already the target
     QCOMPARE(b->plainTitle(), QStringLiteral("Untitled 2 (Target)"));
 }
 

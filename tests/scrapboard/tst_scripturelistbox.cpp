@@ -2,7 +2,13 @@
 
 #include <QClipboard>
 #include <QHeaderView>
+#include <QScopeGuard>
 #include <QSignalSpy>
+
+namespace {
+// What assistive technology heard, while a test listens.
+QList<std::pair<QAccessible::Event, int>>* s_heard = nullptr;
+} // namespace
 
 // The list control on its own, with no window around it.
 class TestScriptureListbox : public QObject {
@@ -27,6 +33,7 @@ private Q_SLOTS:
     void draggingRowsOffersOnlyAMove();
     void removingSelectedRuns_data();
     void removingSelectedRuns();
+    void selectionIsToldToAssistiveTechnology();
 
 private:
     ScriptureListbox* list = nullptr;
@@ -37,6 +44,9 @@ private:
 void TestScriptureListbox::init() {
     list = new ScriptureListbox;
     list->resize(400, 300);
+    // Qt's checks of a model's contract follow every change of the rows.
+    new QAbstractItemModelTester(list->model(),
+                                 QAbstractItemModelTester::FailureReportingMode::QtTest, list);
 }
 
 void TestScriptureListbox::cleanup() {
@@ -226,7 +236,7 @@ void TestScriptureListbox::droppedRowsMoveToWhereTheyFall() {
         const QRect r = list->visualRect(list->model()->index(overRow, 0));
         at = QPoint(r.center().x(), lowerHalf ? r.bottom() - 2 : r.top() + 2);
     }
-    QVERIFY(ScrapboardFixture::drop(list, ScrapboardFixture::rowsDrag(list), at));
+    QVERIFY(ScrapboardFixture::dropRows(list, at));
     QCOMPARE(citations(), order);
 }
 
@@ -239,7 +249,9 @@ void TestScriptureListbox::dropsAreAcceptedOnlyAsRegistered_data() {
     QTest::newRow("payload, nothing registered") << "payload" << false << false << 0;
     QTest::newRow("plain text") << "text" << true << false << 0;
     QTest::newRow("a file") << "file" << true << false << 0;
-    QTest::newRow("rows of another list") << "foreign rows" << true << false << 0;
+    // The list's own type, but not from a drag that started on this list.
+    QTest::newRow("rows of another list") << "other list's rows" << true << false << 0;
+    QTest::newRow("rows from another program") << "other program's rows" << true << false << 0;
 }
 
 void TestScriptureListbox::dropsAreAcceptedOnlyAsRegistered() {
@@ -252,8 +264,9 @@ void TestScriptureListbox::dropsAreAcceptedOnlyAsRegistered() {
     if (registered)
         list->acceptRawDataDrop(QStringLiteral("public.data"));
     ScriptureListbox other;
-    std::unique_ptr<QMimeData> owner(kind == QLatin1String("foreign rows") ? other.rowsMimeData()
-                                                                           : new QMimeData);
+    std::unique_ptr<QMimeData> owner(list->rowsMimeData());
+    if (!kind.endsWith(QLatin1String("rows")))
+        owner = std::make_unique<QMimeData>();
     QMimeData* data = owner.get();
     if (kind == QLatin1String("payload"))
         data->setData(QStringLiteral("public.data"), QByteArray("a\0b", 3));
@@ -266,7 +279,12 @@ void TestScriptureListbox::dropsAreAcceptedOnlyAsRegistered() {
         drops << dropped->data(QStringLiteral("public.data"));
     });
     ScrapboardFixture::select(list, {0});
-    QCOMPARE(ScrapboardFixture::drop(list, data), accepted);
+    other.addRow(QStringLiteral("o"), QStringLiteral("o"));
+    other.selectAll();
+    const bool dropped = kind == QLatin1String("other list's rows")
+                             ? ScrapboardFixture::dropRows(&other, list, QPoint(10, 5))
+                             : ScrapboardFixture::drop(list, data);
+    QCOMPARE(dropped, accepted);
     QCOMPARE(drops.size(), reported);
     if (reported)
         QCOMPARE(drops.first(), QByteArray("a\0b", 3));
@@ -337,6 +355,43 @@ void TestScriptureListbox::removingSelectedRuns() {
     QCOMPARE(table->tableInterface()->rowCount(), int(left.size()));
     if (!left.isEmpty())
         QCOMPARE(table->tableInterface()->cellAt(0, 0)->text(QAccessible::Name), left.first());
+}
+
+// Assistive technology hears of each change of selection by its first cell, as from Qt's own
+// table, however many rows the change takes in.
+void TestScriptureListbox::selectionIsToldToAssistiveTechnology() {
+    fill(5);
+    list->show();
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(list);
+    QVERIFY(table && table->tableInterface());
+    QList<std::pair<QAccessible::Event, int>> heard;
+    QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+        if (event->type() == QAccessible::SelectionAdd ||
+            event->type() == QAccessible::SelectionRemove)
+            s_heard->append({event->type(), event->child()});
+    });
+    s_heard = &heard;
+    QAccessible::setActive(true);
+    const auto restore = qScopeGuard([] {
+        QAccessible::installUpdateHandler(nullptr);
+        s_heard = nullptr;
+    });
+    // Only a platform with accessibility sends anything (X with an accessibility bus, once its
+    // bridge has reached the bus); offscreen has none.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen") ||
+        !QTest::qWaitFor([] { return QAccessible::isActive(); }))
+        QSKIP("no accessibility on this platform");
+    auto child = [&](int row) {
+        return table->indexOfChild(table->tableInterface()->cellAt(row, 0));
+    };
+    ScrapboardFixture::select(list, {2});
+    list->selectAll();
+    list->clearSelection();
+    QCOMPARE(heard, (QList<std::pair<QAccessible::Event, int>>{
+                        {QAccessible::SelectionAdd, child(2)},    // row 2
+                        {QAccessible::SelectionAdd, child(0)},    // every row
+                        {QAccessible::SelectionRemove, child(0)}, // none
+                    }));
 }
 
 QTEST_MAIN(TestScriptureListbox)

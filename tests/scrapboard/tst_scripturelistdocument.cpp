@@ -392,6 +392,11 @@ void TestScriptureListDocument::linesThatAreNotScrapsGoBackUnchanged_data() {
     QTest::newRow("damaged lines between scraps")
         << abcLine + "\nYWJj\n" + psalmLine + "\nnot Base64!\n"
         << qint64(4) << abcLine + "\nYWJj\n" + psalmLine + "\nnot Base64!\n";
+    // A kept line's length takes one byte up to 127 bytes, line end included, then more.
+    const QByteArray lengths = QByteArray(126, '!') + "\n" + QByteArray(127, '!') + "\n" + abcLine +
+                               "\n" + QByteArray(20000, '!') + "\n\n \n" + QByteArray(16383, '!') +
+                               "\n";
+    QTest::newRow("kept lines of many lengths") << lengths << qint64(5) << lengths;
     QTest::newRow("CR LF, blank lines and white space kept with them")
         << "Notes:\r\n\r\n  indented  \r\n" + abcLine + "\r\n"
         << qint64(3) << "Notes:\r\n\r\n  indented  \r\n" + abcLine + "\n";
