@@ -26,7 +26,6 @@
 
 #include <QCheckBox>
 #include <QClipboard>
-#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -275,10 +274,7 @@ void LectoriaWindow::InputField_DropObject(TextArea*, const DragItem& item, qint
             reason = QStringLiteral("The file could not be read.");
         }
         if (!reason.isNull()) {
-            QString explanation = QDir::toNativeSeparators(path);
-            if (!explanation.isEmpty())
-                explanation += QLatin1Char('\n');
-            KwDialogs::showError(QStringLiteral("Unable to open file."), explanation + reason);
+            KwDialogs::showFileError(QStringLiteral("Unable to open file."), path, reason);
             return;
         }
     } else {

@@ -52,9 +52,9 @@ bool showChoice(const QString& message, const QString& explanation, const QStrin
 
 void showFileError(const QString& message, const QString& path, const QString& reason) {
     QString explanation = QDir::toNativeSeparators(path);
-    if (!reason.isEmpty())
-        explanation += QStringLiteral("\n") + reason;
-    showError(message, explanation);
+    if (!explanation.isEmpty() && !reason.isEmpty())
+        explanation += QLatin1Char('\n');
+    showError(message, explanation + reason);
 }
 
 bool mayReplace(const QString& chosen, const QString& path) {
