@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Lectoria needs to build, run and test; skips what is there.
 set -euo pipefail
-packages=(build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev libbenchmark-dev
+packages=(build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev pkg-config libbenchmark-dev
           clang clang-format libclang-rt-14-dev desktop-file-utils)
 missing=()
 for p in "${packages[@]}"; do

@@ -2,6 +2,7 @@
 
 #include "converter_window/layout/LongTextView.h"
 #include "converter_window/layout/TextArea.h"
+#include "platform/Seams.h"
 
 #include <QFontMetrics>
 #include <QScrollBar>
@@ -32,10 +33,14 @@ void TextAreaAccessible::install() {
 }
 
 void TextAreaAccessible::notify(QAccessibleEvent& event) {
-    if (listener)
+    if (const Seams::AccessibleListener& listener = Seams::accessibleListener())
         listener(event);
     else
         QAccessible::updateAccessibility(&event);
+}
+
+bool TextAreaAccessible::listening() {
+    return QAccessible::isActive() || bool(Seams::accessibleListener());
 }
 
 TextArea* TextAreaAccessible::area() const {

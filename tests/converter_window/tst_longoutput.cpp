@@ -9,6 +9,7 @@
 #include "converter_window/layout/TextArea.h"
 #include "converter_window/layout/TextAreaAccessible.h"
 #include "platform/MenuItems.h"
+#include "platform/Seams.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -390,7 +391,7 @@ void TestLongOutput::assistiveTechnologyHearsOfChanges() {
     TextArea* output = w->Outputfield();
     QString heard;
     int selectionEnd = -1;
-    TextAreaAccessible::listener = [&](QAccessibleEvent& event) {
+    Seams::setAccessibleListener([&](QAccessibleEvent& event) {
         if (event.object() != output)
             return;
         if (event.type() == QAccessible::TextInserted) {
@@ -405,7 +406,7 @@ void TestLongOutput::assistiveTechnologyHearsOfChanges() {
         } else if (event.type() == QAccessible::TextSelectionChanged) {
             selectionEnd = static_cast<QAccessibleTextSelectionEvent&>(event).selectionEnd();
         }
-    };
+    });
     QAccessibleTextInterface* reader =
         QAccessible::queryAccessibleInterface(output)->textInterface();
     const QString longer = outputOfLength(20000);
@@ -424,7 +425,7 @@ void TestLongOutput::assistiveTechnologyHearsOfChanges() {
     focus(output);
     QVERIFY(support.choose(MenuItems::EditSelectAll));
     QCOMPARE(selectionEnd, int(longer.size()));
-    TextAreaAccessible::listener = {};
+    Seams::setAccessibleListener({});
 }
 
 QTEST_MAIN(TestLongOutput)
