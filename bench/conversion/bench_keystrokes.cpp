@@ -250,6 +250,16 @@ QByteArray pasteText(qsizetype bytes, int form) {
     }
 }
 
+// Handles the events that are waiting, once, and adds how long that took to the meter. A long
+// paste or drop goes in by slices that follow one another on a timer of no interval: the loop
+// never sleeps between them, so only timing each pass shows the longest of them.
+void timedPass(BusyMeter& meter) {
+    QElapsedTimer pass;
+    pass.start();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    meter.add(milliseconds(pass));
+}
+
 // The median output time of the whole-Bible paste of this run, by form, for the longer pastes'
 // ratio.
 double g_bibleShownMs[FormCount] = {};
@@ -279,10 +289,10 @@ void BM_Paste(benchmark::State& state) {
         session.app->dispatch(MenuItems::EditPaste);
         meter.add(milliseconds(sincePaste));
         while (session.window->InputField()->pasting() && sincePaste.elapsed() < 600000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            timedPass(meter);
         pasted.push_back(milliseconds(sincePaste));
         while (session.window->conversionPending() && sincePaste.elapsed() < 600000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            timedPass(meter);
         QElapsedTimer paint;
         paint.start();
         Session::drain(); // the new output is painted
@@ -363,10 +373,10 @@ void BM_Drop(benchmark::State& state) {
         QCoreApplication::sendEvent(target, &drop);
         meter.add(milliseconds(sinceDrop));
         while (input->pasting() && sinceDrop.elapsed() < 600000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            timedPass(meter);
         dropped.push_back(milliseconds(sinceDrop));
         while (session.window->conversionPending() && sinceDrop.elapsed() < 600000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            timedPass(meter);
         QElapsedTimer paint;
         paint.start();
         Session::drain(); // the new output is painted
