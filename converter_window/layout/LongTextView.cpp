@@ -4,7 +4,10 @@
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextDocumentLayout>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextLayout>
 #include <QWheelEvent>
 #include <algorithm>
@@ -131,10 +134,48 @@ int LongTextView::visibleLines() const {
     return std::max(1, int(std::floor((viewport()->height() - m_margin - 1) / lineHeight())));
 }
 
+const LongTextView::Rows& LongTextView::rows() const {
+    if (m_rowsFont != font() || m_rows.pitch <= 0) {
+        // Measured on a plain-text document of two lines, laid out as the text area lays out
+        // its own: that is where its rows are, whatever the font's leading.
+        QTextDocument probe;
+        auto* layout = new QPlainTextDocumentLayout(&probe);
+        probe.setDocumentLayout(layout);
+        probe.setDefaultFont(font());
+        probe.setPlainText(QStringLiteral("x\u2028x"));
+        const QTextBlock block = probe.firstBlock();
+        layout->ensureBlockLayout(block);
+        const QTextLayout* lines = block.layout();
+        Rows rows;
+        if (lines && lines->lineCount() == 2) {
+            rows.height = lines->lineAt(0).height();
+            rows.pitch = lines->lineAt(1).y() - lines->lineAt(0).y();
+            rows.natural = lines->lineAt(0).naturalTextRect().height();
+        }
+        if (rows.pitch <= 0) {
+            rows.pitch = rows.height = rows.natural = lineHeight();
+        }
+        m_rows = rows;
+        m_rowsFont = font();
+    }
+    return m_rows;
+}
+
 qreal LongTextView::firstRowTop() const {
-    // As in the text area, the margin is above the text's first line: scrolled, lines start at
-    // the top.
-    return m_top == 0 ? m_margin : 0;
+    // As in the text area: the margin is above the text's first line; a paragraph shown from
+    // its start starts at the top; a paragraph shown from a later line starts at the first
+    // whole pixel below the bottom of the text of the line before, which lies above the view.
+    if (m_top == 0)
+        return m_margin;
+    if (m_text.at(m_top - 1) == u'\n')
+        return 0;
+    return std::ceil(rows().pitch - rows().natural);
+}
+
+qreal LongTextView::rowExtent(const Line& line) const {
+    // A paragraph's last line takes the whole line height; the others, the distance between
+    // lines, which is less where the font's leading is negative.
+    return endOf(line) > startOf(line) + shownText(line).size() ? rows().height : rows().pitch;
 }
 
 int LongTextView::rowsWhollyShown(bool fromTheStart) const {
@@ -611,9 +652,8 @@ qsizetype LongTextView::offsetAt(const QPoint& point) {
     Line line = lineOf(m_top);
     if (line.index < 0)
         return 0;
-    const qsizetype row =
-        std::max<qsizetype>(0, qsizetype(std::floor((point.y() - firstRowTop()) / lineHeight())));
-    for (qsizetype i = 0; i < row; ++i) {
+    for (qreal bottom = firstRowTop() + rowExtent(line); point.y() >= bottom;
+         bottom += rowExtent(line)) {
         if (!stepDown(line))
             return m_text.size();
     }
@@ -631,23 +671,32 @@ qsizetype LongTextView::offsetAt(const QPoint& point) {
     return startOf(line) + std::clamp<qsizetype>(column, 0, last);
 }
 
-QRect LongTextView::characterRect(qsizetype offset) {
+QRect LongTextView::cursorRect(qsizetype offset) {
     const Line line = lineOf(offset);
     const qsizetype start = startOf(line);
     const QString shown = shownText(line);
-    qreal left = 0;
-    qreal right = 0;
+    qreal x = 0;
     withShownLine(shown, [&](const QTextLine& textLine) {
-        const int column = int(std::clamp<qsizetype>(offset - start, 0, shown.size()));
-        left = textLine.cursorToX(column);
-        right = column < shown.size() ? textLine.cursorToX(column + 1) : left;
+        x = textLine.cursorToX(int(std::clamp<qsizetype>(offset - start, 0, shown.size())));
     });
     // Numbered before the first line shown is looked up, which may lay out and join runs.
     const qsizetype number = numberOf(line);
-    const qsizetype rows = number - numberOf(lineOf(m_top));
-    const qreal y = firstRowTop() + qreal(rows) * lineHeight();
-    return QRectF(m_margin + left, y, std::max<qreal>(1, right - left), lineHeight())
-        .toAlignedRect();
+    const qsizetype top = m_top;
+    const qsizetype rowsDown = number - numberOf(lineOf(top));
+    const Rows& metrics = rows();
+    qreal y = firstRowTop() + qreal(rowsDown) * metrics.pitch;
+    if (metrics.height != metrics.pitch) {
+        // Each paragraph's last line passed takes the line height.
+        const QChar* text = m_text.constData();
+        const auto ends = [text](qsizetype from, qsizetype to) {
+            return qreal(std::count(text + from, text + to, QChar(u'\n')));
+        };
+        const qreal more = metrics.height - metrics.pitch;
+        y += start >= top ? ends(top, start) * more : -ends(start, top) * more;
+    }
+    // The text area's caret: at the nearest pixel across, from the first pixel row wholly in
+    // the line down, as high as a line.
+    return QRect(qRound(m_margin + x), int(std::ceil(y)), 1, int(std::ceil(metrics.height)));
 }
 
 void LongTextView::ensureVisible(qsizetype offset) {
@@ -671,26 +720,17 @@ void LongTextView::ensureVisible(qsizetype offset) {
 // ---- Events
 
 void LongTextView::paintEvent(QPaintEvent*) {
-    Line line = lineOf(m_top);
-    if (line.index < 0)
-        return;
-    const int count = visibleLines() + 2;
-
     QPainter painter(viewport());
     painter.setPen(palette().color(QPalette::Text));
     QTextOption single = m_option;
     single.setWrapMode(QTextOption::NoWrap);
-    const qreal height = lineHeight();
-    qreal y = firstRowTop();
     // The selection shows as the owner's does: in the inactive colours while it lacks the focus.
     const QWidget* owner = parentWidget() ? parentWidget() : this;
     const QPalette::ColorGroup group = owner->hasFocus() ? QPalette::Active : QPalette::Inactive;
     QTextCharFormat selected;
     selected.setBackground(palette().brush(group, QPalette::Highlight));
     selected.setForeground(palette().brush(group, QPalette::HighlightedText));
-    for (int i = 0; i < count; ++i, y += height) {
-        if (i > 0 && !stepDown(line))
-            break;
+    const auto draw = [&](const Line& line, qreal y) {
         const qsizetype start = startOf(line);
         const QString shown = shownText(line);
         QList<QTextLayout::FormatRange> ranges;
@@ -711,6 +751,24 @@ void LongTextView::paintEvent(QPaintEvent*) {
         }
         layout.endLayout();
         layout.draw(&painter, QPointF(m_margin, y), ranges);
+    };
+
+    qreal y = firstRowTop();
+    if (m_top > 0) {
+        // The line above may reach into the view, as it does in the text area. Looked up
+        // first: finding it may lay out lines before the first shown.
+        const Line above = lineOf(m_top - 1);
+        draw(above, y - rowExtent(above));
+    }
+    Line line = lineOf(m_top);
+    if (line.index < 0)
+        return;
+    const int count = visibleLines() + 2;
+    for (int i = 0; i < count; ++i) {
+        draw(line, y);
+        y += rowExtent(line);
+        if (!stepDown(line))
+            break;
     }
 }
 

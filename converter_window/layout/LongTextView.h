@@ -62,10 +62,10 @@ public:
     void select(qsizetype anchor, qsizetype caret);
 
     // Geometry in the viewport, for assistive technology: the character at a point (-1 where
-    // there is none), a character's box, and the shown line that holds a character, as start
-    // and end, its line end excluded.
+    // there is none), the caret's box before a character as the text area gives it, and the
+    // shown line that holds a character, as start and end, its line end excluded.
     qsizetype offsetAt(const QPoint& point);
-    QRect characterRect(qsizetype offset);
+    QRect cursorRect(qsizetype offset);
     std::pair<qsizetype, qsizetype> lineAround(qsizetype offset);
     // Scrolls as little as needed to show the line that holds the character.
     void ensureVisible(qsizetype offset);
@@ -114,6 +114,17 @@ private:
         std::vector<qsizetype> starts;
         qsizetype next = 0;
     };
+
+    // How the text area stacks its rows: the distance from one line to the next in a
+    // paragraph, the height of a line (which a paragraph's last line takes), and the height of
+    // its text, by which the text area places a paragraph shown from a later line.
+    struct Rows {
+        qreal pitch = 0;
+        qreal height = 0;
+        qreal natural = 0;
+    };
+    const Rows& rows() const;
+    qreal rowExtent(const Line& line) const;
 
     qreal wrapWidth() const;
     void withShownLine(const QString& shown,
@@ -175,4 +186,6 @@ private:
     qsizetype m_anchor = 0;
     qsizetype m_caret = 0;
     QTimer m_idle;
+    mutable Rows m_rows;
+    mutable QFont m_rowsFont;
 };

@@ -216,16 +216,16 @@ void TestLongTextView::findsTheLineOfAnyCharacter() {
         QCOMPARE(start, starts.at(line));
         QCOMPARE(text.mid(start, end - start), expected.at(line));
     }
-    // The character at the left of the first line shown, and its box.
+    // The character at the left of the first line shown, and the caret before it.
     const QPoint first(6, 6);
     QCOMPARE(view.offsetAt(first), qsizetype(0));
-    QVERIFY(view.characterRect(0).contains(first));
+    QCOMPARE(view.cursorRect(0).topLeft(), QPoint(4, 4));
     QCOMPARE(view.offsetAt(QPoint(-1, 5)), qsizetype(-1));
     // Shown where asked.
     view.ensureVisible(text.size() / 2);
     const qsizetype top = view.offsetAt(first);
     QVERIFY(top > 0 && top <= text.size() / 2);
-    QVERIFY(view.characterRect(text.size() / 2).bottom() <= view.viewport()->height());
+    QVERIFY(view.cursorRect(text.size() / 2).bottom() <= view.viewport()->height());
 }
 
 QTEST_MAIN(TestLongTextView)
