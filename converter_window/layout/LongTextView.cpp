@@ -563,35 +563,6 @@ void LongTextView::scroll(QAbstractSlider::SliderAction action) {
     viewport()->update();
 }
 
-bool LongTextView::navigate(int key, Qt::KeyboardModifiers modifiers) {
-    switch (key) {
-    case Qt::Key_PageDown:
-        scroll(QAbstractSlider::SliderPageStepAdd);
-        return true;
-    case Qt::Key_PageUp:
-        scroll(QAbstractSlider::SliderPageStepSub);
-        return true;
-    case Qt::Key_Down:
-        scroll(QAbstractSlider::SliderSingleStepAdd);
-        return true;
-    case Qt::Key_Up:
-        scroll(QAbstractSlider::SliderSingleStepSub);
-        return true;
-    case Qt::Key_Home:
-        if (!(modifiers & Qt::ControlModifier))
-            return false;
-        scroll(QAbstractSlider::SliderToMinimum);
-        return true;
-    case Qt::Key_End:
-        if (!(modifiers & Qt::ControlModifier))
-            return false;
-        scroll(QAbstractSlider::SliderToMaximum);
-        return true;
-    default:
-        return false;
-    }
-}
-
 void LongTextView::layoutWhileIdle() {
     if (!isVisible())
         return;

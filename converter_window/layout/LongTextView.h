@@ -45,8 +45,6 @@ public:
     void setTextOption(const QTextOption& option);
     void setDocumentMargin(qreal margin);
 
-    // Page Up/Down, Up/Down and Ctrl+Home/End scroll; true when the key was one of them.
-    bool navigate(int key, Qt::KeyboardModifiers modifiers);
     // Scrolls as the scroll bar's action would.
     void scroll(QAbstractSlider::SliderAction action);
 

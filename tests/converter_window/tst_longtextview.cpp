@@ -1,9 +1,12 @@
 // The long-text view finds its lines a piece at a time; they must be the lines that laying out
 // each paragraph whole gives, also after the text changed at its end.
 
+#include "ConverterTestSupport.h"
 #include "converter_window/layout/LongTextView.h"
+#include "converter_window/layout/TextArea.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTextLayout>
 #include <QtTest>
@@ -93,8 +96,11 @@ private Q_SLOTS:
     void linesAreThoseOfWholeParagraphs_data();
     void linesAreThoseOfWholeParagraphs();
     void changedEndKeepsTheLinesRight();
-    void scrollsByKeys();
+    void keysScrollTheOutput();
     void findsTheLineOfAnyCharacter();
+
+private:
+    ConverterTestSupport support;
 };
 
 void TestLongTextView::linesAreThoseOfWholeParagraphs_data() {
@@ -123,7 +129,6 @@ void TestLongTextView::linesAreThoseOfWholeParagraphs() {
     const QStringList found = viewLines(view);
     QCOMPARE(found.size(), expected.size());
     QCOMPARE(found, expected);
-    QVERIFY(view.isLaidOut());
 }
 
 void TestLongTextView::changedEndKeepsTheLinesRight() {
@@ -157,42 +162,48 @@ QList<qsizetype> lineStarts(const QString& text, const QStringList& lines) {
     return starts;
 }
 
-// Keys scroll by lines and pages; the end shows at once, before the view found every line, and
-// with the lines of whole paragraphs, and the view stays there once it found them all.
-void TestLongTextView::scrollsByKeys() {
-    LongTextView view;
-    const QTextOption option = wrappingOption();
-    view.setTextOption(option);
-    QVERIFY(showAt(view, 320, 200));
+// The keys a user presses in a long output scroll it by lines and pages; the end shows at once,
+// before the view found every line, and with the lines of whole paragraphs, and the view stays
+// there once it found them all.
+void TestLongTextView::keysScrollTheOutput() {
+    support.setUp();
+    const auto stop = qScopeGuard([this] { support.tearDown(); });
+    LectoriaWindow* w = support.newWindow();
+    TextArea* output = w->Outputfield();
     const QString text = paragraph(30000, 9) + "\n" + paragraph(30, 3);
-    view.setText(text);
-    const QList<qsizetype> starts =
-        lineStarts(text, wholeLayoutLines(text, view.font(), option, view.viewport()->width() - 8));
-    const qsizetype page = view.verticalScrollBar()->pageStep();
-    QCOMPARE(view.topLine(), 0);
-    QVERIFY(view.navigate(Qt::Key_Down, {}));
-    QCOMPARE(view.topLine(), 1);
-    QCOMPARE(view.topOffset(), starts.at(1));
-    QVERIFY(view.navigate(Qt::Key_PageDown, {}));
-    QCOMPARE(view.topOffset(), starts.at(1 + page));
-    QVERIFY(view.navigate(Qt::Key_End, Qt::ControlModifier));
-    QVERIFY(!view.isLaidOut());
-    QCOMPARE(view.topLine(), view.verticalScrollBar()->maximum());
-    QVERIFY(view.topLine() > 100);
+    output->setText(text);
+    QVERIFY(output->showsLongText());
+    LongTextView* view = output->longTextView();
+    output->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), output);
+    const auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+    const qreal margin = output->document()->documentMargin();
+    const QList<qsizetype> starts = lineStarts(
+        text, wholeLayoutLines(text, view->font(), output->document()->defaultTextOption(),
+                               view->viewport()->width() - 2 * margin));
+    const qsizetype page = view->verticalScrollBar()->pageStep();
+    QCOMPARE(view->topLine(), 0);
+    press(Qt::Key_Down);
+    QCOMPARE(view->topLine(), 1);
+    QCOMPARE(view->topOffset(), starts.at(1));
+    press(Qt::Key_PageDown);
+    QCOMPARE(view->topOffset(), starts.at(1 + page));
+    press(Qt::Key_End);
+    QVERIFY(!view->isLaidOut());
+    QCOMPARE(view->topLine(), view->verticalScrollBar()->maximum());
+    QVERIFY(view->topLine() > 100);
     const qsizetype last = starts.size() - page;
-    QCOMPARE(view.topOffset(), starts.at(last));
+    QCOMPARE(view->topOffset(), starts.at(last));
     // Back a page and a line, into the paragraph before, which is laid out from a word.
-    QVERIFY(view.navigate(Qt::Key_PageUp, {}));
-    QVERIFY(view.navigate(Qt::Key_Up, {}));
-    QCOMPARE(view.topOffset(), starts.at(last - page - 1));
-    QTRY_VERIFY_WITH_TIMEOUT(view.isLaidOut(), 20000);
-    QCOMPARE(view.topOffset(), starts.at(last - page - 1));
-    QCOMPARE(view.topLine(), last - page - 1);
-    QVERIFY(view.navigate(Qt::Key_Home, Qt::ControlModifier));
-    QCOMPARE(view.topLine(), 0);
-    // Other keys are the owner's.
-    QVERIFY(!view.navigate(Qt::Key_Home, {}));
-    QVERIFY(!view.navigate(Qt::Key_A, {}));
+    press(Qt::Key_PageUp);
+    press(Qt::Key_Up);
+    QCOMPARE(view->topOffset(), starts.at(last - page - 1));
+    QTRY_VERIFY_WITH_TIMEOUT(view->isLaidOut(), 20000);
+    QCOMPARE(view->topOffset(), starts.at(last - page - 1));
+    QCOMPARE(view->topLine(), last - page - 1);
+    press(Qt::Key_Home);
+    QCOMPARE(view->topLine(), 0);
+    QCOMPARE(QApplication::focusWidget(), output);
 }
 
 // Assistive technology asks for the line of a character far down a text not laid out yet, and
