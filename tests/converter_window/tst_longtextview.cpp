@@ -6,8 +6,13 @@
 #include "converter_window/layout/TextArea.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QPlainTextEdit>
+#include <QRawFont>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextLayout>
 #include <QtTest>
 
@@ -98,6 +103,7 @@ private Q_SLOTS:
     void changedEndKeepsTheLinesRight();
     void keysScrollTheOutput();
     void findsTheLineOfAnyCharacter();
+    void rowsAreWhereATextAreaPutsThem();
 
 private:
     ConverterTestSupport support;
@@ -237,6 +243,84 @@ void TestLongTextView::findsTheLineOfAnyCharacter() {
     const qsizetype top = view.offsetAt(first);
     QVERIFY(top > 0 && top <= text.size() / 2);
     QVERIFY(view.cursorRect(text.size() / 2).bottom() <= view.viewport()->height());
+}
+
+QString box(const QRect& r) {
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// In every font installed, whatever its leading, the view draws its rows and puts its carets
+// where a text area with the same text does, at the top, scrolled into a paragraph and
+// scrolled to a paragraph's start.
+void TestLongTextView::rowsAreWhereATextAreaPutsThem() {
+    QString text;
+    for (int i = 0; i < 12; ++i)
+        text += paragraph(10 + 17 * (i % 4), i) + (i == 5 ? "\n\n" : "\n");
+    QPlainTextEdit area;
+    area.setReadOnly(true);
+    area.setFrameShape(QFrame::NoFrame);
+    area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    area.setPlainText(text);
+    LongTextView view;
+    view.setTextOption(area.document()->defaultTextOption());
+    view.setDocumentMargin(area.document()->documentMargin());
+    view.setText(text);
+    area.resize(300, 200);
+    area.show();
+    QVERIFY(showAt(view, 300, 200));
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    const auto firstShown = [&] { return area.cursorForPosition(QPoint(6, 1)).position(); };
+    QStringList fonts;
+    int tried = 0;
+    for (const QString& family : QFontDatabase::families()) {
+        for (const qreal size : {9.0, 13.5}) {
+            QFont font(family);
+            font.setPointSizeF(size);
+            // A line with characters from another font is as high as that font makes it.
+            const QRawFont glyphs = QRawFont::fromFont(font);
+            if (!std::all_of(text.begin(), text.end(),
+                             [&](QChar c) { return c == u'\n' || glyphs.supportsCharacter(c); }))
+                continue;
+            ++tried;
+            area.setFont(font);
+            view.setFont(font);
+            QScrollBar* areaBar = area.verticalScrollBar();
+            // The top, a few lines into the first paragraph, and the second paragraph's start.
+            const int firstParagraph = area.document()->firstBlock().layout()->lineCount();
+            for (const int steps : {0, 3, firstParagraph}) {
+                areaBar->setValue(0);
+                view.scroll(QAbstractSlider::SliderToMinimum);
+                for (int i = 0; i < steps; ++i) {
+                    areaBar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+                    view.scroll(QAbstractSlider::SliderSingleStepAdd);
+                }
+                QApplication::processEvents();
+                QCOMPARE(view.topOffset(), qsizetype(firstShown()));
+                const QString where =
+                    QStringLiteral("%1 %2pt, %3 lines down").arg(family).arg(size).arg(steps);
+                for (qsizetype offset = 0; offset < text.size(); offset += 7) {
+                    QTextCursor cursor(area.document());
+                    cursor.setPosition(int(offset));
+                    const QRect expected = area.cursorRect(cursor);
+                    if (expected.bottom() < 0 || expected.top() > area.viewport()->height())
+                        continue;
+                    const QRect found = view.cursorRect(offset);
+                    if (found != expected)
+                        QFAIL(qPrintable(QStringLiteral("%1: caret at %2 is %3, not %4")
+                                             .arg(where)
+                                             .arg(offset)
+                                             .arg(box(found), box(expected))));
+                }
+                const QImage drawn = view.viewport()->grab().toImage();
+                const QImage shown = area.viewport()->grab().toImage();
+                if (drawn != shown)
+                    fonts << where;
+            }
+        }
+    }
+    QVERIFY(tried > 0);
+    QVERIFY2(fonts.isEmpty(),
+             qPrintable(QStringLiteral("drawn apart: ") + fonts.join(QStringLiteral("; "))));
 }
 
 QTEST_MAIN(TestLongTextView)
