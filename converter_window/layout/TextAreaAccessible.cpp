@@ -339,19 +339,26 @@ QRect TextAreaAccessible::characterRect(int offset) const {
     TextArea* a = area();
     if (offset < 0 || offset > characterCount())
         return QRect();
+    // The box starts at the caret before the character, whichever shows the text.
+    QPoint topLeft;
+    int height = 0;
     if (a->showsLongText()) {
         LongTextView* view = a->longTextView();
-        const QRect box = view->characterRect(offset);
-        return QRect(view->viewport()->mapToGlobal(box.topLeft()), box.size());
+        const QRect caret = view->cursorRect(offset);
+        topLeft = view->viewport()->mapToGlobal(caret.topLeft());
+        height = caret.height();
+    } else {
+        QTextCursor cursor(a->document());
+        cursor.setPosition(offset);
+        const QRect caret = a->cursorRect(cursor);
+        topLeft = a->viewport()->mapToGlobal(caret.topLeft());
+        height = caret.height();
     }
-    QTextCursor cursor(a->document());
-    cursor.setPosition(offset);
-    const QRect caret = a->cursorRect(cursor);
     const QString character = a->shownText(offset, offset + 1);
     const int width = character.isEmpty() || character == QLatin1String("\n")
                           ? 1
                           : QFontMetrics(a->font()).horizontalAdvance(character);
-    return QRect(a->viewport()->mapToGlobal(caret.topLeft()), QSize(width, caret.height()));
+    return QRect(topLeft, QSize(width, height));
 }
 
 int TextAreaAccessible::offsetAtPoint(const QPoint& point) const {
