@@ -37,7 +37,7 @@ TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent) {
         copySelection();
         return true;
     });
-    commands.addHandler(MenuItems::EditUndo, [this] { return undoClear(); });
+    commands.addHandler(MenuItems::EditUndo, [this] { return undoLastEdit(); });
     setAcceptDrops(false);
     viewport()->installEventFilter(this);
     m_paste.next.setSingleShot(true);
@@ -253,7 +253,7 @@ bool TextArea::canUndo() const {
     return isUndoRedoEnabled() && (document()->isUndoAvailable() || pasting());
 }
 
-bool TextArea::undoClear() {
+bool TextArea::undoLastEdit() {
     if (!isReadOnly()) {
         // The document's own Undo, as the standard command would run it.
         finishPaste();

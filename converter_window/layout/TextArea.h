@@ -115,7 +115,8 @@ private:
     LongTextView* m_longView = nullptr;
     // What Clear took from a read-only area, for Undo; null when there is nothing to undo.
     QString m_cleared;
-    bool undoClear();
+    // Edit > Undo: the document's last edit, or in a read-only area the text Clear took.
+    bool undoLastEdit();
 
     // A long paste on its way in: what is left of it, where it goes, and the document's
     // revision after the last slice, which tells whether anything else changed it since.
