@@ -13,14 +13,22 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sanitizer/allocator_interface.h>
+#include <string>
 
 namespace {
 
-void check(bool condition) {
-    if (!condition)
-        std::abort();
+// Says which property broke, then stops the run.
+void checkAt(bool condition, int line) {
+    if (condition)
+        return;
+    std::fprintf(stderr, "check failed at line %d\n", line);
+    std::abort();
 }
+#define check(condition) checkAt((condition), __LINE__)
 
 const QString group = QStringLiteral("Lectoria2");
 
@@ -121,6 +129,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     // QSettings warns of every value it cannot make out; the checks say what matters.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     check(scratch().isValid());
+    // The store's private copies go there too.
+    qputenv("TMPDIR", QFile::encodeName(scratch().path()));
     return 0;
 }
 
@@ -128,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     // The user's settings folder, where the store is found.
     const QString home = freshPath(QStringLiteral("home"));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home);
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home));
     const QString path = home + QStringLiteral("/Lectoria/Lectoria.conf");
     check(QDir().mkpath(QFileInfo(path).path()) && writeFile(path, bytes));
 
@@ -139,16 +149,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         chosen.append({row.key, KwString::Str(((bits >> chosen.size()) & 1) != 0)});
 
     QVariantMap before = readBySettings(bytes);
+    // A store over the bound is not read at all: the options are at their defaults.
+    const bool oversized = bytes.size() > MacPreferences::maxFileBytes;
     bool refused = false;
     {
         // Start-up: every option registered with its default, then what was missing saved. The
         // windows get each option as QSettings reads it, refused store or not.
         MacPreferences prefs(group);
+        check(!oversized || prefs.openFailed());
         bool value = false;
         for (const OptionRow& row : OptionTable::rows()) {
             prefs.addBooleanPreference(row.key, value, row.defaultValue, false);
             const QString name = group + u'/' + row.key;
-            check(prefs.getPreference(row.key) == (before.contains(name)
+            check(prefs.getPreference(row.key) == (before.contains(name) && !oversized
                                                        ? before.value(name).toString()
                                                        : KwString::Str(row.defaultValue)));
         }
@@ -177,7 +190,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         check(saved.keys() == before.keys());
         for (auto it = before.constBegin(); it != before.constEnd(); ++it)
             check(readsAsBefore(it.value(), saved.value(it.key())));
+        // What Lectoria wrote, it reads at the next start.
+        if (after != bytes)
+            check(!MacPreferences(group).openFailed());
     }
     QDir(home).removeRecursively();
+    static int runs = 0;
+    if (++runs % 500 == 0) {
+        std::ifstream st("/proc/self/status");
+        std::string l, rss;
+        while (std::getline(st, l))
+            if (l.rfind("VmRSS:", 0) == 0)
+                rss = l;
+        std::fprintf(stderr, "TMPSTAT %d live=%zu heap=%zu free=%zu unmapped=%zu %s\n", runs,
+                     __sanitizer_get_current_allocated_bytes(), __sanitizer_get_heap_size(),
+                     __sanitizer_get_free_bytes(), __sanitizer_get_unmapped_bytes(), rss.c_str());
+    }
     return 0;
 }
