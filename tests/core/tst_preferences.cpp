@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -93,6 +94,7 @@ private Q_SLOTS:
     void noHomeFolder();
     void noFifoBlocks_data();
     void noFifoBlocks();
+    void saveHoldsTheStoreLock();
     void fileRoundTripsThroughSettings();
     void changesByOthersSinceStartUp();
 
@@ -974,6 +976,31 @@ void TestPreferences::noFifoBlocks() {
     // The options hold for the run all the same.
     QCOMPARE(optionsOffInNewWindow(f), QStringList{QStringLiteral("autoPaste")});
 #endif
+}
+
+// From reading the store to writing it back, a save holds the lock QSettings takes for the file,
+// so another Lectoria (or any QSettings user) saving meanwhile waits instead of having its pairs
+// written over; the lock goes with the save.
+void TestPreferences::saveHoldsTheStoreLock() {
+    AppFixture f;
+    f.start(false);
+    auto stop = qScopeGuard([&f] {
+        Seams::setPreferencesSaveHook({});
+        f.stop();
+    });
+    const QString path = storePath(f);
+    writeOptions(path, QStringLiteral("joinLines"));
+    QList<QLockFile::LockError> others;
+    Seams::setPreferencesSaveHook([&](const QString& store) {
+        QLockFile other(store + QStringLiteral(".lock"));
+        other.tryLock(0);
+        others << other.error();
+    });
+    f.app->Event_Open();
+    QCOMPARE(f.alertMessages(), QStringList());
+    QCOMPARE(others, QList<QLockFile::LockError>{QLockFile::LockFailedError});
+    QLockFile after(path + QStringLiteral(".lock"));
+    QVERIFY(after.tryLock(0));
 }
 
 // The file stays one QSettings reads and writes: texts QSettings wrote read back the same, a
