@@ -15,9 +15,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sanitizer/allocator_interface.h>
-#include <string>
 
 namespace {
 
@@ -120,8 +117,15 @@ bool readsAsBefore(const QVariant& before, const QVariant& after) {
 
 // A @Variant value may claim a length that needs gigabytes. Without the sanitizer such an
 // allocation fails and QSettings goes on; the sanitizer's allocator would stop the run instead.
+// What one run holds at once is a few megabytes, but the sanitizer's allocator keeps what was
+// freed: up to 256 MB set aside to catch late uses, the pages of every transient allocation a
+// claimed length made (up to the largest allowed), and free lists that grow with each new mix of
+// sizes. Bounded here, so a long run stays far below its memory limit: freed memory set aside
+// for 16 MB only, no single allocation over 64 MB (no input is over 40 KB, so a longer claim is
+// one to refuse anyway), unused pages given back, short allocation stacks kept.
 extern "C" const char* __asan_default_options() {
-    return "allocator_may_return_null=1:max_allocation_size_mb=2048";
+    return "allocator_may_return_null=1:max_allocation_size_mb=64:quarantine_size_mb=16:"
+           "allocator_release_to_os_interval_ms=500:malloc_context_size=8";
 }
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -131,14 +135,16 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     check(scratch().isValid());
     // The store's private copies go there too.
     qputenv("TMPDIR", QFile::encodeName(scratch().path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(scratch().filePath(QStringLiteral("home"))));
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    // The user's settings folder, where the store is found.
-    const QString home = freshPath(QStringLiteral("home"));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home));
+    // The user's settings folder, where the store is found; the same each time, since the
+    // environment keeps every value it was ever given. QSettings never reads the store itself,
+    // so nothing it kept of an earlier store can stand in for this one.
+    const QString home = scratch().filePath(QStringLiteral("home"));
     const QString path = home + QStringLiteral("/Lectoria/Lectoria.conf");
     check(QDir().mkpath(QFileInfo(path).path()) && writeFile(path, bytes));
 
@@ -195,16 +201,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             check(!MacPreferences(group).openFailed());
     }
     QDir(home).removeRecursively();
-    static int runs = 0;
-    if (++runs % 500 == 0) {
-        std::ifstream st("/proc/self/status");
-        std::string l, rss;
-        while (std::getline(st, l))
-            if (l.rfind("VmRSS:", 0) == 0)
-                rss = l;
-        std::fprintf(stderr, "TMPSTAT %d live=%zu heap=%zu free=%zu unmapped=%zu %s\n", runs,
-                     __sanitizer_get_current_allocated_bytes(), __sanitizer_get_heap_size(),
-                     __sanitizer_get_free_bytes(), __sanitizer_get_unmapped_bytes(), rss.c_str());
-    }
     return 0;
 }
