@@ -327,8 +327,8 @@ void MacPreferences::onSavePrefs(const Table& table, const QString&) {
     switch (FileAccess::readSmall(path, maxFileBytes, bytes, reason)) {
     case FileAccess::SmallRead::Read:
 #ifdef Q_OS_UNIX
-        // A file made read-only is the user's way to keep it as it is; replacing it whole would
-        // still be allowed.
+        // A file made read-only is the user's way to keep it as it is. SaveFile replaces the
+        // file by its name, which only the folder's permissions govern, so it is asked here.
         if (::access(QFile::encodeName(path).constData(), W_OK) != 0)
             throw PreferencesError(FileAccess::systemReason(errno));
 #endif
@@ -395,7 +395,8 @@ void MacPreferences::onSavePrefs(const Table& table, const QString&) {
     const QString check = folder.place(written, reason);
     if (check.isEmpty())
         throw PreferencesError(reason);
-    if (!readsAsExpected(expected, allPairs(QSettings(check, QSettings::IniFormat))))
+    const QSettings reread(check, QSettings::IniFormat);
+    if (!readsAsExpected(expected, allPairs(reread)) || reread.status() != QSettings::NoError)
         refuse(othersChangedReason());
 
     Seams::betweenReadingAndWritingPreferences(path);
