@@ -117,15 +117,18 @@ bool readsAsBefore(const QVariant& before, const QVariant& after) {
 
 // A @Variant value may claim a length that needs gigabytes. Without the sanitizer such an
 // allocation fails and QSettings goes on; the sanitizer's allocator would stop the run instead.
-// What one run holds at once is a few megabytes, but the sanitizer's allocator keeps what was
-// freed: up to 256 MB set aside to catch late uses, the pages of every transient allocation a
-// claimed length made (up to the largest allowed), and free lists that grow with each new mix of
-// sizes. Bounded here, so a long run stays far below its memory limit: freed memory set aside
-// for 16 MB only, no single allocation over 64 MB (no input is over 40 KB, so a longer claim is
-// one to refuse anyway), unused pages given back, short allocation stacks kept.
+//
+// What one run holds at once is a few megabytes; the sanitizer's own records are what grow. It
+// keeps the stack of every allocation and free in a store that never shrinks, and unwinds them by
+// frame pointers, which Qt's libraries do not keep: past the caller of malloc it reads whatever
+// lies on the stack, so nearly every stack is a new one, and the store grew by kilobytes a run
+// without end. Two frames (the allocating function and its caller) are all that can be trusted,
+// and they repeat. Besides: freed memory is set aside for 16 MB rather than 256 MB, no single
+// allocation may exceed 64 MB (no input is over 40 KB, so a longer claim is one to refuse
+// anyway), and unused pages go back to the system.
 extern "C" const char* __asan_default_options() {
     return "allocator_may_return_null=1:max_allocation_size_mb=64:quarantine_size_mb=16:"
-           "allocator_release_to_os_interval_ms=500:malloc_context_size=8";
+           "allocator_release_to_os_interval_ms=500:malloc_context_size=2";
 }
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
