@@ -30,7 +30,8 @@ public:
     // with errorString() set.
     qint64 read(char* data, qint64 maxSize);
     QString errorString() const { return m_error; }
-    // The system's error number behind errorString(), or 0 when the file is no regular one.
+    // The system's error number behind errorString(): EISDIR for a folder, 0 for a FIFO, device
+    // or socket.
     int errorNumber() const { return m_errno; }
 
 private:
