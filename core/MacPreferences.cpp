@@ -1,12 +1,16 @@
 #include "core/MacPreferences.h"
 
+#include "platform/CoreSeams.h"
 #include "platform/FileAccess.h"
 
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSettings>
-#include <QTemporaryFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
@@ -24,10 +28,14 @@ constexpr bool settingsInFile = false;
 constexpr bool settingsInFile = true;
 #endif
 
+// How long a save waits for another program that holds the store's lock. QSettings holds it for
+// as long as it takes to write a file; one held longer belongs to a program that is stuck.
+constexpr int lockWaitMs = 3000;
+
 QString noHomeReason() {
     return QStringLiteral(
-        "There is no home folder (HOME is not set), so the preferences are kept only until "
-        "Lectoria quits.");
+        "There is no home folder (neither HOME nor XDG_CONFIG_HOME is set), so the preferences "
+        "are kept only until Lectoria quits.");
 }
 
 QString damagedReason() {
@@ -42,8 +50,20 @@ QString tooLargeReason() {
         .arg(MacPreferences::maxFileBytes / 1000);
 }
 
-// Makes a folder and those above it, saying why when it can't: QSettings would try as well,
-// but tells nothing of the reason.
+QString growsTooLargeReason() {
+    return QStringLiteral("Saved, the file would be larger than %1 KB, which no store of "
+                          "Lectoria's is (it holds a few hundred bytes), so Lectoria leaves the "
+                          "file as it is and keeps the options only until it quits.")
+        .arg(MacPreferences::maxFileBytes / 1000);
+}
+
+QString othersChangedReason() {
+    return QStringLiteral("Saving would change other settings in the file, which Lectoria must "
+                          "keep as they are, so Lectoria leaves the file as it is and keeps the "
+                          "options only until it quits.");
+}
+
+// Makes a folder and those above it, saying why when it can't.
 bool makeFolder(const QString& folder, QString& reason) {
     std::error_code error;
     std::filesystem::create_directories(
@@ -54,51 +74,49 @@ bool makeFolder(const QString& folder, QString& reason) {
     return false;
 }
 
-// QSettings says only that it could not read or write the file. The system's reason is found
-// by taking its steps again: the file must open, the folder (of the file a link leads to) must
-// take a new file, the file must be writable, and the disk must hold what is written.
-QString whyNoAccess(const QString& path, qint64 bytes) {
-    if (!settingsInFile)
-        return QStringLiteral("The preferences cannot be read or written.");
-    const QFileInfo info(path);
-    if (info.exists()) {
-        FileAccess::Reader reader(path);
-        if (!reader.open())
-            return reader.errorString();
+// A folder that only this user can open, for the copies of the store that QSettings reads and
+// writes in place of the store; removed with all in it when it goes. A new one for each load
+// and save: nothing of the store lingers on disk, even when Lectoria is killed between two.
+class PrivateFolder {
+public:
+    PrivateFolder() : dir(QDir::tempPath() + QStringLiteral("/Lectoria-XXXXXX")) {
+        // The system makes it for its owner alone already; said again, in case it did not.
+        valid = dir.isValid() &&
+                QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                      QFileDevice::ExeOwner);
     }
-    QString file = info.canonicalFilePath();
-    if (file.isEmpty())
-        file = info.isSymLink() ? info.symLinkTarget() : info.absoluteFilePath();
-    const QString folder = QFileInfo(file).absolutePath();
-    QString reason;
-    if (!makeFolder(folder, reason))
-        return reason;
-#ifdef Q_OS_UNIX
-    if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
-        return FileAccess::systemReason(errno);
-    if (info.exists() && ::access(QFile::encodeName(file).constData(), W_OK) != 0)
-        return FileAccess::systemReason(errno);
-#endif
-    QTemporaryFile trial(folder + QStringLiteral("/.Lectoria-trial-XXXXXX"));
-    errno = 0;
-    if (!trial.open())
-        return FileAccess::failureReason(trial, errno);
-    const QByteArray block(qMin<qint64>(bytes, 1 << 20), ' ');
-    for (qint64 done = 0; done < bytes; done += block.size()) {
-        errno = 0;
-        if (trial.write(block) != block.size() || !trial.flush())
-            return FileAccess::failureReason(trial, errno);
-    }
-    return QStringLiteral("The file cannot be read or written.");
-}
 
-// About what QSettings writes for the store now: the file with the table added.
-qint64 bytesToWrite(const QString& path, const AppPreferences::Table& table) {
-    qint64 bytes = QFileInfo(path).size() + 4096;
-    for (auto it = table.constBegin(); it != table.constEnd(); ++it)
-        bytes += 2 * (it.key().size() + it.value().size()) + 2;
-    return bytes;
-}
+    // A new file in the folder holding bytes: a new name each time, since QSettings keeps what
+    // it read of a file and may take that for a later file of the same name, size and time.
+    // Empty, with reason set, when it can't be made.
+    QString place(const QByteArray& bytes, QString& reason) {
+        if (!valid) {
+            reason = failure(dir.errorString());
+            return QString();
+        }
+        const QString name = dir.filePath(QStringLiteral("copy-%1.conf").arg(++count));
+        QFile file(name);
+        errno = 0;
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
+            file.write(bytes) != bytes.size() || !file.flush()) {
+            reason = failure(FileAccess::failureReason(file, errno));
+            return QString();
+        }
+        return name;
+    }
+
+    // Why a copy could not be made or used.
+    static QString failure(const QString& why) {
+        return QStringLiteral("Lectoria cannot keep its private copy of the file in the "
+                              "temporary folder %1: %2")
+            .arg(QDir::toNativeSeparators(QDir::tempPath()), why);
+    }
+
+private:
+    QTemporaryDir dir;
+    bool valid = false;
+    int count = 0;
+};
 
 // QSettings lists a key as the file spells it, but tidies a name it is asked for (slashes at the
 // ends or doubled): a key listed in another form cannot be asked for, or names another key.
@@ -108,6 +126,77 @@ bool askable(QSettings& settings, const QString& name) {
     const bool tidy = settings.group() == name;
     settings.endGroup();
     return tidy && !name.isEmpty() && settings.contains(name);
+}
+
+// Every pair QSettings reads, with its value.
+QVariantMap allPairs(const QSettings& settings) {
+    QVariantMap pairs;
+    for (const QString& name : settings.allKeys())
+        pairs.insert(name, settings.value(name));
+    return pairs;
+}
+
+// A value as QSettings' writing leaves it, where that reads the same to a program: a number or a
+// Boolean becomes its text, a list of texts a list of values, an empty text may come back null,
+// and an empty list comes back as no value.
+QVariant tidied(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return value.toString().isEmpty() ? QString() : value.toString();
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Float:
+    case QMetaType::Double:
+        return value.toString();
+    case QMetaType::QStringList:
+    case QMetaType::QVariantList: {
+        if (value.toList().isEmpty())
+            return QVariant();
+        QVariantList items;
+        for (const QVariant& item : value.toList())
+            items.append(tidied(item));
+        return items;
+    }
+    default:
+        return value;
+    }
+}
+
+// Compared as bytes: not every type a stored @Variant may hold compares equal to itself.
+QByteArray serialized(const QVariant& value) {
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << tidied(value);
+    return bytes;
+}
+
+// Whether QSettings reads the pairs of written as expected, up to its own tidying.
+bool readsAsExpected(const QVariantMap& expected, const QVariantMap& written) {
+    if (expected.keys() != written.keys())
+        return false;
+    for (auto it = expected.constBegin(); it != expected.constEnd(); ++it)
+        if (serialized(it.value()) != serialized(written.value(it.key())))
+            return false;
+    return true;
+}
+
+// Why the store's lock could not be taken.
+QString lockReason(const QLockFile& lock, const QString& lockPath) {
+    switch (lock.error()) {
+    case QLockFile::LockFailedError:
+        return QStringLiteral("Another program is saving the file (it holds %1).")
+            .arg(QDir::toNativeSeparators(lockPath));
+    case QLockFile::PermissionError:
+        return FileAccess::systemReason(EACCES);
+    case QLockFile::NoError:
+    case QLockFile::UnknownError:
+        break;
+    }
+    return QStringLiteral("The lock file %1 cannot be made.")
+        .arg(QDir::toNativeSeparators(lockPath));
 }
 
 } // namespace
@@ -122,47 +211,24 @@ MacPreferences::~MacPreferences() = default;
 QString MacPreferences::userFilePath() {
     if (!settingsInFile)
         return QString();
-    // Without a home folder QSettings would make its folder at the file system's root.
-    if (qEnvironmentVariableIsEmpty("HOME"))
+    // Without either, QStandardPaths would name a folder at the file system's root.
+    if (!QDir::isAbsolutePath(qEnvironmentVariable("XDG_CONFIG_HOME")) &&
+        qEnvironmentVariableIsEmpty("HOME"))
         return QString();
-    // Only a settings object tells where QSettings keeps the user's settings, and it reads its
-    // file at once, which must not happen to ours before it is checked (a FIFO would block).
-    // One for a name nobody uses has no file to read, and lives in the same folder.
-    const QSettings probe(QSettings::NativeFormat, QSettings::UserScope,
-                          QStringLiteral("Lectoria-settings-folder"), QString());
-    return QFileInfo(probe.fileName()).path() + QStringLiteral("/Lectoria/Lectoria.conf");
+    // The folder where QSettings keeps the user's settings, told from the environment alone.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (!QDir::isAbsolutePath(folder))
+        return QString();
+    return folder + QStringLiteral("/Lectoria/Lectoria.conf");
 }
 
 QString MacPreferences::storeLocation() const {
     return location;
 }
 
-std::unique_ptr<QSettings> MacPreferences::openSettings() const {
-    if (settingsInFile)
-        return std::make_unique<QSettings>(path, QSettings::IniFormat);
-    auto settings =
-        std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                    QStringLiteral("Lectoria"), QStringLiteral("Lectoria"));
-    // The store is the user's own: system-wide settings would be copied into it on a save.
-    settings->setFallbacksEnabled(false);
-    return settings;
-}
-
-QString MacPreferences::refusal() const {
-    if (!settingsInFile)
-        return QString();
-    if (path.isEmpty())
-        return noHomeReason();
-    QString reason;
-    switch (FileAccess::presence(path, reason)) {
-    case FileAccess::Presence::Missing:
-        return QString();
-    case FileAccess::Presence::Other:
-        return reason;
-    case FileAccess::Presence::RegularFile:
-        break;
-    }
-    return QFileInfo(path).size() > maxFileBytes ? tooLargeReason() : QString();
+void MacPreferences::refuse(const QString& reason) {
+    keepInMemory();
+    throw PreferencesError(reason);
 }
 
 AppPreferences::Table MacPreferences::readGroup(QSettings& settings, bool& whole) const {
@@ -184,21 +250,44 @@ void MacPreferences::onOpen(const QString&, const QString& second, const QString
         path = userFilePath();
         location = QDir::toNativeSeparators(path);
     } else {
-        location = QDir::toNativeSeparators(openSettings()->fileName());
+        location = QDir::toNativeSeparators(QSettings(QSettings::NativeFormat, QSettings::UserScope,
+                                                      QStringLiteral("Lectoria"),
+                                                      QStringLiteral("Lectoria"))
+                                                .fileName());
     }
 }
 
 void MacPreferences::onLoadPrefs(Table& table, const QString&) {
     table.clear();
-    const QString refused = refusal();
-    if (!refused.isEmpty())
-        throw PreferencesError(refused);
-    const auto settings = openSettings();
+    if (!settingsInFile) {
+        loadFromSystem(table);
+        return;
+    }
+    if (path.isEmpty())
+        throw PreferencesError(noHomeReason());
+    QByteArray bytes;
+    QString reason;
+    switch (FileAccess::readSmall(path, maxFileBytes, bytes, reason)) {
+    case FileAccess::SmallRead::Read:
+        break;
+    case FileAccess::SmallRead::Missing:
+        return;
+    case FileAccess::SmallRead::TooLarge:
+        throw PreferencesError(tooLargeReason());
+    case FileAccess::SmallRead::NotRegular:
+    case FileAccess::SmallRead::Failed:
+        throw PreferencesError(reason);
+    }
+    PrivateFolder folder;
+    const QString copy = folder.place(bytes, reason);
+    if (copy.isEmpty())
+        throw PreferencesError(reason);
+    QSettings settings(copy, QSettings::IniFormat);
     // What could be read is used even from a damaged file; the owner keeps such a store in
     // memory, so the file is never written.
     bool whole = true;
-    table = readGroup(*settings, whole);
-    switch (settings->status()) {
+    table = readGroup(settings, whole);
+    switch (settings.status()) {
     case QSettings::NoError:
         if (!whole)
             throw PreferencesError(damagedReason());
@@ -209,50 +298,152 @@ void MacPreferences::onLoadPrefs(Table& table, const QString&) {
         break;
     }
     table.clear();
-    throw PreferencesError(whyNoAccess(path, 0));
+    throw PreferencesError(PrivateFolder::failure(FileAccess::systemReason(EIO)));
 }
 
 void MacPreferences::onSavePrefs(const Table& table, const QString&) {
-    // A file that is no longer one to write, or that has since been damaged by hand, is left
-    // alone for the rest of the run: said once, never written.
-    auto refuse = [this](const QString& reason) {
-        keepInMemory();
+    if (!settingsInFile) {
+        saveToSystem(table);
+        return;
+    }
+    if (path.isEmpty())
+        refuse(noHomeReason());
+    QString reason;
+    if (!makeFolder(QFileInfo(path).absolutePath(), reason))
         throw PreferencesError(reason);
-    };
-    QString refused = refusal();
-    if (!refused.isEmpty())
-        refuse(refused);
-    // A settings object keeps its first error for good, so every save takes a new one. It sees
-    // what others wrote since, and first writes what an earlier failed save of this run left
-    // pending: with no error, what it reads is what the file holds.
-    const auto settings = openSettings();
+
+    // Under the lock QSettings takes for the file, so that another Lectoria saving at the same
+    // time neither reads a file half changed nor writes over what this one adds. Its lock file
+    // is read when another holds it: one that is no regular file would stop the program there.
+    const QString lockPath = path + QStringLiteral(".lock");
+    if (FileAccess::presence(lockPath, reason) == FileAccess::Presence::Other)
+        throw PreferencesError(
+            QStringLiteral("The lock file %1: %2").arg(QDir::toNativeSeparators(lockPath), reason));
+    QLockFile lock(lockPath);
+    if (!lock.tryLock(lockWaitMs))
+        throw PreferencesError(lockReason(lock, lockPath));
+
+    QByteArray bytes;
+    switch (FileAccess::readSmall(path, maxFileBytes, bytes, reason)) {
+    case FileAccess::SmallRead::Read:
+#ifdef Q_OS_UNIX
+        // A file made read-only is the user's way to keep it as it is. SaveFile replaces the
+        // file by its name, which only the folder's permissions govern, so it is asked here.
+        if (::access(QFile::encodeName(path).constData(), W_OK) != 0)
+            throw PreferencesError(FileAccess::systemReason(errno));
+#endif
+        break;
+    case FileAccess::SmallRead::Missing:
+        break;
+    case FileAccess::SmallRead::TooLarge:
+        refuse(tooLargeReason());
+    case FileAccess::SmallRead::NotRegular:
+        // A file that is no longer one to write is left alone for the rest of the run.
+        refuse(reason);
+    case FileAccess::SmallRead::Failed:
+        throw PreferencesError(reason);
+    }
+
+    // QSettings changes a private copy. It reads what others wrote since start-up, and with no
+    // error, what it reads is what the file holds.
+    PrivateFolder folder;
+    const QString copy = folder.place(bytes, reason);
+    if (copy.isEmpty())
+        throw PreferencesError(reason);
+    QVariantMap expected;
+    {
+        QSettings settings(copy, QSettings::IniFormat);
+        bool whole = true;
+        const Table stored = readGroup(settings, whole);
+        // Damage added by hand since start-up: said once, never written.
+        if (settings.status() == QSettings::FormatError || !whole)
+            refuse(damagedReason());
+        if (settings.status() != QSettings::NoError)
+            throw PreferencesError(PrivateFolder::failure(FileAccess::systemReason(EIO)));
+        // Only what differs is set: a save that changes nothing leaves the file as it is, and a
+        // pair QSettings reads as a list or another type stays one while its text is unchanged.
+        expected = allPairs(settings);
+        bool changed = false;
+        for (auto it = table.constBegin(); it != table.constEnd(); ++it) {
+            const auto found = stored.constFind(it.key());
+            if (found == stored.constEnd() || *found != it.value()) {
+                settings.setValue(tag + u'/' + it.key(), it.value());
+                expected.insert(tag + u'/' + it.key(), it.value());
+                changed = true;
+            }
+        }
+        if (!changed)
+            return;
+        settings.sync();
+        if (settings.status() != QSettings::NoError)
+            throw PreferencesError(PrivateFolder::failure(FileAccess::systemReason(EIO)));
+    }
+
+    // What QSettings wrote goes to the store only within the bound, and only when QSettings
+    // reads it back as it was meant: the other pairs as before, the options as set.
+    QByteArray written;
+    switch (FileAccess::readSmall(copy, maxFileBytes, written, reason)) {
+    case FileAccess::SmallRead::Read:
+        break;
+    case FileAccess::SmallRead::TooLarge:
+        refuse(growsTooLargeReason());
+    case FileAccess::SmallRead::Missing:
+    case FileAccess::SmallRead::NotRegular:
+    case FileAccess::SmallRead::Failed:
+        throw PreferencesError(PrivateFolder::failure(reason));
+    }
+    const QString check = folder.place(written, reason);
+    if (check.isEmpty())
+        throw PreferencesError(reason);
+    const QSettings reread(check, QSettings::IniFormat);
+    if (!readsAsExpected(expected, allPairs(reread)) || reread.status() != QSettings::NoError)
+        refuse(othersChangedReason());
+
+    Seams::betweenReadingAndWritingPreferences(path);
+    // Anything but a file put in its place meanwhile is left as it is; SaveFile itself only
+    // replaces the name, and never opens what is there.
+    if (FileAccess::presence(path, reason) == FileAccess::Presence::Other)
+        refuse(reason);
+    FileAccess::SaveFile out(path);
+    if (!out.open() || !out.write(written) || !out.commit())
+        throw PreferencesError(out.reason());
+}
+
+void MacPreferences::loadFromSystem(Table& table) {
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Lectoria"),
+                       QStringLiteral("Lectoria"));
+    // The store is the user's own: system-wide settings would be copied into it on a save.
+    settings.setFallbacksEnabled(false);
     bool whole = true;
-    const Table stored = readGroup(*settings, whole);
-    if (settings->status() == QSettings::FormatError || !whole)
+    table = readGroup(settings, whole);
+    switch (settings.status()) {
+    case QSettings::NoError:
+        if (!whole)
+            throw PreferencesError(damagedReason());
+        return;
+    case QSettings::FormatError:
+        throw PreferencesError(damagedReason());
+    case QSettings::AccessError:
+        break;
+    }
+    table.clear();
+    throw PreferencesError(QStringLiteral("The preferences cannot be read or written."));
+}
+
+void MacPreferences::saveToSystem(const Table& table) {
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Lectoria"),
+                       QStringLiteral("Lectoria"));
+    settings.setFallbacksEnabled(false);
+    bool whole = true;
+    const Table stored = readGroup(settings, whole);
+    if (settings.status() == QSettings::FormatError || !whole)
         refuse(damagedReason());
-    if (settings->status() != QSettings::NoError)
-        throw PreferencesError(whyNoAccess(path, bytesToWrite(path, table)));
-    // Only what differs is set: a save that changes nothing leaves the file as it is, and a
-    // pair QSettings reads as a list or another type stays one while its text is unchanged.
-    QList<QPair<QString, QString>> changes;
     for (auto it = table.constBegin(); it != table.constEnd(); ++it) {
         const auto found = stored.constFind(it.key());
         if (found == stored.constEnd() || *found != it.value())
-            changes.append({it.key(), it.value()});
+            settings.setValue(tag + u'/' + it.key(), it.value());
     }
-    if (changes.isEmpty())
-        return;
-    QString reason;
-    if (settingsInFile && !makeFolder(QFileInfo(path).absolutePath(), reason))
-        throw PreferencesError(reason);
-    // Again just before QSettings writes, since reading took a while. Nothing is set before
-    // this, so a refusal leaves no change that the settings object would write when it goes.
-    refused = refusal();
-    if (!refused.isEmpty())
-        refuse(refused);
-    for (const auto& [name, value] : changes)
-        settings->setValue(tag + u'/' + name, value);
-    settings->sync();
-    if (settings->status() != QSettings::NoError)
-        throw PreferencesError(whyNoAccess(path, bytesToWrite(path, table)));
+    settings.sync();
+    if (settings.status() != QSettings::NoError)
+        throw PreferencesError(QStringLiteral("The preferences cannot be read or written."));
 }

@@ -2,19 +2,23 @@
 
 #include "core/AppPreferences.h"
 
+#include <QVariantMap>
 #include <memory>
 
 class QSettings;
 
 // QSettings owns the store's format: it alone reads and writes it (on Linux, its INI file).
-// Guards come first because QSettings would wait on a FIFO, read any size and rewrite misreads.
 //
 // The whole table is one group, named by the tag, of the user's settings: the user defaults on
-// macOS, the registry on Windows, elsewhere the user's settings file. That file is used only
-// while it is a regular file (through links) or not there yet, of at most maxFileBytes, and
-// read by QSettings without a format error and with every key it lists one it can be asked for;
-// otherwise the store is kept in memory for the run. A save that fails is tried again at the
-// next one.
+// macOS, the registry on Windows, elsewhere the user's settings file. QSettings never opens that
+// file itself, since it would wait on a FIFO, read any size and rewrite what it misread. Its
+// bytes are read once through FileAccess (without waiting, a regular file, at most maxFileBytes)
+// into a private copy that QSettings reads; a save, under the lock QSettings itself uses, has
+// QSettings change a fresh copy, and writes the result back through SaveFile, but only when it
+// stays within maxFileBytes and QSettings reads every other pair in it as before. A file that
+// is not one to read or write, that QSettings reads with a format error or with a key it cannot
+// be asked for, or that a save would carry past the bound or change elsewhere, is left as it is
+// and the store kept in memory for the run. Any other failed save is tried again at the next.
 class MacPreferences : public AppPreferences {
 public:
     explicit MacPreferences(const QString& entryName);
@@ -26,9 +30,9 @@ public:
     // QSettings would take longer to read it than start-up may wait.
     static constexpr qint64 maxFileBytes = 32 * 1000;
 
-    // The user's settings file, where QSettings keeps the application's settings (moved with
-    // QSettings::setPath when that was called); empty when there is no home folder to keep
-    // it in, and on systems that keep settings elsewhere.
+    // The user's settings file, in the folder where QSettings keeps the user's settings
+    // (XDG_CONFIG_HOME, or .config in the home folder), told without reading anything; empty
+    // when there is neither, and on systems that keep settings elsewhere.
     static QString userFilePath();
 
 protected:
@@ -37,13 +41,14 @@ protected:
     void onSavePrefs(const Table& table, const QString& key) override;
 
 private:
-    // Why the settings file may not be touched now; empty when it may.
-    QString refusal() const;
-    // Settings on the store; on a file only once refusal() said nothing against it.
-    std::unique_ptr<QSettings> openSettings() const;
     // The group's pairs as texts, by reading every key, so that damage anywhere in the file shows
     // in the settings' status. whole tells whether every key listed could be read.
     Table readGroup(QSettings& settings, bool& whole) const;
+    // Where the system keeps the settings (macOS, Windows): QSettings works on the store itself.
+    void loadFromSystem(Table& table);
+    void saveToSystem(const Table& table);
+    // Throws, and keeps the store in memory for the rest of the run.
+    [[noreturn]] void refuse(const QString& reason);
 
     QString path; // the settings file; empty where the system keeps the settings
     QString location;

@@ -36,21 +36,26 @@ Reader::~Reader() {
     delete m_file;
 }
 
+void Reader::fail(int errorNumber) {
+    m_errno = errorNumber;
+    m_error = errorNumber != 0 ? systemReason(errorNumber) : notRegularReason();
+}
+
 #ifdef Q_OS_UNIX
 
 bool Reader::open() {
     if (m_path.isEmpty()) {
-        m_error = systemReason(ENOENT);
+        fail(ENOENT);
         return false;
     }
     const QByteArray native = QFile::encodeName(m_path);
     struct stat info {};
     if (::stat(native.constData(), &info) != 0) {
-        m_error = systemReason(errno);
+        fail(errno);
         return false;
     }
     if (!S_ISREG(info.st_mode)) {
-        m_error = S_ISDIR(info.st_mode) ? systemReason(EISDIR) : notRegularReason();
+        fail(S_ISDIR(info.st_mode) ? EISDIR : 0);
         return false;
     }
     // O_NONBLOCK: the path may have been replaced by a FIFO since the check; opening it then
@@ -60,11 +65,16 @@ bool Reader::open() {
         fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        m_error = systemReason(errno);
+        fail(errno);
         return false;
     }
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        m_error = S_ISDIR(info.st_mode) ? systemReason(EISDIR) : notRegularReason();
+    if (::fstat(fd, &info) != 0) {
+        fail(errno);
+        ::close(fd);
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        fail(S_ISDIR(info.st_mode) ? EISDIR : 0);
         ::close(fd);
         return false;
     }
@@ -75,7 +85,7 @@ bool Reader::open() {
 
 qint64 Reader::read(char* data, qint64 maxSize) {
     if (m_fd < 0) {
-        m_error = systemReason(EBADF);
+        fail(EBADF);
         return -1;
     }
     ssize_t count = 0;
@@ -83,7 +93,7 @@ qint64 Reader::read(char* data, qint64 maxSize) {
         count = ::read(m_fd, data, size_t(maxSize));
     } while (count < 0 && errno == EINTR);
     if (count < 0) {
-        m_error = systemReason(errno);
+        fail(errno);
         return -1;
     }
     return qint64(count);
@@ -95,15 +105,16 @@ qint64 Reader::read(char* data, qint64 maxSize) {
 bool Reader::open() {
     const QFileInfo info(m_path);
     if (m_path.isEmpty() || !info.exists()) {
-        m_error = systemReason(ENOENT);
+        fail(ENOENT);
         return false;
     }
     if (!info.isFile()) {
-        m_error = notRegularReason();
+        fail(info.isDir() ? EISDIR : 0);
         return false;
     }
     auto file = std::make_unique<QFile>(m_path);
     if (!file->open(QIODevice::ReadOnly)) {
+        m_errno = EIO; // Qt's text says why; the number only tells a failure from the rest
         m_error = file->errorString();
         return false;
     }
@@ -114,8 +125,10 @@ bool Reader::open() {
 
 qint64 Reader::read(char* data, qint64 maxSize) {
     const qint64 count = m_file ? m_file->read(data, maxSize) : -1;
-    if (count < 0)
+    if (count < 0) {
+        m_errno = EIO;
         m_error = m_file ? m_file->errorString() : systemReason(EBADF);
+    }
     return count;
 }
 
@@ -199,6 +212,34 @@ bool readAll(const QString& path, QByteArray& bytes, QString& reason) {
         break;
     }
     return false;
+}
+
+SmallRead readSmall(const QString& path, qint64 maxBytes, QByteArray& bytes, QString& reason) {
+    Reader file(path);
+    if (!file.open()) {
+        reason = file.errorString();
+        switch (file.errorNumber()) {
+        case ENOENT:
+        case ENOTDIR:
+            return SmallRead::Missing;
+        case 0:
+        case EISDIR:
+            return SmallRead::NotRegular;
+        default:
+            return SmallRead::Failed;
+        }
+    }
+    if (file.size() > maxBytes)
+        return SmallRead::TooLarge;
+    switch (readUpTo(file, maxBytes, bytes, reason)) {
+    case ReadOutcome::Read:
+        return SmallRead::Read;
+    case ReadOutcome::PastLimit:
+        return SmallRead::TooLarge;
+    case ReadOutcome::Failed:
+        break;
+    }
+    return SmallRead::Failed;
 }
 
 qint64 readBound(qint64 reportedSize) {

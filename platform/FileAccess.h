@@ -30,10 +30,16 @@ public:
     // with errorString() set.
     qint64 read(char* data, qint64 maxSize);
     QString errorString() const { return m_error; }
+    // The system's error number behind errorString(): EISDIR for a folder, 0 for a FIFO, device
+    // or socket.
+    int errorNumber() const { return m_errno; }
 
 private:
+    void fail(int errorNumber);
+
     QString m_path;
     QString m_error;
+    int m_errno = 0;
     qint64 m_size = 0;
     int m_fd = -1;           // Unix
     QFile* m_file = nullptr; // elsewhere
@@ -42,6 +48,19 @@ private:
 // The whole content of a regular file, read up to its end. False, with the reason set, when the
 // file can't be opened or read, or keeps streaming past readBound of the size it reported.
 bool readAll(const QString& path, QByteArray& bytes, QString& reason);
+
+// What reading a small file came to.
+enum class SmallRead {
+    Read,
+    Missing,    // no such file, or a folder on the way is missing or is a file
+    NotRegular, // a folder, FIFO, device or socket, told on the opened file where it was opened
+    TooLarge,   // the file reported, or gave, more than the bound
+    Failed,     // the system refused to open or read it
+};
+// Reads the whole of a file of at most maxBytes through Reader: opened without waiting and
+// checked as a regular file on the open file, so a FIFO put in its place after any check is
+// still refused. The reason is set for every outcome but Read and TooLarge.
+SmallRead readSmall(const QString& path, qint64 maxBytes, QByteArray& bytes, QString& reason);
 
 // Whether a path may be read now and replaced later: a regular file (through symbolic links), or
 // nothing yet. Told by the file's status alone, so a FIFO or a device is never opened to find out.

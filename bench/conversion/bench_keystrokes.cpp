@@ -54,6 +54,7 @@ struct Session {
     LectoriaWindow* window = nullptr;
 
     explicit Session(qsizetype inputBytes) {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
         LectoriaFileTypes::_Initialize();
         app = new App();

@@ -140,8 +140,11 @@ bool writeStore(const QString& home, const QByteArray& bytes) {
 }
 
 void startUpWith(benchmark::State& state, Shape shape, Shape baseline) {
-    const qint64 size =
-        shape == OverTheBound ? 20 * MacPreferences::maxFileBytes : MacPreferences::maxFileBytes;
+    // A store that lacks an option leaves room for it: a save never carries a store past the
+    // bound.
+    const qint64 size = shape == OverTheBound    ? 20 * MacPreferences::maxFileBytes
+                        : shape == LacksAnOption ? MacPreferences::maxFileBytes - 64
+                                                 : MacPreferences::maxFileBytes;
     const QByteArray bytes = store(shape, size);
     const QByteArray normalBytes = store(baseline, size);
     QTemporaryDir normalHome;

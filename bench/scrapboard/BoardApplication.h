@@ -7,6 +7,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -88,6 +89,7 @@ inline void reportSamples(benchmark::State& state, const char* name, std::vector
 class BoardApplication {
 public:
     BoardApplication(int& argc, char** argv) : m_platform(choosePlatform()), m_qapp(argc, argv) {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_settings.path()));
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
         Startup::_InitFileTypes();
         m_app = Startup::_NewAppInstance();

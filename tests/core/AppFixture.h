@@ -7,6 +7,7 @@
 #include "platform/Seams.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -35,6 +36,9 @@ struct AppFixture {
     // withOpening false leaves out the application's opening, and with it the preference store.
     void start(bool withOpening = true) {
         dir = std::make_unique<QTemporaryDir>();
+        // The store's folder comes from XDG_CONFIG_HOME; QSettings' own path is set to match, for
+        // tests that read the store through QSettings.
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir->path()));
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir->path());
         alerts.clear();
         answers.clear();

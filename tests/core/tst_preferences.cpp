@@ -9,6 +9,7 @@
 #include "core/KwString.h"
 #include "core/LectoriaMenuBar.h"
 #include "core/MacPreferences.h"
+#include "platform/CoreSeams.h"
 #include "platform/FileAccess.h"
 #include "platform/MenuItems.h"
 #include "platform/Seams.h"
@@ -17,6 +18,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -90,6 +92,9 @@ private Q_SLOTS:
     void failedSaveNamesTheReason();
     void noHomeFolder_data();
     void noHomeFolder();
+    void noFifoBlocks_data();
+    void noFifoBlocks();
+    void saveHoldsTheStoreLock();
     void fileRoundTripsThroughSettings();
     void changesByOthersSinceStartUp();
 
@@ -103,6 +108,7 @@ private:
 
 void TestPreferences::init() {
     dir = std::make_unique<QTemporaryDir>();
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir->path()));
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir->path());
     alerts.clear();
     Seams::setAlertAnswerer([this](const Seams::Alert& a) {
@@ -502,6 +508,11 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
     return QDir().mkpath(QFileInfo(path).path()) && file.open(QIODevice::WriteOnly) &&
            file.write(bytes) == bytes.size();
 }
+
+QByteArray readBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 } // namespace
 
 // Every shape the store's path may have, through start-up and Preferences > Close: what the user
@@ -510,38 +521,56 @@ void TestPreferences::storeShapes_data() {
     QTest::addColumn<QString>("shape");
     QTest::addColumn<QString>("reason");   // part of the open failure's reason; empty: none
     QTest::addColumn<bool>("readsStored"); // the stored "autoPaste=false" reaches the windows
+    // Part of the reason of a save refused at start-up, or at the last of the toggles; empty:
+    // none. A refused save leaves the file as it was, and the options in memory.
+    QTest::addColumn<QString>("saveReason");
+    QTest::addColumn<int>("toggles"); // options turned off one by one, a Close each
     QTest::newRow("regular file") << "regular"
-                                  << "" << true;
+                                  << "" << true << QString() << 0;
     QTest::newRow("link to a regular file") << "link to regular"
-                                            << "" << true;
+                                            << "" << true << QString() << 0;
     QTest::newRow("missing") << "missing"
-                             << "" << false;
+                             << "" << false << QString() << 0;
     QTest::newRow("folder") << "folder"
-                            << "Is a directory" << false;
+                            << "Is a directory" << false << QString() << 0;
     QTest::newRow("FIFO") << "fifo"
-                          << "Not a regular file" << false;
+                          << "Not a regular file" << false << QString() << 0;
     QTest::newRow("device node") << "device"
-                                 << "Not a regular file" << false;
+                                 << "Not a regular file" << false << QString() << 0;
     QTest::newRow("link to a device node") << "link to device"
-                                           << "Not a regular file" << false;
+                                           << "Not a regular file" << false << QString() << 0;
     QTest::newRow("link to a FIFO") << "link to fifo"
-                                    << "Not a regular file" << false;
+                                    << "Not a regular file" << false << QString() << 0;
     QTest::newRow("unreadable") << "unreadable"
-                                << "Permission denied" << false;
+                                << "Permission denied" << false << QString() << 0;
     QTest::newRow("as large as allowed") << "at the bound"
-                                         << "" << true;
+                                         << "" << true << QString() << 0;
     QTest::newRow("over the bound")
         << "huge" << QStringLiteral("larger than %1 KB").arg(MacPreferences::maxFileBytes / 1000)
-        << false;
+        << false << QString() << 0;
     // What QSettings reads of a damaged store is used; the file is left as it is.
     QTest::newRow("damaged") << "damaged"
-                             << "cannot be read as settings" << true;
+                             << "cannot be read as settings" << true << QString() << 0;
     QTest::newRow("# comments") << "comments"
-                                << "cannot be read as settings" << true;
+                                << "cannot be read as settings" << true << QString() << 0;
     // QSettings lists "multipleSpaces/", but asked for it, reads "multipleSpaces"; written back,
     // the two would be mixed up.
-    QTest::newRow("key ending in a slash") << "slash"
-                                           << "cannot be read as settings" << true;
+    QTest::newRow("key ending in a slash")
+        << "slash"
+        << "cannot be read as settings" << true << QString() << 0;
+    // QSettings reads the CJK keys cleanly but writes them as %U escapes: the start-up save of
+    // the missing option would take the file from 20.5 KB past the bound.
+    const QString growsPast =
+        QStringLiteral("would be larger than %1 KB").arg(MacPreferences::maxFileBytes / 1000);
+    QTest::newRow("foreign group of CJK keys, an option missing") << "cjk"
+                                                                  << "" << true << growsPast << 0;
+    // As QSettings writes it, 2 bytes short of the bound: each option turned off adds one.
+    QTest::newRow("31,998 bytes, three options turned off") << "near the bound"
+                                                            << "" << true << growsPast << 3;
+    // A group name that is not UTF-8 and a @Variant value that is not one: written back by
+    // QSettings, they would read differently.
+    QTest::newRow("other pairs a save would change") << "changed by a save"
+                                                     << "" << true << "change other settings" << 0;
 }
 
 void TestPreferences::storeShapes() {
@@ -551,6 +580,8 @@ void TestPreferences::storeShapes() {
     QFETCH(QString, shape);
     QFETCH(QString, reason);
     QFETCH(bool, readsStored);
+    QFETCH(QString, saveReason);
+    QFETCH(int, toggles);
     AppFixture f;
     f.start(false);
     auto stop = qScopeGuard([&f] { f.stop(); });
@@ -602,6 +633,23 @@ void TestPreferences::storeShapes() {
     } else if (shape == QLatin1String("slash")) {
         QVERIFY(writeFile(path, "[Lectoria2]\nautoPaste=false\nmultipleSpaces=true\n"
                                 "multipleSpaces/=false\n"));
+    } else if (shape == QLatin1String("cjk")) {
+        writeOptions(path, QStringLiteral("joinLines"));
+        QByteArray cjk = "[Other]\n";
+        for (int n = 1; cjk.size() < 20'000; ++n)
+            cjk += QStringLiteral("中文设置%1=值\n").arg(n).toUtf8();
+        QVERIFY(writeFile(path, readBytes(path) + cjk));
+    } else if (shape == QLatin1String("near the bound")) {
+        writeOptions(path, QString());
+        const qint64 room = MacPreferences::maxFileBytes - 2 - QFileInfo(path).size();
+        QVERIFY(
+            writeFile(path, readBytes(path).replace(
+                                "Other]\n", "Other]\nnote=" + QByteArray(room - 6, 'x') + "\n")));
+        QCOMPARE(QFileInfo(path).size(), MacPreferences::maxFileBytes - 2);
+    } else if (shape == QLatin1String("changed by a save")) {
+        writeOptions(path, QStringLiteral("joinLines"));
+        QVERIFY(writeFile(path, readBytes(path) + "[Ge\xff\xff\xff]\nt=?B\nnumber=@Variant(\\0"
+                                                  "\\0\\0\\false\x33\\0\\0\x1c\x30*)\n"));
     }
     if (shape == QLatin1String("unreadable")) {
         if (::geteuid() == 0)
@@ -613,7 +661,14 @@ void TestPreferences::storeShapes() {
     const Snapshot before = snapshot(path);
 
     f.app->Event_Open();
-    if (reason.isEmpty()) {
+    if (!saveReason.isEmpty() && toggles == 0) {
+        QCOMPARE(f.alertMessages(), QStringList{"Unable to save the Lectoria preferences."});
+        const QString explanation = f.alerts[0].explanation;
+        QVERIFY2(explanation.startsWith(QDir::toNativeSeparators(path) + QStringLiteral("\n")),
+                 qPrintable(explanation));
+        QVERIFY2(explanation.contains(saveReason), qPrintable(explanation));
+        QCOMPARE(snapshot(path), before);
+    } else if (reason.isEmpty()) {
         QCOMPARE(f.alertMessages(), QStringList());
     } else {
         QCOMPARE(f.alertMessages(), QStringList{"Unable to open the Lectoria preferences."});
@@ -642,8 +697,44 @@ void TestPreferences::storeShapes() {
     // Close stores the same thirteen options, which changes nothing in a store that was read,
     // and leaves any other alone.
     QCOMPARE(snapshot(path), started);
-    QCOMPARE(optionsOffInNewWindow(f),
-             readsStored ? QStringList{QStringLiteral("autoPaste")} : QStringList());
+    // Each toggle is saved until the one that would carry the file past the bound: that one is
+    // refused and the file left as it was; pressed again, Close keeps it in memory.
+    QStringList toggled;
+    for (const QString& key : OptionTable::keys())
+        if (toggled.size() < toggles && key != QLatin1String("autoPaste"))
+            toggled << key;
+    for (const QString& key : toggled) {
+        const Snapshot saved = snapshot(path);
+        const bool last = key == toggled.last();
+        QCOMPARE(closePreferences(f, key), !last);
+        if (!last) {
+            QCOMPARE(f.alertMessages(), QStringList());
+            continue;
+        }
+        QCOMPARE(f.alertMessages(), QStringList{"Unable to save the Lectoria preferences."});
+        QVERIFY2(f.alerts[0].explanation.contains(saveReason), qPrintable(f.alerts[0].explanation));
+        QCOMPARE(snapshot(path), saved);
+        f.alerts.clear();
+        QVERIFY(closePreferences(f, key));
+        QCOMPARE(f.alertMessages(), QStringList());
+        QCOMPARE(snapshot(path), saved);
+    }
+    QStringList off;
+    for (const QString& key : OptionTable::keys())
+        if ((readsStored && key == QLatin1String("autoPaste")) || toggled.contains(key))
+            off << key;
+    QCOMPARE(optionsOffInNewWindow(f), off);
+    if (toggles > 0) {
+        // The next start reads the file as the last save that was not refused left it.
+        MacPreferences next(QStringLiteral("Lectoria2"));
+        QVERIFY2(!next.openFailed(), qPrintable(next.openFailure()));
+        for (const QString& key : OptionTable::keys())
+            QCOMPARE(next.getPreference(key),
+                     key == QLatin1String("autoPaste") ||
+                             (toggled.contains(key) && key != toggled.last())
+                         ? QStringLiteral("false")
+                         : QStringLiteral("true"));
+    }
     if (fifo) {
         fifo->finish();
         QVERIFY2(!fifo->rescued(), "the store's FIFO was opened and waited on");
@@ -768,53 +859,148 @@ void TestPreferences::failedSaveNamesTheReason() {
 #endif
 }
 
-// Without a home folder nothing is written anywhere: the options live for the run.
+// The store's folder is XDG_CONFIG_HOME, or .config in the home folder. With neither nothing is
+// written anywhere: the options live for the run.
 void TestPreferences::noHomeFolder_data() {
-    QTest::addColumn<bool>("unset");
-    QTest::newRow("HOME unset") << true;
-    QTest::newRow("HOME empty") << false;
+    QTest::addColumn<bool>("homeUnset");  // else empty
+    QTest::addColumn<bool>("configHome"); // XDG_CONFIG_HOME names the test's folder; else unset
+    QTest::newRow("HOME unset") << true << false;
+    QTest::newRow("HOME empty") << false << false;
+    QTest::newRow("HOME unset, XDG_CONFIG_HOME set") << true << true;
 }
 
 void TestPreferences::noHomeFolder() {
-    QFETCH(bool, unset);
+    QFETCH(bool, homeUnset);
+    QFETCH(bool, configHome);
     AppFixture f;
     f.start(false);
     auto stop = qScopeGuard([&f] { f.stop(); });
     {
+        // The fixture points XDG_CONFIG_HOME at its folder.
         const QByteArray home = qgetenv("HOME");
         const bool hadHome = qEnvironmentVariableIsSet("HOME");
+        const QByteArray config = qgetenv("XDG_CONFIG_HOME");
         auto restore = qScopeGuard([&] {
             if (hadHome)
                 qputenv("HOME", home);
             else
                 qunsetenv("HOME");
+            qputenv("XDG_CONFIG_HOME", config);
         });
-        if (unset)
+        if (homeUnset)
             qunsetenv("HOME");
         else
             qputenv("HOME", QByteArray());
+        if (!configHome)
+            qunsetenv("XDG_CONFIG_HOME");
         f.app->Event_Open();
+        if (configHome) {
+            QCOMPARE(f.alertMessages(), QStringList());
+            QVERIFY(closePreferences(f, QStringLiteral("autoConvert")));
+        }
+    }
+    if (configHome) {
+        QCOMPARE(f.alertMessages(), QStringList());
+        const QVariantMap saved = readBySettings(storePath(f));
+        QCOMPARE(saved.value(QStringLiteral("Lectoria2/autoConvert")).toString(), "false");
+        QCOMPARE(saved.value(QStringLiteral("Lectoria2/autoPaste")).toString(), "true");
+        return;
     }
     QCOMPARE(f.alertMessages(), QStringList{"Unable to open the Lectoria preferences."});
     QVERIFY2(f.alerts[0].explanation.contains(QStringLiteral("no home folder")),
              qPrintable(f.alerts[0].explanation));
     f.alerts.clear();
-    bool closed = false;
-    QTimer::singleShot(0, [&closed] {
-        auto* dialog = qobject_cast<PreferencesWindow*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        dialog->AutoConvertCheckbox()->setChecked(false);
-        QTest::mouseClick(dialog->CloseItButton(), Qt::LeftButton);
-        closed = !dialog->isVisible();
-        if (!closed)
-            dialog->close();
-    });
-    QVERIFY(f.choose(MenuItems::FilePreferences));
-    QVERIFY(closed);
+    QVERIFY(closePreferences(f, QStringLiteral("autoConvert")));
     QCOMPARE(f.alertMessages(), QStringList()); // said once
     QCOMPARE(optionsOffInNewWindow(f), QStringList{QStringLiteral("autoConvert")});
     QVERIFY(QDir(f.dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+}
+
+// No path that Lectoria reads may stop it when it is a FIFO: not where it once looked for the
+// settings folder, not the store's lock (read when another program holds it), not the store
+// when a FIFO takes its place while a save is between reading it and writing it back (held
+// there by the seam). Start-up saves, since the store lacks an option.
+void TestPreferences::noFifoBlocks_data() {
+    QTest::addColumn<QString>("place");   // in the settings folder
+    QTest::addColumn<bool>("duringSave"); // made by the seam; else before start-up
+    QTest::addColumn<QString>("reason");  // part of the reason of the save's failure; empty: saved
+    QTest::newRow("where the settings folder was probed")
+        << "Lectoria-settings-folder.conf" << false << "";
+    QTest::newRow("the store's lock")
+        << "Lectoria/Lectoria.conf.lock" << false << "Not a regular file";
+    QTest::newRow("the store, between reading and writing")
+        << "Lectoria/Lectoria.conf" << true << "Not a regular file";
+}
+
+void TestPreferences::noFifoBlocks() {
+#ifndef Q_OS_UNIX
+    QSKIP("FIFOs are Unix files");
+#else
+    QFETCH(QString, place);
+    QFETCH(bool, duringSave);
+    QFETCH(QString, reason);
+    AppFixture f;
+    f.start(false);
+    auto stop = qScopeGuard([&f] {
+        Seams::setPreferencesSaveHook({});
+        f.stop();
+    });
+    const QString path = storePath(f);
+    writeOptions(path, QStringLiteral("joinLines"));
+    const QString fifoPath = f.dir->filePath(place);
+    std::unique_ptr<FifoWithRescue> fifo;
+    auto makeFifo = [&] {
+        QFile::remove(fifoPath);
+        fifo = std::make_unique<FifoWithRescue>(fifoPath);
+    };
+    if (duringSave)
+        Seams::setPreferencesSaveHook([&](const QString& store) {
+            if (!fifo && store == path)
+                makeFifo();
+        });
+    else
+        makeFifo();
+    f.app->Event_Open();
+    QVERIFY(fifo && fifo->made());
+    fifo->finish();
+    QVERIFY2(!fifo->rescued(), "a FIFO was opened and waited on");
+    QVERIFY(QFileInfo(fifoPath).exists() && !QFileInfo(fifoPath).isFile());
+    if (reason.isEmpty()) {
+        QCOMPARE(f.alertMessages(), QStringList());
+        QCOMPARE(readBySettings(path).value(QStringLiteral("Lectoria2/joinLines")).toString(),
+                 QStringLiteral("true"));
+    } else {
+        QCOMPARE(f.alertMessages(), QStringList{"Unable to save the Lectoria preferences."});
+        QVERIFY2(f.alerts[0].explanation.contains(reason), qPrintable(f.alerts[0].explanation));
+    }
+    // The options hold for the run all the same.
+    QCOMPARE(optionsOffInNewWindow(f), QStringList{QStringLiteral("autoPaste")});
+#endif
+}
+
+// From reading the store to writing it back, a save holds the lock QSettings takes for the file,
+// so another Lectoria (or any QSettings user) saving meanwhile waits instead of having its pairs
+// written over; the lock goes with the save.
+void TestPreferences::saveHoldsTheStoreLock() {
+    AppFixture f;
+    f.start(false);
+    auto stop = qScopeGuard([&f] {
+        Seams::setPreferencesSaveHook({});
+        f.stop();
+    });
+    const QString path = storePath(f);
+    writeOptions(path, QStringLiteral("joinLines"));
+    QList<QLockFile::LockError> others;
+    Seams::setPreferencesSaveHook([&](const QString& store) {
+        QLockFile other(store + QStringLiteral(".lock"));
+        other.tryLock(0);
+        others << other.error();
+    });
+    f.app->Event_Open();
+    QCOMPARE(f.alertMessages(), QStringList());
+    QCOMPARE(others, QList<QLockFile::LockError>{QLockFile::LockFailedError});
+    QLockFile after(path + QStringLiteral(".lock"));
+    QVERIFY(after.tryLock(0));
 }
 
 // The file stays one QSettings reads and writes: texts QSettings wrote read back the same, a

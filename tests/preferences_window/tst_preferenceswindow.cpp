@@ -66,6 +66,7 @@ void TestPreferencesWindow::cleanup() {
 
 void TestPreferencesWindow::restartOnStore(const QByteArray* contents, bool blocked) {
     m_store = std::make_unique<QTemporaryDir>();
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_store->path()));
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_store->path());
     if (contents) {
         QVERIFY(QDir(m_store->path()).mkpath(QStringLiteral("Lectoria")));
