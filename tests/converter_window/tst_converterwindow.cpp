@@ -1059,8 +1059,9 @@ void TestConverterWindow::outputAreaIgnoresMousePresses() {
     QVERIFY(!output->textCursor().hasSelection());
     QCOMPARE(output->textCursor().position(), position);
     QCOMPARE(output->text(), QStringLiteral("In the beginning God created the heaven."));
-    // The keyboard still reaches it.
+    // The keyboard still reaches it, past the divider.
     QTest::keyClick(w->InputField(), Qt::Key_Tab);
+    QTest::keyClick(w->FieldSplitter(), Qt::Key_Tab);
     QTRY_VERIFY(output->hasFocus());
 }
 

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 
 // The preferences dialog: its eighteen controls, the thirteen options it shows and stores by
@@ -27,7 +28,7 @@ private Q_SLOTS:
     void controls_data();
     void controls();
     void window();
-    void tabOrderIsCreationOrder();
+    void tabOrderFollowsTabIndexes();
     void opensWithStoredValues_data();
     void opensWithStoredValues();
     void storesEachBoxUnderItsKey_data();
@@ -212,10 +213,12 @@ void TestPreferencesWindow::window() {
     QCOMPARE(content->geometry(), w.rect());
 }
 
-void TestPreferencesWindow::tabOrderIsCreationOrder() {
+// Tab goes by tab index, not by creation order: down the two columns of removal options, then
+// the other options and the button.
+void TestPreferencesWindow::tabOrderFollowsTabIndexes() {
     PreferencesWindow w;
     QStringList order;
-    QWidget* start = w.CloseItButton();
+    QWidget* start = w.VNCheckBox();
     QWidget* next = start;
     do {
         order << next->objectName();
@@ -223,13 +226,16 @@ void TestPreferencesWindow::tabOrderIsCreationOrder() {
         while (next->focusPolicy() == Qt::NoFocus || next->objectName().isEmpty())
             next = next->nextInFocusChain();
     } while (next != start && order.size() < 30);
+    QList<WindowDesign::Control> rows = PreferencesWindowDesign::design().controls;
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const auto& a, const auto& b) { return a.tabIndex < b.tabIndex; });
     QStringList expected;
-    for (const WindowDesign::Control& d : PreferencesWindowDesign::design().controls)
+    for (const WindowDesign::Control& d : rows)
         if (d.kind != WindowDesign::Kind::Label)
             expected << d.name;
     QCOMPARE(order, expected);
-    QCOMPARE(order.mid(0, 3),
-             (QStringList{"CloseItButton", "AutoPasteCheckBox", "AutoConvertCheckbox"}));
+    QCOMPARE(order.mid(4, 3), (QStringList{"ERBracketCheckBox", "BLCheckBox", "MSCheckBox"}));
+    QCOMPARE(order.last(), QStringLiteral("CloseItButton"));
 }
 
 namespace {
@@ -317,7 +323,7 @@ void TestPreferencesWindow::waysOfClosing_data() {
     QTest::addColumn<bool>("stored");
     QTest::newRow("Close button") << "click" << true;
     QTest::newRow("Return") << "return" << true;
-    QTest::newRow("Return in a box after Tab") << "tab, return" << true;
+    QTest::newRow("Return in a box after Shift+Tab") << "tab, return" << true;
     QTest::newRow("Escape") << "escape" << true;
     QTest::newRow("close box") << "closebox" << false;
 }
@@ -338,7 +344,7 @@ void TestPreferencesWindow::waysOfClosing() {
             AppFixture::activate(dialog);
             QWidget* button = dialog->CloseItButton();
             button->setFocus();
-            QTest::keyClick(button, Qt::Key_Tab);
+            QTest::keyClick(button, Qt::Key_Backtab, Qt::ShiftModifier);
             QWidget* box = QApplication::focusWidget();
             QCOMPARE(box, static_cast<QWidget*>(dialog->AutoPasteCheckBox()));
             QTest::keyClick(box, Qt::Key_Return);
