@@ -199,6 +199,8 @@ void TestFocusOrder::everyTabKeyLeavesTheScrapList_data() {
     QTest::newRow("Tab while editing") << true << int(Qt::Key_Tab) << none << "PreviewField" << 1;
     QTest::newRow("Shift+Tab while editing")
         << true << int(Qt::Key_Backtab) << shift << "StylePopup" << 1;
+    QTest::newRow("Ctrl+Tab while editing")
+        << true << int(Qt::Key_Tab) << ctrl << "PreviewField" << 1;
     QTest::newRow("Down") << false << int(Qt::Key_Down) << none << "Scriptures" << 2;
     QTest::newRow("Up") << false << int(Qt::Key_Up) << none << "Scriptures" << 0;
 }
