@@ -133,7 +133,8 @@ void TestWindowDesign::tabFollowsTabIndexesNotCreationOrder() {
     Built b = buildSample();
     b.window->resize(300, 200);
     b.window->show();
-    QApplication::setActiveWindow(b.window.get());
+    QVERIFY(QTest::qWaitForWindowExposed(b.window.get()));
+    b.window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(b.window.get()));
     auto* popup = b.window->findChild<QWidget*>("StylePopup");
     popup->setFocus();

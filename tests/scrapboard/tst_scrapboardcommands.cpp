@@ -444,13 +444,16 @@ void TestScrapboardCommands::firstSaveAsksForAFile() {
 
     // What was written opens again through File > Open, under the same title. (Another window
     // keeps the application running once the board is closed.)
+    // (The closed board may be deleted meanwhile, and the new one made at its address.)
     f.newBoard(2);
+    const QPointer<ScrapboardWindow> closed = board;
     board->close();
     f.fileAnswers << f.path(written);
     QVERIFY(f.choose(MenuItems::FileOpen));
     QVERIFY(f.alerts.isEmpty());
     auto* reopened = qobject_cast<ScrapboardWindow*>(f.app->windows().at(0));
-    QVERIFY(reopened && reopened != board);
+    QVERIFY(reopened && reopened != closed);
+    QVERIFY(reopened->isVisible());
     QCOMPARE(reopened->plainTitle(), title);
     QCOMPARE(ScrapboardFixture::rows(reopened), scraps);
 }

@@ -132,7 +132,7 @@ void verse(Writer& w, Random& random, int number, int& crossReference, int& foot
     }
     w.token(quoteOpen ? ".\"" : ".", false);
     if (random.chance(10))
-        w.token("(" + marker('A', crossReference++ % 702).toStdString() + ")", false);
+        w.token(QByteArray("(" + marker('A', crossReference++ % 702) + ")").toStdString(), false);
 }
 
 } // namespace
@@ -169,8 +169,9 @@ QByteArray generate(qsizetype bytes, quint64 variant) {
             if (random.chance(20)) {
                 // A paragraph that starts with its own reference.
                 w.raw(abbreviations[size_t(random.below(int(abbreviations.size())))]);
-                w.raw(" " + QByteArray::number(chapter % 150 + 1).toStdString() + ":" +
-                      QByteArray::number(number).toStdString());
+                w.raw(QByteArray(" " + QByteArray::number(chapter % 150 + 1) + ":" +
+                                 QByteArray::number(number))
+                          .toStdString());
             }
             const int verses = 3 + random.below(6);
             for (int v = 0; v < verses; ++v, ++number)
