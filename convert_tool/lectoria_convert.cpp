@@ -1,12 +1,14 @@
-// lectoria-convert: runs standard input (UTF-8) through the conversion pipeline exactly as a
-// converter window does and writes the result as UTF-8 to standard output, adding nothing. The
-// input is read as the window's input area hands its text over (InputText), so no-break spaces,
-// line and paragraph separators, CR LF pairs and a byte order mark come out as in the window.
-// Every option is on unless "--off KEY" turns it off; KEY is a preference key such as joinLines.
+// lectoria-convert: runs standard input through the conversion pipeline exactly as a converter
+// window does and writes the result as UTF-8 to standard output, ending in a line end. The input
+// is taken or refused as the window takes or refuses a dropped file (TextEncoding), and read as
+// the window's input area hands its text over (InputText), so no-break spaces, line and
+// paragraph separators, CR LF pairs and a byte order mark come out as in the window. Every
+// option is on unless "--off KEY" turns it off; KEY is a preference key such as joinLines.
 
 #include "conversion/ConversionOptions.h"
 #include "conversion/ConversionPipeline.h"
 #include "conversion/InputText.h"
+#include "conversion/TextEncoding.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -14,7 +16,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 #ifdef Q_OS_LINUX
 #include <malloc.h>
@@ -27,19 +28,72 @@
 
 namespace {
 
-int usage() {
-    std::fputs("usage: lectoria-convert [--off KEY]... < input > output\n"
-               "KEY is one of:",
-               stderr);
-    for (const QString& key : ConversionOptions::keys())
-        std::fprintf(stderr, " %s", qPrintable(key));
-    std::fputs("\n", stderr);
+constexpr const char* usageLine = "usage: lectoria-convert [--off KEY]... < input > output\n";
+
+// What turning each option off keeps, in the order of the option table.
+struct OffOption {
+    const char* key;
+    const char* meaning;
+};
+constexpr OffOption offOptions[] = {
+    {"leadingVerseNumbers", "keep verse numbers"},
+    {"leadingBookVerse", "keep a reference such as John 3:16 at the start of a line"},
+    {"trailingBookVerse", "keep such a reference at the end of a line"},
+    {"parensReferences", "keep cross-reference marks such as (A)"},
+    {"bracketReferences", "keep footnote marks such as [a]"},
+    {"blankLines", "keep blank lines"},
+    {"multipleSpaces", "keep runs of spaces and tabs"},
+    {"titleLines", "keep title lines (lines without punctuation)"},
+    {"titleLinesWithBlank", "keep title lines that stand before a blank line"},
+    {"joinLines", "keep the lines as they are instead of joining them"},
+    {"changecaps", "keep words written all in capitals"},
+};
+
+int help() {
+    std::fputs(usageLine, stdout);
+    std::fputs(
+        "\n"
+        "Cleans up scripture text copied from web sites, as a Lectoria converter window does:\n"
+        "reads the text from standard input only (no file arguments) and writes the converted\n"
+        "text as UTF-8 to standard output, ending in a line end.\n"
+        "\n"
+        "The input is UTF-8, with or without a byte order mark, or UTF-16 or UTF-32 with one.\n"
+        "Anything else (NUL bytes, Latin-1 text) is refused: the reason goes to standard error,\n"
+        "nothing to standard output, and the status is 1.\n"
+        "\n"
+        "Every option is on unless turned off:\n",
+        stdout);
+    for (const OffOption& option : offOptions)
+        std::fprintf(stdout, "  --off %-20s %s\n", option.key, option.meaning);
+    std::fputs("  --help                     print this help\n"
+               "\n"
+               "Status: 0 converted, 1 input refused or not read, 2 a bad argument.\n",
+               stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+// A bad argument: what was wrong, then the usage.
+int badArgument(const QString& what) {
+    std::fprintf(stderr, "lectoria-convert: %s\n", qPrintable(what));
+    std::fputs(usageLine, stderr);
+    std::fputs("Try 'lectoria-convert --help' for the options.\n", stderr);
     return 2;
 }
 
-int convertAndWrite(QString input, const ConversionOptions& options) {
-    const QString converted =
-        ConversionPipeline::convertText(InputText::asAreaGivesIt(std::move(input)), options);
+int refuse(const QString& reason) {
+    std::fprintf(stderr, "lectoria-convert: standard input is refused: %s\n",
+                 qUtf8Printable(reason));
+    return 1;
+}
+
+int convertAndWrite(TextEncoding::Decoded decoded, const ConversionOptions& options) {
+    if (!decoded.ok())
+        return refuse(decoded.reason);
+    QString converted =
+        ConversionPipeline::convertText(InputText::asAreaGivesIt(std::move(decoded.text)), options);
+    // A text file's last line ends in a line end too.
+    if (!converted.isEmpty() && !converted.endsWith(QLatin1Char('\n')))
+        converted += QLatin1Char('\n');
     // Written a piece at a time: no second copy of a long result, and no surrogate pair cut.
     constexpr qsizetype piece = 1 << 16;
     for (qsizetype at = 0; at < converted.size();) {
@@ -89,13 +143,23 @@ void prepareHeap(qint64 inputBytes) {
 int main(int argc, char** argv) {
     ConversionOptions options;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--off") != 0 || i + 1 >= argc)
-            return usage();
-        if (!options.set(QString::fromUtf8(argv[++i]), false))
-            return usage();
+        const QString argument = QString::fromLocal8Bit(argv[i]);
+        if (argument == QLatin1String("--help"))
+            return help();
+        if (argument != QLatin1String("--off")) {
+            if (argument.startsWith(QLatin1Char('-')))
+                return badArgument(QStringLiteral("unknown argument '%1'").arg(argument));
+            return badArgument(QStringLiteral("unexpected argument '%1': the text is read from "
+                                              "standard input only")
+                                   .arg(argument));
+        }
+        if (i + 1 >= argc)
+            return badArgument(QStringLiteral("--off needs the key of an option"));
+        const QString key = QString::fromLocal8Bit(argv[++i]);
+        if (!options.set(key, false))
+            return badArgument(QStringLiteral("no option has the key '%1'").arg(key));
     }
 
-    QString input;
 #ifdef Q_OS_UNIX
     // A file on standard input is mapped and decoded where it lies, without a buffer of its own.
     struct stat info {};
@@ -105,9 +169,10 @@ int main(int argc, char** argv) {
         void* mapped = mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE,
                             STDIN_FILENO, 0);
         if (mapped != MAP_FAILED) {
-            input = QString::fromUtf8(static_cast<const char*>(mapped), qsizetype(info.st_size));
+            TextEncoding::Decoded decoded = TextEncoding::decode(
+                QByteArrayView(static_cast<const char*>(mapped), qsizetype(info.st_size)));
             munmap(mapped, size_t(info.st_size));
-            return convertAndWrite(std::move(input), options);
+            return convertAndWrite(std::move(decoded), options);
         }
     }
 #endif
@@ -117,10 +182,12 @@ int main(int argc, char** argv) {
         std::fputs("lectoria-convert: cannot read standard input\n", stderr);
         return 1;
     }
-    input = QString::fromUtf8(in.readAll());
+    QByteArray bytes = in.readAll();
     if (in.error() != QFileDevice::NoError) {
         std::fputs("lectoria-convert: cannot read standard input\n", stderr);
         return 1;
     }
-    return convertAndWrite(std::move(input), options);
+    TextEncoding::Decoded decoded = TextEncoding::decode(bytes);
+    bytes = QByteArray();
+    return convertAndWrite(std::move(decoded), options);
 }

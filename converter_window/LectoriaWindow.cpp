@@ -280,10 +280,13 @@ void LectoriaWindow::InputField_DropObject(TextArea*, const DragItem& item, qint
     } else {
         return;
     }
-    // One edit that Edit > Undo takes back, which acts on the area with the focus.
+    // One edit that Edit > Undo takes back, which acts on the area with the focus. A long text
+    // goes in by slices, as a paste does; the area announces it once it is all in, and that
+    // change converts it.
     InputField()->replaceWholeText(text);
     InputField()->setFocus(Qt::OtherFocusReason);
-    autoActions(true);
+    if (!InputField()->pasting())
+        autoActions(true);
 }
 
 bool LectoriaWindow::DragButton_MouseDown(BevelButton* button, qint64 x, qint64 y) {
@@ -316,9 +319,16 @@ bool LectoriaWindow::_FileClose_Action() {
 void LectoriaWindow::clearAll() {
     // A waiting conversion lands first, with its copy, as it would have before the clearing.
     flushConversion();
-    InputField()->setText(QString());
-    Outputfield()->setText(QString());
-    CitationField()->setText(QString());
+    // Each area is emptied as one edit of its own, which Edit > Undo in that area takes back.
+    // The output goes first: the conversion of the emptied input then finds it empty already
+    // and leaves what Undo brings back.
+    Outputfield()->clearAsEdit();
+    InputField()->clearAsEdit();
+    QLineEdit* citation = CitationField();
+    if (!citation->text().isEmpty()) {
+        citation->selectAll();
+        citation->del();
+    }
 }
 
 bool LectoriaWindow::_EditClearAll_Action() {
@@ -334,9 +344,9 @@ bool LectoriaWindow::_EditClearField_Action() {
     flushConversion();
     QWidget* focus = focusWidget();
     if (focus && focus == InputField())
-        InputField()->setText(QString());
+        InputField()->clearAsEdit();
     else if (focus && focus == Outputfield())
-        Outputfield()->setText(QString());
+        Outputfield()->clearAsEdit();
     return false;
 }
 
@@ -371,12 +381,14 @@ void LectoriaWindow::Event_EnableMenuItems() {
         ScrapAddScrap()->setEnabled(true);
 }
 
-void LectoriaWindow::InputField_EnableMenuItems(TextArea*) {
+void LectoriaWindow::InputField_EnableMenuItems(TextArea* area) {
+    EditUndo()->setEnabled(area->canUndo());
     EditClearField()->setEnabled(true);
     EditClearAll()->setEnabled(true);
 }
 
-void LectoriaWindow::Outputfield_EnableMenuItems(TextArea*) {
+void LectoriaWindow::Outputfield_EnableMenuItems(TextArea* area) {
+    EditUndo()->setEnabled(area->canUndo());
     EditCopy()->setEnabled(false);
     EditClearField()->setEnabled(true);
     EditClearAll()->setEnabled(true);
@@ -418,7 +430,7 @@ void LectoriaWindow::handleContextualMenu(QAction* item, TextArea* area) {
     flushConversion();
     const QString caption = item->text();
     if (caption == QLatin1String("Clear"))
-        area->setText(QString());
+        area->clearAsEdit();
     else if (caption == QLatin1String("Clear All"))
         clearAll();
     else if (caption == QLatin1String("Copy"))

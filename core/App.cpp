@@ -55,6 +55,10 @@ bool App::Event_OpenDocument(const QString& path) {
     return openAction(path);
 }
 
+void App::pasteFailed(const QString& reason) {
+    KwDialogs::showError(QStringLiteral("Unable to paste."), reason);
+}
+
 void App::openDocument(const QString& path) {
     // A document handed over while a board's file is read or written waits its turn: the
     // program takes no other command meanwhile.

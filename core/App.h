@@ -47,6 +47,9 @@ public:
 
     static const char* bibleSiteAddress();
 
+    // "Unable to paste." with the reason.
+    void pasteFailed(const QString& reason) override;
+
 protected:
     void enableMenuItems() override;
     bool cancelQuit() override;

@@ -1,5 +1,6 @@
 #include "core/Utilities.h"
 
+#include "conversion/TextEncoding.h"
 #include "core/FileError.h"
 #include "platform/FileAccess.h"
 
@@ -14,11 +15,12 @@ QString readTextFile(const QString& path) {
     QString reason;
     if (!FileAccess::readAll(path, bytes, reason))
         throw FileError(reason.toStdString());
-    // Text holds no NUL byte; a file that does is a program, a picture or an archive, or text in
-    // an encoding other than UTF-8, and read as UTF-8 would only give replacement characters.
-    if (bytes.contains('\0'))
-        throw FileError("It is not a text file.");
-    return QString::fromUtf8(bytes);
+    // Read by its real encoding, or refused with the reason, as lectoria-convert reads its input.
+    TextEncoding::Decoded decoded = TextEncoding::decode(bytes);
+    bytes.clear();
+    if (!decoded.ok())
+        throw FileError(decoded.reason.toStdString());
+    return std::move(decoded.text);
 }
 
 } // namespace Utilities

@@ -3,14 +3,18 @@
 #include "platform/ControlHooks.h"
 #include "platform/Guard.h"
 #include "platform/MenuItems.h"
+#include "platform/PasteGuard.h"
 #include "platform/PlatformWindow.h"
 #include "platform/SharedMenuBar.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QClipboard>
 #include <QFileOpenEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QTimer>
@@ -32,6 +36,29 @@ bool isTextWidget(QWidget* w) {
     return qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
            qobject_cast<QTextEdit*>(w);
 }
+
+// Whether Undo would take back an edit of the text widget now.
+bool hasUndo(QWidget* w) {
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return e->isUndoAvailable();
+    if (auto* e = qobject_cast<QPlainTextEdit*>(w))
+        return e->isUndoRedoEnabled() && e->document()->isUndoAvailable();
+    if (auto* e = qobject_cast<QTextEdit*>(w))
+        return e->isUndoRedoEnabled() && e->document()->isUndoAvailable();
+    return false;
+}
+
+// The editable text widget that a mouse event on watched reaches: the widget itself (a field)
+// or the one whose viewport it is (a text area).
+QWidget* editableTextTarget(QObject* watched) {
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w)
+        return nullptr;
+    if (!isTextWidget(w) && w->parentWidget() && isTextWidget(w->parentWidget()) &&
+        static_cast<QAbstractScrollArea*>(w->parentWidget())->viewport() == w)
+        w = w->parentWidget();
+    return isTextWidget(w) && !isReadOnlyText(w) ? w : nullptr;
+}
 } // namespace
 
 PlatformApplication::PlatformApplication() {
@@ -46,6 +73,9 @@ PlatformApplication::PlatformApplication() {
         });
         if (auto* gui = qobject_cast<QApplication*>(qApp))
             gui->setQuitOnLastWindowClosed(false);
+        // Paste is enabled while the clipboard offers text, which another program changes.
+        if (QClipboard* clipboard = QGuiApplication::clipboard())
+            connect(clipboard, &QClipboard::dataChanged, this, [this] { requestMenuUpdate(); });
     }
 }
 
@@ -69,7 +99,11 @@ void PlatformApplication::setSharedMenuBar(SharedMenuBar* bar) {
     }
     // Items must be right before a menu opens, and before a shortcut is looked up.
     for (QMenu* menu : bar->menus())
-        connect(menu, &QMenu::aboutToShow, this, [this] { runMenuEnabling(); });
+        connect(menu, &QMenu::aboutToShow, this, [this] {
+            // What the user is about to see says what the clipboard holds now.
+            PasteGuard::forget();
+            runMenuEnabling();
+        });
 #ifdef Q_OS_MACOS
     // macOS shows one global bar, also while no window is open.
     m_globalBar = new QMenuBar(nullptr);
@@ -116,13 +150,14 @@ PlatformApplication::standardCommand(const QString& name) const {
         return {};
     const bool writable = !isReadOnlyText(focus);
     const char* slot = nullptr;
-    if (name == MenuItems::EditUndo && writable)
+    if (name == MenuItems::EditUndo && writable && hasUndo(focus))
         slot = "undo";
     else if (name == MenuItems::EditCut && writable)
         slot = "cut";
     else if (name == MenuItems::EditCopy)
         slot = "copy";
-    else if (name == MenuItems::EditPaste && writable)
+    else if (name == MenuItems::EditPaste && writable &&
+             PasteGuard::lastOffer(QClipboard::Clipboard) == PasteGuard::Offer::Text)
         slot = "paste";
     else if (name == MenuItems::EditSelectAll)
         slot = "selectAll";
@@ -142,6 +177,14 @@ void PlatformApplication::runStandardCommand(const StandardCommand& command) {
         command.target->close();
         break;
     case StandardCommand::TextEdit:
+        if (qstrcmp(command.slot, "paste") == 0) {
+            // The clipboard may have changed since the item was enabled.
+            const PasteGuard::Offer offer = PasteGuard::offer(QClipboard::Clipboard);
+            if (offer == PasteGuard::Offer::Failed)
+                PasteGuard::reportFailure();
+            if (offer != PasteGuard::Offer::Text)
+                break;
+        }
         QMetaObject::invokeMethod(command.target, command.slot);
         break;
     }
@@ -276,6 +319,44 @@ bool PlatformApplication::isDisabledItemKey(const QKeyEvent* key) const {
     return false;
 }
 
+bool PlatformApplication::refusedPaste(QObject* watched, QEvent* event) {
+    QClipboard::Mode mode = QClipboard::Clipboard;
+    if (event->type() == QEvent::KeyPress) {
+        // Every paste key of the platform (Ctrl+V, Shift+Insert), not only the menu's.
+        if (watched != QApplication::focusWidget() ||
+            !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste))
+            return false;
+    } else {
+        // A middle click pastes the primary selection where the desktop has one.
+        if (static_cast<QMouseEvent*>(event)->button() != Qt::MiddleButton)
+            return false;
+        mode = QClipboard::Selection;
+        if (!QGuiApplication::clipboard()->supportsSelection())
+            return false;
+    }
+    QWidget* target = event->type() == QEvent::KeyPress
+                          ? (isTextWidget(static_cast<QWidget*>(watched)) &&
+                                     !isReadOnlyText(static_cast<QWidget*>(watched))
+                                 ? static_cast<QWidget*>(watched)
+                                 : nullptr)
+                          : editableTextTarget(watched);
+    if (!target)
+        return false;
+    const PasteGuard::Offer offer = PasteGuard::offer(mode);
+    if (offer == PasteGuard::Offer::Text) {
+        // The menus may still show what the clipboard offered before; the key must not be taken
+        // for that of a disabled Paste.
+        if (event->type() == QEvent::KeyPress)
+            runMenuEnabling();
+        return false;
+    }
+    // Reported once per click, when the button goes up, as the paste would have come then.
+    if (offer == PasteGuard::Offer::Failed && event->type() != QEvent::MouseButtonPress &&
+        event->type() != QEvent::MouseButtonDblClick)
+        Guard::run([] { PasteGuard::reportFailure(); });
+    return true;
+}
+
 bool PlatformApplication::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::FileOpen:
@@ -291,10 +372,18 @@ bool PlatformApplication::eventFilter(QObject* watched, QEvent* event) {
             runMenuEnabling();
         break;
     case QEvent::KeyPress:
+        if (refusedPaste(watched, event))
+            return true;
         // A text widget answers Ctrl+C and the like by itself; where our menu shows the item
         // disabled, its key must do nothing either.
         if (watched == QApplication::focusWidget() &&
             isDisabledItemKey(static_cast<QKeyEvent*>(event)))
+            return true;
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        if (refusedPaste(watched, event))
             return true;
         break;
     default:

@@ -63,6 +63,9 @@ public:
     // Called by a window whose close was accepted.
     void windowWillClose(PlatformWindow* window);
 
+    // A paste found that the program holding the copied text did not hand it over.
+    virtual void pasteFailed(const QString& reason) { Q_UNUSED(reason); }
+
 protected:
     virtual void enableMenuItems() {}
     // Return true to cancel the quit.
@@ -83,6 +86,10 @@ private:
     StandardCommand standardCommand(const QString& itemName) const;
     void runStandardCommand(const StandardCommand& command);
     bool isDisabledItemKey(const QKeyEvent* key) const;
+    // A paste by key or by middle click into a text widget that the clipboard or the primary
+    // selection cannot serve: true when it is taken here (a failed transfer is reported), so
+    // that the widget never sees it.
+    bool refusedPaste(QObject* watched, QEvent* event);
 
     HandlerTable m_handlers;
     WindowList m_windows;

@@ -98,4 +98,20 @@ QAction* popUpMenu(QMenu* menu, const QPoint& globalPos) {
     return menu->exec(globalPos);
 }
 
+// ---- Assistive technology (text areas)
+
+namespace {
+AccessibleListener g_accessibleListener;
+} // namespace
+
+void setAccessibleListener(AccessibleListener listener) {
+    g_accessibleListener = std::move(listener);
+}
+
+const AccessibleListener& accessibleListener() {
+    return g_accessibleListener;
+}
+
+// ---- end of assistive technology (text areas)
+
 } // namespace Seams

@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <functional>
 
+class QAccessibleEvent;
 class QAction;
 class QDropEvent;
 class QMenu;
@@ -73,5 +74,15 @@ QObject* dragSource(const QDropEvent* event);
 using MenuChooser = std::function<QAction*(QMenu* menu)>;
 void setMenuChooser(MenuChooser chooser);
 QAction* popUpMenu(QMenu* menu, const QPoint& globalPos);
+
+// ---- Assistive technology (text areas)
+
+// Hears every change a text area of ours tells assistive technology of, instead of the
+// desktop's assistive technology: without one nothing is told, so a test listens here.
+using AccessibleListener = std::function<void(QAccessibleEvent& event)>;
+void setAccessibleListener(AccessibleListener listener);
+const AccessibleListener& accessibleListener();
+
+// ---- end of assistive technology (text areas)
 
 } // namespace Seams

@@ -2,8 +2,8 @@
 # Installs the Debian packages Lectoria needs to build, run and test (the window tests run on an
 # X server of their own, with a D-Bus session and the accessibility bus); skips what is there.
 set -euo pipefail
-packages=(build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev libbenchmark-dev
-          clang clang-format libclang-rt-14-dev desktop-file-utils
+packages=(build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev pkg-config
+          libbenchmark-dev clang clang-format libclang-rt-14-dev desktop-file-utils
           xvfb dbus-daemon dbus-bin at-spi2-core)
 missing=()
 for p in "${packages[@]}"; do

@@ -13,6 +13,8 @@
 // zoom or a resize: median_ms and max_ms over all of them, and each key's longest. For what
 // assistive technology asks of an output of 8 KB and of a whole Bible (the character, word,
 // sentence, line and paragraph at a place, and the character at a point): median_ms and max_ms.
+// For a text file of a Bible and of 100 MB dropped on the input: the longest stretch without
+// handling events, when the output was shown, and how long Edit > Undo of the drop took.
 
 #include "ScriptureCorpus.h"
 #include "conversion/ConversionOptions.h"
@@ -30,10 +32,13 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMimeData>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QtTest>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -245,6 +250,16 @@ QByteArray pasteText(qsizetype bytes, int form) {
     }
 }
 
+// Handles the events that are waiting, once, and adds how long that took to the meter. A long
+// paste or drop goes in by slices that follow one another on a timer of no interval: the loop
+// never sleeps between them, so only timing each pass shows the longest of them.
+void timedPass(BusyMeter& meter) {
+    QElapsedTimer pass;
+    pass.start();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    meter.add(milliseconds(pass));
+}
+
 // The median output time of the whole-Bible paste of this run, by form, for the longer pastes'
 // ratio.
 double g_bibleShownMs[FormCount] = {};
@@ -274,10 +289,10 @@ void BM_Paste(benchmark::State& state) {
         session.app->dispatch(MenuItems::EditPaste);
         meter.add(milliseconds(sincePaste));
         while (session.window->InputField()->pasting() && sincePaste.elapsed() < 600000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            timedPass(meter);
         pasted.push_back(milliseconds(sincePaste));
         while (session.window->conversionPending() && sincePaste.elapsed() < 600000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            timedPass(meter);
         QElapsedTimer paint;
         paint.start();
         Session::drain(); // the new output is painted
@@ -315,6 +330,85 @@ void BM_Paste(benchmark::State& state) {
         g_bibleShownMs[state.range(1)] = shown[shown.size() / 2];
     else if (g_bibleShownMs[state.range(1)] > 0)
         state.counters["shown_vs_bible"] = shown[shown.size() / 2] / g_bibleShownMs[state.range(1)];
+}
+
+// A text file of generated scripture dropped on an input that holds a few lines, with every
+// option at its default: the longest the thread went without handling events from the drop
+// until its output was shown and copied (longest_stretch_ms: median and max over the runs),
+// how long until all of it was in and until its output was shown; then Edit > Undo of the
+// drop, which brings the few lines back: how long it took (undo_ms, median and max).
+void BM_Drop(benchmark::State& state) {
+    const QByteArray utf8 = ScriptureCorpus::generate(state.range(0));
+    QTemporaryDir files;
+    const QString path = files.filePath(QStringLiteral("dropped.txt"));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(utf8) != utf8.size()) {
+            state.SkipWithError("cannot write the file");
+            return;
+        }
+    }
+    const QString expected = ConversionPipeline::convertText(
+        InputText::asAreaGivesIt(QString::fromUtf8(utf8)), ConversionOptions{});
+    std::vector<double> longest;
+    std::vector<double> dropped;
+    std::vector<double> shown;
+    std::vector<double> undone;
+    for (auto _ : state) {
+        Session session(0);
+        TextArea* input = session.window->InputField();
+        const QString before = QStringLiteral("Psalm 23\n1 The LORD is my shepherd.\n");
+        input->setText(before);
+        session.settle();
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        QWidget* target = input->viewport();
+        const QPoint pos(20, 20);
+        QDragEnterEvent enter(pos, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &enter);
+        BusyMeter meter;
+        QElapsedTimer sinceDrop;
+        sinceDrop.start();
+        QDropEvent drop(QPointF(pos), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &drop);
+        meter.add(milliseconds(sinceDrop));
+        while (input->pasting() && sinceDrop.elapsed() < 600000)
+            timedPass(meter);
+        dropped.push_back(milliseconds(sinceDrop));
+        while (session.window->conversionPending() && sinceDrop.elapsed() < 600000)
+            timedPass(meter);
+        QElapsedTimer paint;
+        paint.start();
+        Session::drain(); // the new output is painted
+        meter.add(milliseconds(paint));
+        shown.push_back(milliseconds(sinceDrop));
+        longest.push_back(meter.longest());
+        state.SetIterationTime(shown.back() / 1000);
+        state.PauseTiming();
+        if (!drop.isAccepted() || session.window->Outputfield()->text() != expected)
+            state.SkipWithError("wrong output");
+        else if (QGuiApplication::clipboard()->text() != expected)
+            state.SkipWithError("wrong clipboard");
+        state.ResumeTiming();
+        QElapsedTimer sinceUndo;
+        sinceUndo.start();
+        session.app->dispatch(MenuItems::EditUndo);
+        Session::drain();
+        undone.push_back(milliseconds(sinceUndo));
+        if (input->text() != before)
+            state.SkipWithError("Undo did not bring the input back");
+    }
+    std::sort(longest.begin(), longest.end());
+    std::sort(dropped.begin(), dropped.end());
+    std::sort(shown.begin(), shown.end());
+    std::sort(undone.begin(), undone.end());
+    state.counters["longest_stretch_min_ms"] = longest.front();
+    state.counters["longest_stretch_ms"] = longest[longest.size() / 2];
+    state.counters["longest_stretch_max_ms"] = longest.back();
+    state.counters["all_in_after_ms"] = dropped[dropped.size() / 2];
+    state.counters["output_after_ms"] = shown[shown.size() / 2];
+    state.counters["undo_ms"] = undone[undone.size() / 2];
+    state.counters["undo_max_ms"] = undone.back();
 }
 #endif
 
@@ -509,6 +603,9 @@ BENCHMARK(BM_Paste)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
+// Argument: the dropped file's size.
+BENCHMARK(BM_Drop)->Arg(kBible)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Drop)->Arg(100000000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 #endif
 
 int main(int argc, char** argv) {

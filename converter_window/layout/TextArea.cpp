@@ -6,6 +6,7 @@
 #include "platform/ControlHooks.h"
 #include "platform/Guard.h"
 #include "platform/MenuItems.h"
+#include "platform/PasteGuard.h"
 #include "platform/Seams.h"
 
 #include <QAccessible>
@@ -36,6 +37,7 @@ TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent) {
         copySelection();
         return true;
     });
+    commands.addHandler(MenuItems::EditUndo, [this] { return undoLastEdit(); });
     setAcceptDrops(false);
     viewport()->installEventFilter(this);
     m_paste.next.setSingleShot(true);
@@ -56,12 +58,28 @@ TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent) {
 
 void TextArea::insertFromMimeData(const QMimeData* source) {
     finishPaste();
-    if (isReadOnly() || !source || !source->hasText() ||
-        source->hasFormat(QStringLiteral("application/x-qrichtext"))) {
+    if (isReadOnly())
+        return;
+    // A paste of nothing (nobody holds the clipboard, it holds no text, or its transfer
+    // failed) inserts nothing: the text control cannot take a source without text.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QClipboard::Mode mode = clipboard && clipboard->supportsSelection() &&
+                                          source == clipboard->mimeData(QClipboard::Selection)
+                                      ? QClipboard::Selection
+                                      : QClipboard::Clipboard;
+    const PasteGuard::Offer offer = PasteGuard::judge(source, mode);
+    if (offer == PasteGuard::Offer::Failed)
+        PasteGuard::reportFailure();
+    if (offer != PasteGuard::Offer::Text)
+        return;
+    QString text = source->text();
+    // An empty text would only take the selection away.
+    if (text.isEmpty())
+        return;
+    if (source->hasFormat(QStringLiteral("application/x-qrichtext"))) {
         QPlainTextEdit::insertFromMimeData(source);
         return;
     }
-    QString text = source->text();
     if (text.size() <= pasteSlice) {
         QPlainTextEdit::insertFromMimeData(source);
         return;
@@ -71,6 +89,7 @@ void TextArea::insertFromMimeData(const QMimeData* source) {
     m_paste.rest = std::move(text);
     m_paste.at = 0;
     m_paste.cursor = textCursor();
+    m_paste.caretToStart = false;
     insertPasteSlice(pasteSlice);
 }
 
@@ -164,7 +183,9 @@ void TextArea::insertPasteSlice(qsizetype limit) {
 
 void TextArea::pasteDone() {
     m_paste.next.stop();
-    const QTextCursor end = m_paste.cursor;
+    QTextCursor end = m_paste.cursor;
+    if (m_paste.caretToStart)
+        end.setPosition(0);
     m_paste.rest.clear();
     m_paste.at = 0;
     m_paste.cursor = QTextCursor();
@@ -212,7 +233,44 @@ QString TextArea::text() const {
     return showsLongText() ? m_longView->text() : QPlainTextEdit::toPlainText();
 }
 
+void TextArea::clearAsEdit() {
+    if (!isReadOnly()) {
+        finishPaste();
+        if (!document()->isEmpty())
+            replaceWholeText(QString());
+        return;
+    }
+    QString before = text();
+    if (before.isEmpty())
+        return;
+    setText(QString());
+    m_cleared = std::move(before);
+}
+
+bool TextArea::canUndo() const {
+    if (isReadOnly())
+        return !m_cleared.isNull();
+    return isUndoRedoEnabled() && (document()->isUndoAvailable() || pasting());
+}
+
+bool TextArea::undoLastEdit() {
+    if (!isReadOnly()) {
+        // The document's own Undo, as the standard command would run it.
+        finishPaste();
+        if (document()->isUndoAvailable())
+            undo();
+        return true;
+    }
+    if (m_cleared.isNull())
+        return true;
+    const QString before = std::move(m_cleared);
+    setText(before);
+    return true;
+}
+
 void TextArea::setText(const QString& text) {
+    // What Clear took is gone once another text stands in the area.
+    m_cleared = QString();
     // The new text replaces all of it, the rest of a paste too.
     m_paste.next.stop();
     m_paste.rest.clear();
@@ -254,8 +312,17 @@ void TextArea::replaceWholeText(const QString& text) {
     }
     finishPaste();
     QTextCursor cursor(document());
-    cursor.beginEditBlock();
     cursor.select(QTextCursor::Document);
+    if (text.size() > pasteSlice) {
+        // A long text goes in as a long paste does, a slice at a time over the whole text.
+        m_paste.rest = text;
+        m_paste.at = 0;
+        m_paste.cursor = cursor;
+        m_paste.caretToStart = true;
+        insertPasteSlice(pasteSlice);
+        return;
+    }
+    cursor.beginEditBlock();
     cursor.insertText(text);
     cursor.endEditBlock();
     cursor.setPosition(0);

@@ -44,8 +44,14 @@ public:
     void setText(const QString& text);
     // Replaces the whole text of an editable area as one edit, which Undo takes back; the
     // caret goes to the start. A paste still going in is put in first, so Undo brings it back
-    // whole.
+    // whole. A text longer than a paste slice goes in as a long paste does: a slice at a time,
+    // the change announced once it is all in.
     void replaceWholeText(const QString& text);
+    // Empties the area as one edit that Edit > Undo takes back: in an editable area an edit of
+    // the document; in a read-only one the area keeps what it held until its text is set again.
+    void clearAsEdit();
+    // Whether Edit > Undo would take something back in this area now.
+    bool canUndo() const;
     QString toPlainText() const = delete;
     void setPlainText(const QString& text) = delete;
     // True while the text is shown by the long-text view.
@@ -107,6 +113,10 @@ private:
     QStringList m_fileTypes;
     bool m_pressTaken = false;
     LongTextView* m_longView = nullptr;
+    // What Clear took from a read-only area, for Undo; null when there is nothing to undo.
+    QString m_cleared;
+    // Edit > Undo: the document's last edit, or in a read-only area the text Clear took.
+    bool undoLastEdit();
 
     // A long paste on its way in: what is left of it, where it goes, and the document's
     // revision after the last slice, which tells whether anything else changed it since.
@@ -115,6 +125,7 @@ private:
         qsizetype at = 0; // the rest starts here
         QTextCursor cursor;
         int revision = 0;
+        bool caretToStart = false; // a replacement of the whole text leaves the caret at the start
         QTimer next;
     } m_paste;
     void insertPasteSlice(qsizetype limit);

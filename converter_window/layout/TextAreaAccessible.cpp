@@ -2,6 +2,7 @@
 
 #include "converter_window/layout/LongTextView.h"
 #include "converter_window/layout/TextArea.h"
+#include "platform/Seams.h"
 
 #include <QFontMetrics>
 #include <QScrollBar>
@@ -32,10 +33,14 @@ void TextAreaAccessible::install() {
 }
 
 void TextAreaAccessible::notify(QAccessibleEvent& event) {
-    if (listener)
+    if (const Seams::AccessibleListener& listener = Seams::accessibleListener())
         listener(event);
     else
         QAccessible::updateAccessibility(&event);
+}
+
+bool TextAreaAccessible::listening() {
+    return QAccessible::isActive() || bool(Seams::accessibleListener());
 }
 
 TextArea* TextAreaAccessible::area() const {
@@ -334,19 +339,26 @@ QRect TextAreaAccessible::characterRect(int offset) const {
     TextArea* a = area();
     if (offset < 0 || offset > characterCount())
         return QRect();
+    // The box starts at the caret before the character, whichever shows the text.
+    QPoint topLeft;
+    int height = 0;
     if (a->showsLongText()) {
         LongTextView* view = a->longTextView();
-        const QRect box = view->characterRect(offset);
-        return QRect(view->viewport()->mapToGlobal(box.topLeft()), box.size());
+        const QRect caret = view->cursorRect(offset);
+        topLeft = view->viewport()->mapToGlobal(caret.topLeft());
+        height = caret.height();
+    } else {
+        QTextCursor cursor(a->document());
+        cursor.setPosition(offset);
+        const QRect caret = a->cursorRect(cursor);
+        topLeft = a->viewport()->mapToGlobal(caret.topLeft());
+        height = caret.height();
     }
-    QTextCursor cursor(a->document());
-    cursor.setPosition(offset);
-    const QRect caret = a->cursorRect(cursor);
     const QString character = a->shownText(offset, offset + 1);
     const int width = character.isEmpty() || character == QLatin1String("\n")
                           ? 1
                           : QFontMetrics(a->font()).horizontalAdvance(character);
-    return QRect(a->viewport()->mapToGlobal(caret.topLeft()), QSize(width, caret.height()));
+    return QRect(topLeft, QSize(width, height));
 }
 
 int TextAreaAccessible::offsetAtPoint(const QPoint& point) const {

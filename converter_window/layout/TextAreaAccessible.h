@@ -17,10 +17,10 @@ public:
     // Registers the interface for every text area; once is enough.
     static void install();
     // Tells assistive technology of a change of a text area, or the listener where one is set
-    // (a test's: without a desktop's assistive technology nothing is told).
+    // (Seams::setAccessibleListener, a test's: without a desktop's assistive technology
+    // nothing is told).
     static void notify(QAccessibleEvent& event);
-    static bool listening() { return QAccessible::isActive() || bool(listener); }
-    static inline std::function<void(QAccessibleEvent& event)> listener;
+    static bool listening();
 
     void* interface_cast(QAccessible::InterfaceType type) override;
     QAccessible::State state() const override;

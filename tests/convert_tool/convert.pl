@@ -71,4 +71,5 @@ $text = join($on{joinLines} ? ' ' : "\n", @lines);
 $text =~ s/[\r\t\f ][\r\t\f ]+/ /g if $on{multipleSpaces};
 $text = join ' ', map { /[a-z]/ ? $_ : lc } split / /, $text, -1 if $on{changecaps};
 $text =~ s/\s*(\-+)\s*/$1/g;
-print trim($text);
+$text = trim($text);
+print $text eq '' ? '' : "$text\n";    # a text file's last line ends in a line end

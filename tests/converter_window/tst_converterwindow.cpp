@@ -31,6 +31,7 @@
 #include <QTextDocument>
 #include <QThreadPool>
 #include <cerrno>
+#include <functional>
 #include <sys/stat.h>
 
 namespace {
@@ -424,7 +425,8 @@ void TestConverterWindow::toolAndWindowReadAlike() {
     tool.closeWriteChannel();
     QVERIFY(tool.waitForFinished(10000));
     QCOMPARE(tool.exitCode(), 0);
-    QCOMPARE(QString::fromUtf8(tool.readAllStandardOutput()), expected);
+    // The tool ends its output with a line end, as a text file's last line ends.
+    QCOMPARE(QString::fromUtf8(tool.readAllStandardOutput()), expected + u'\n');
     // The window, pasted into as a user does.
     LectoriaWindow* w = support.newWindow();
     for (const QString& key : off)
@@ -580,6 +582,7 @@ void TestConverterWindow::textDropReplacesTheInput_data() {
     QTest::newRow("blanks and line ends kept") << "  1 In the beginning.\n\n" << false;
     QTest::newRow("empty text") << "" << false;
     QTest::newRow("text beside a file") << "1 In the beginning." << true;
+    QTest::newRow("longer than a paste slice") << longScripture() << false;
 }
 
 // Types into the input, then moves the focus away, as before a drop from elsewhere; gives
@@ -609,7 +612,12 @@ void TestConverterWindow::textDropReplacesTheInput() {
         data.setUrls({QUrl::fromLocalFile(
             writeFile(support.dir->filePath("file.txt"), "file content, not taken"))});
     QVERIFY(dropOnInput(w, &data));
+    // A long text goes in by slices, as a long paste does, with the window answering between.
+    QCOMPARE(w->InputField()->pasting(), dropped.size() > TextArea::pasteSlice);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->InputField()->pasting(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->conversionPending(), 10000);
     QCOMPARE(w->InputField()->text(), dropped);
+    QCOMPARE(w->InputField()->textCursor().position(), 0);
     const QString output = expectedOutput(w, dropped);
     QCOMPARE(w->Outputfield()->text(), output);
     QCOMPARE(support.clipboardText(), output.isEmpty() ? kUntouched : output);
@@ -646,6 +654,10 @@ void TestConverterWindow::unreadableFileDropChangesNothing_data() {
                                                    << "Not a regular file";
     QTest::newRow("NUL bytes in a file named like a text file") << "program.txt"
                                                                 << "It is not a text file.";
+    QTest::newRow("Latin-1") << "latin1.txt"
+                             << "It is not UTF-8 text.";
+    QTest::newRow("UTF-16 without a mark") << "utf16.txt"
+                                           << "It is not a text file.";
 }
 
 // One alert that names the file and says why; the window stays as it was.
@@ -658,6 +670,8 @@ void TestConverterWindow::unreadableFileDropChangesNothing() {
     static const char program[] = "1 In the beginning\n\x7f"
                                   "ELF\x02\x01\x00\xff rest";
     writeFile(support.dir->filePath("program.txt"), QByteArray(program, sizeof program - 1));
+    writeFile(support.dir->filePath("latin1.txt"), "1 Au commencement, Dieu cr\xe9\x61.\n");
+    writeFile(support.dir->filePath("utf16.txt"), QByteArray("1\x00 \x00I\x00n\x00", 8));
     LectoriaWindow* w = support.newWindow();
     w->InputField()->setText(QStringLiteral("1 In the beginning."));
     const QString output = w->Outputfield()->text();
@@ -794,6 +808,31 @@ void TestConverterWindow::clearCommandsByFocus_data() {
         << "Outputfield" << QString(MenuItems::EditClearAll) << false << false << false << true;
 }
 
+// Undoes the clearing in each area that it emptied, with the focus there, as a user does.
+void undoEveryClearing(ConverterTestSupport& support, LectoriaWindow* w, bool inputKept,
+                       bool outputKept, bool citationKept) {
+    const struct {
+        QWidget* place;
+        bool kept;
+        QString text;
+        std::function<QString()> read;
+    } areas[] = {
+        {w->InputField(), inputKept, "input", [w] { return w->InputField()->text(); }},
+        {w->Outputfield(), outputKept, "output", [w] { return w->Outputfield()->text(); }},
+        {w->CitationField(), citationKept, "citation", [w] { return w->CitationField()->text(); }},
+    };
+    for (const auto& area : areas) {
+        focus(area.place);
+        if (area.kept) {
+            QVERIFY2(!support.choose(MenuItems::EditUndo), qPrintable(area.text));
+            continue;
+        }
+        QVERIFY2(support.choose(MenuItems::EditUndo), qPrintable(area.text));
+        QCOMPARE(area.read(), area.text);
+        QVERIFY2(!support.choose(MenuItems::EditUndo), qPrintable(area.text));
+    }
+}
+
 void TestConverterWindow::clearCommandsByFocus() {
     QFETCH(QString, focused);
     QFETCH(QString, command);
@@ -817,6 +856,9 @@ void TestConverterWindow::clearCommandsByFocus() {
     QCOMPARE(w->Outputfield()->text().isEmpty(), !outputKept);
     QCOMPARE(w->CitationField()->text().isEmpty(), !citationKept);
     QCOMPARE(support.clipboardText(), kUntouched);
+    // A stray clearing is one edit of each area it emptied: Undo there brings the text back,
+    // and then has nothing more to undo.
+    undoEveryClearing(support, w, inputKept, outputKept, citationKept);
 }
 
 void TestConverterWindow::clearButtonEmptiesAllFields() {
@@ -825,38 +867,58 @@ void TestConverterWindow::clearButtonEmptiesAllFields() {
     w->CitationField()->setText(QStringLiteral("Genesis 1"));
     focus(w->CitationField());
     QGuiApplication::clipboard()->setText(kUntouched);
+    const QString output = w->Outputfield()->text();
     QTest::mouseClick(w->ClearButton(), Qt::LeftButton);
     QVERIFY(w->InputField()->text().isEmpty());
     QVERIFY(w->Outputfield()->text().isEmpty());
     QVERIFY(w->CitationField()->text().isEmpty());
     QCOMPARE(support.clipboardText(), kUntouched);
-    // Already empty: stays empty, nothing reported.
+    // Already empty: stays empty, nothing reported, and no second edit to undo.
     QTest::mouseClick(w->ClearButton(), Qt::LeftButton);
     QVERIFY(w->InputField()->text().isEmpty());
     QVERIFY(support.alerts.isEmpty());
+    // Undo in the input brings it back, and its conversion with it; in the citation, the
+    // citation.
+    focus(w->InputField());
+    QVERIFY(support.choose(MenuItems::EditUndo));
+    QCOMPARE(w->InputField()->text(), kScripture);
+    QTRY_COMPARE(w->Outputfield()->text(), output);
+    QVERIFY(!support.choose(MenuItems::EditUndo));
+    focus(w->CitationField());
+    QVERIFY(support.choose(MenuItems::EditUndo));
+    QCOMPARE(w->CitationField()->text(), QStringLiteral("Genesis 1"));
 }
 
 void TestConverterWindow::editItemsEnabledByFocus_data() {
     QTest::addColumn<QString>("focused");
     QTest::addColumn<bool>("clearEnabled");
     QTest::addColumn<bool>("copyEnabled");
-    QTest::newRow("input") << "InputField" << true << true;
-    QTest::newRow("output") << "Outputfield" << true << false;
-    QTest::newRow("citation") << "CitationField" << false << true;
-    QTest::newRow("button") << "ClearButton" << false << false;
+    QTest::addColumn<bool>("typed"); // a key typed there first, which Undo can take back
+    QTest::newRow("input") << "InputField" << true << true << false;
+    QTest::newRow("input, typed in") << "InputField" << true << true << true;
+    QTest::newRow("output") << "Outputfield" << true << false << false;
+    QTest::newRow("citation") << "CitationField" << false << true << false;
+    QTest::newRow("citation, typed in") << "CitationField" << false << true << true;
+    QTest::newRow("button") << "ClearButton" << false << false << false;
 }
 
+// Undo is enabled exactly while the focused area has something to undo.
 void TestConverterWindow::editItemsEnabledByFocus() {
     QFETCH(QString, focused);
     QFETCH(bool, clearEnabled);
     QFETCH(bool, copyEnabled);
+    QFETCH(bool, typed);
     LectoriaWindow* w = support.newWindow();
     w->InputField()->setText(QStringLiteral("1 In the beginning."));
-    focus(w->findChild<QWidget*>(focused));
+    QWidget* control = w->findChild<QWidget*>(focused);
+    focus(control);
+    if (typed)
+        QTest::keyClick(control, Qt::Key_X);
     support.app->runMenuEnabling();
     QCOMPARE(w->EditClearField()->isEnabled(), clearEnabled);
     QCOMPARE(w->EditClearAll()->isEnabled(), clearEnabled);
     QCOMPARE(w->EditCopy()->isEnabled(), copyEnabled);
+    QCOMPARE(w->EditUndo()->isEnabled(), typed);
 }
 
 void TestConverterWindow::addScrapGoesToTheTarget() {

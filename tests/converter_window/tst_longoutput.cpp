@@ -9,6 +9,7 @@
 #include "converter_window/layout/TextArea.h"
 #include "converter_window/layout/TextAreaAccessible.h"
 #include "platform/MenuItems.h"
+#include "platform/Seams.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -31,13 +32,18 @@ QString verses(qsizetype length) {
     return text;
 }
 
+// What ends every output.
+const QString& outputTail() {
+    static const QString tail =
+        QStringLiteral("\n") + verses(3000).trimmed() + QStringLiteral("\n");
+    return tail;
+}
+
 // The same lines at the start and over the last pages of every text, whatever its length:
 // only the middle grows.
 QString outputOfLength(qsizetype length) {
     static const QString filler = verses(30'000).repeated(100);
-    static const QString tail =
-        QStringLiteral("\n") + verses(3000).trimmed() + QStringLiteral("\n");
-    return filler.left(length - tail.size()) + tail;
+    return filler.left(length - outputTail().size()) + outputTail();
 }
 
 // An offset near either end, as the same for texts of any length.
@@ -75,6 +81,8 @@ struct Session {
     TextArea* output = nullptr;
     int menus = 0;
     QStringList captions;
+    QString text;
+    QStringList notes; // what an action found out, observed with the rest
 };
 
 using Action = std::function<void(Session&)>;
@@ -179,10 +187,11 @@ QString observe(Session& s, const QString& text) {
                     around(reader, length, QAccessible::WordBoundary),
                     around(reader, length, QAccessible::SentenceBoundary),
                     focus ? focus->objectName() : QStringLiteral("none")) +
-           QStringLiteral(", menus %1 %2, size %3, clipboard %4")
+           QStringLiteral(", menus %1 %2, size %3, clipboard %4, notes %5")
                .arg(QString::number(s.menus), s.captions.join(u'|'),
                     QString::number(s.output->font().pointSizeF()),
-                    clipboard == text ? QStringLiteral("the output") : clipboard.left(20));
+                    clipboard == text ? QStringLiteral("the output") : clipboard.left(20),
+                    s.notes.join(u' '));
 }
 
 // Assistive technology sets the caret, or a selection, at places counted from either end.
@@ -200,6 +209,53 @@ Action selectionByAssistiveTechnology(int start, qsizetype endFromEnd) {
         QVERIFY(reader);
         reader->setSelection(0, start, int(reader->characterCount() - endFromEnd));
     };
+}
+
+// Where assistive technology says characters are shown, in the window: every 20th of the
+// first 4000 characters, which every output starts with (some ninety rows down), or, scrolled
+// to the end, of the characters that it ends with (some sixty rows up). Farther down the text
+// area itself places every paragraph where it placed the last one it reached. Then the picture
+// of the text shown, which must be drawn alike too.
+Action boxesAfter(Action scroll, bool fromEnd = false) {
+    return [scroll, fromEnd](Session& s) {
+        scroll(s);
+        QApplication::processEvents();
+        QAccessibleTextInterface* reader = readerOf(s.output);
+        QVERIFY(reader);
+        const qsizetype length = reader->characterCount();
+        const qsizetype shared = fromEnd ? outputTail().size() : 4000;
+        QVERIFY(TextArea::longText - 1 - outputTail().size() > shared);
+        for (qsizetype at = 0; at < shared; at += 20) {
+            const qsizetype offset = fromEnd ? length - 1 - at : at;
+            const QRect box = reader->characterRect(int(offset));
+            const QPoint topLeft = s.w->mapFromGlobal(box.topLeft());
+            s.notes << QStringLiteral("%1:%2,%3,%4x%5")
+                           .arg(place(offset, length))
+                           .arg(topLeft.x())
+                           .arg(topLeft.y())
+                           .arg(box.width())
+                           .arg(box.height());
+        }
+        // The view that shows the text covers the area's viewport, not its scroll bar.
+        const QImage shown = s.output->grab(s.output->viewport()->geometry()).toImage();
+        const QByteArray bits(reinterpret_cast<const char*>(shown.constBits()),
+                              shown.sizeInBytes());
+        s.notes << QStringLiteral("picture %1").arg(qHash(bits));
+    };
+}
+
+// Scrolls down a line at a time until the first line shown starts a paragraph.
+void downToAParagraph(Session& s) {
+    QAccessibleTextInterface* reader = readerOf(s.output);
+    QVERIFY(reader);
+    const QPoint firstRow = s.output->viewport()->mapToGlobal(QPoint(8, 2));
+    for (int i = 0; i < 100; ++i) {
+        QTest::keyClick(s.w->windowHandle(), Qt::Key_Down);
+        const int top = reader->offsetAtPoint(firstRow);
+        if (top > 0 && s.text.at(top - 1) == u'\n')
+            return;
+    }
+    QFAIL("no paragraph starts at the top");
 }
 
 } // namespace
@@ -291,6 +347,19 @@ void TestLongOutput::userActionsAnswerAlikeAtAnyLength_data() {
     }) << true;
     QTest::newRow("selection set to near the end")
         << selectionByAssistiveTechnology(150, 2000) << true;
+    const Action none = [](Session&) {};
+    QTest::newRow("character boxes") << boxesAfter(none) << true;
+    QTest::newRow("character boxes, scrolled into a paragraph")
+        << onOutput(boxesAfter(keys({key(Qt::Key_Down), key(Qt::Key_Down), key(Qt::Key_Down)})))
+        << true;
+    QTest::newRow("character boxes, scrolled to a paragraph's start")
+        << onOutput(boxesAfter(downToAParagraph)) << true;
+    QTest::newRow("character boxes at the end")
+        << onOutput(boxesAfter(keys({key(Qt::Key_End)}), true)) << true;
+    QTest::newRow("character boxes, zoomed and scrolled") << onOutput(boxesAfter([](Session& s) {
+        wheel(s, Qt::ControlModifier);
+        keys({key(Qt::Key_Down), key(Qt::Key_Down)})(s);
+    })) << true;
     QTest::newRow("End, then caret set on the last line") << onOutput([](Session& s) {
         keys({key(Qt::Key_End)})(s);
         caretByAssistiveTechnology(3)(s);
@@ -313,6 +382,7 @@ void TestLongOutput::userActionsAnswerAlikeAtAnyLength() {
             return nullptr;
         });
         const QString text = outputOfLength(length);
+        s.text = text;
         s.output->setText(text);
         QCOMPARE(s.output->showsLongText(), length > TextArea::longText);
         s.w->CitationField()->setFocus(Qt::OtherFocusReason);
@@ -390,7 +460,7 @@ void TestLongOutput::assistiveTechnologyHearsOfChanges() {
     TextArea* output = w->Outputfield();
     QString heard;
     int selectionEnd = -1;
-    TextAreaAccessible::listener = [&](QAccessibleEvent& event) {
+    Seams::setAccessibleListener([&](QAccessibleEvent& event) {
         if (event.object() != output)
             return;
         if (event.type() == QAccessible::TextInserted) {
@@ -405,7 +475,7 @@ void TestLongOutput::assistiveTechnologyHearsOfChanges() {
         } else if (event.type() == QAccessible::TextSelectionChanged) {
             selectionEnd = static_cast<QAccessibleTextSelectionEvent&>(event).selectionEnd();
         }
-    };
+    });
     QAccessibleTextInterface* reader =
         QAccessible::queryAccessibleInterface(output)->textInterface();
     const QString longer = outputOfLength(20000);
@@ -424,7 +494,7 @@ void TestLongOutput::assistiveTechnologyHearsOfChanges() {
     focus(output);
     QVERIFY(support.choose(MenuItems::EditSelectAll));
     QCOMPARE(selectionEnd, int(longer.size()));
-    TextAreaAccessible::listener = {};
+    Seams::setAccessibleListener({});
 }
 
 QTEST_MAIN(TestLongOutput)

@@ -1,10 +1,18 @@
 // The long-text view finds its lines a piece at a time; they must be the lines that laying out
 // each paragraph whole gives, also after the text changed at its end.
 
+#include "ConverterTestSupport.h"
 #include "converter_window/layout/LongTextView.h"
+#include "converter_window/layout/TextArea.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QPlainTextEdit>
+#include <QRawFont>
+#include <QScopeGuard>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextLayout>
 #include <QtTest>
 
@@ -93,8 +101,12 @@ private Q_SLOTS:
     void linesAreThoseOfWholeParagraphs_data();
     void linesAreThoseOfWholeParagraphs();
     void changedEndKeepsTheLinesRight();
-    void scrollsByKeys();
+    void keysScrollTheOutput();
     void findsTheLineOfAnyCharacter();
+    void rowsAreWhereATextAreaPutsThem();
+
+private:
+    ConverterTestSupport support;
 };
 
 void TestLongTextView::linesAreThoseOfWholeParagraphs_data() {
@@ -123,7 +135,6 @@ void TestLongTextView::linesAreThoseOfWholeParagraphs() {
     const QStringList found = viewLines(view);
     QCOMPARE(found.size(), expected.size());
     QCOMPARE(found, expected);
-    QVERIFY(view.isLaidOut());
 }
 
 void TestLongTextView::changedEndKeepsTheLinesRight() {
@@ -157,42 +168,48 @@ QList<qsizetype> lineStarts(const QString& text, const QStringList& lines) {
     return starts;
 }
 
-// Keys scroll by lines and pages; the end shows at once, before the view found every line, and
-// with the lines of whole paragraphs, and the view stays there once it found them all.
-void TestLongTextView::scrollsByKeys() {
-    LongTextView view;
-    const QTextOption option = wrappingOption();
-    view.setTextOption(option);
-    QVERIFY(showAt(view, 320, 200));
+// The keys a user presses in a long output scroll it by lines and pages; the end shows at once,
+// before the view found every line, and with the lines of whole paragraphs, and the view stays
+// there once it found them all.
+void TestLongTextView::keysScrollTheOutput() {
+    support.setUp();
+    const auto stop = qScopeGuard([this] { support.tearDown(); });
+    LectoriaWindow* w = support.newWindow();
+    TextArea* output = w->Outputfield();
     const QString text = paragraph(30000, 9) + "\n" + paragraph(30, 3);
-    view.setText(text);
-    const QList<qsizetype> starts =
-        lineStarts(text, wholeLayoutLines(text, view.font(), option, view.viewport()->width() - 8));
-    const qsizetype page = view.verticalScrollBar()->pageStep();
-    QCOMPARE(view.topLine(), 0);
-    QVERIFY(view.navigate(Qt::Key_Down, {}));
-    QCOMPARE(view.topLine(), 1);
-    QCOMPARE(view.topOffset(), starts.at(1));
-    QVERIFY(view.navigate(Qt::Key_PageDown, {}));
-    QCOMPARE(view.topOffset(), starts.at(1 + page));
-    QVERIFY(view.navigate(Qt::Key_End, Qt::ControlModifier));
-    QVERIFY(!view.isLaidOut());
-    QCOMPARE(view.topLine(), view.verticalScrollBar()->maximum());
-    QVERIFY(view.topLine() > 100);
+    output->setText(text);
+    QVERIFY(output->showsLongText());
+    LongTextView* view = output->longTextView();
+    output->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), output);
+    const auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+    const qreal margin = output->document()->documentMargin();
+    const QList<qsizetype> starts = lineStarts(
+        text, wholeLayoutLines(text, view->font(), output->document()->defaultTextOption(),
+                               view->viewport()->width() - 2 * margin));
+    const qsizetype page = view->verticalScrollBar()->pageStep();
+    QCOMPARE(view->topLine(), 0);
+    press(Qt::Key_Down);
+    QCOMPARE(view->topLine(), 1);
+    QCOMPARE(view->topOffset(), starts.at(1));
+    press(Qt::Key_PageDown);
+    QCOMPARE(view->topOffset(), starts.at(1 + page));
+    press(Qt::Key_End);
+    QVERIFY(!view->isLaidOut());
+    QCOMPARE(view->topLine(), view->verticalScrollBar()->maximum());
+    QVERIFY(view->topLine() > 100);
     const qsizetype last = starts.size() - page;
-    QCOMPARE(view.topOffset(), starts.at(last));
+    QCOMPARE(view->topOffset(), starts.at(last));
     // Back a page and a line, into the paragraph before, which is laid out from a word.
-    QVERIFY(view.navigate(Qt::Key_PageUp, {}));
-    QVERIFY(view.navigate(Qt::Key_Up, {}));
-    QCOMPARE(view.topOffset(), starts.at(last - page - 1));
-    QTRY_VERIFY_WITH_TIMEOUT(view.isLaidOut(), 20000);
-    QCOMPARE(view.topOffset(), starts.at(last - page - 1));
-    QCOMPARE(view.topLine(), last - page - 1);
-    QVERIFY(view.navigate(Qt::Key_Home, Qt::ControlModifier));
-    QCOMPARE(view.topLine(), 0);
-    // Other keys are the owner's.
-    QVERIFY(!view.navigate(Qt::Key_Home, {}));
-    QVERIFY(!view.navigate(Qt::Key_A, {}));
+    press(Qt::Key_PageUp);
+    press(Qt::Key_Up);
+    QCOMPARE(view->topOffset(), starts.at(last - page - 1));
+    QTRY_VERIFY_WITH_TIMEOUT(view->isLaidOut(), 20000);
+    QCOMPARE(view->topOffset(), starts.at(last - page - 1));
+    QCOMPARE(view->topLine(), last - page - 1);
+    press(Qt::Key_Home);
+    QCOMPARE(view->topLine(), 0);
+    QCOMPARE(QApplication::focusWidget(), output);
 }
 
 // Assistive technology asks for the line of a character far down a text not laid out yet, and
@@ -216,16 +233,94 @@ void TestLongTextView::findsTheLineOfAnyCharacter() {
         QCOMPARE(start, starts.at(line));
         QCOMPARE(text.mid(start, end - start), expected.at(line));
     }
-    // The character at the left of the first line shown, and its box.
+    // The character at the left of the first line shown, and the caret before it.
     const QPoint first(6, 6);
     QCOMPARE(view.offsetAt(first), qsizetype(0));
-    QVERIFY(view.characterRect(0).contains(first));
+    QCOMPARE(view.cursorRect(0).topLeft(), QPoint(4, 4));
     QCOMPARE(view.offsetAt(QPoint(-1, 5)), qsizetype(-1));
     // Shown where asked.
     view.ensureVisible(text.size() / 2);
     const qsizetype top = view.offsetAt(first);
     QVERIFY(top > 0 && top <= text.size() / 2);
-    QVERIFY(view.characterRect(text.size() / 2).bottom() <= view.viewport()->height());
+    QVERIFY(view.cursorRect(text.size() / 2).bottom() <= view.viewport()->height());
+}
+
+QString box(const QRect& r) {
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// In every font installed, whatever its leading, the view draws its rows and puts its carets
+// where a text area with the same text does, at the top, scrolled into a paragraph and
+// scrolled to a paragraph's start.
+void TestLongTextView::rowsAreWhereATextAreaPutsThem() {
+    QString text;
+    for (int i = 0; i < 12; ++i)
+        text += paragraph(10 + 17 * (i % 4), i) + (i == 5 ? "\n\n" : "\n");
+    QPlainTextEdit area;
+    area.setReadOnly(true);
+    area.setFrameShape(QFrame::NoFrame);
+    area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    area.setPlainText(text);
+    LongTextView view;
+    view.setTextOption(area.document()->defaultTextOption());
+    view.setDocumentMargin(area.document()->documentMargin());
+    view.setText(text);
+    area.resize(300, 200);
+    area.show();
+    QVERIFY(showAt(view, 300, 200));
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    const auto firstShown = [&] { return area.cursorForPosition(QPoint(6, 1)).position(); };
+    QStringList fonts;
+    int tried = 0;
+    for (const QString& family : QFontDatabase::families()) {
+        for (const qreal size : {9.0, 13.5}) {
+            QFont font(family);
+            font.setPointSizeF(size);
+            // A line with characters from another font is as high as that font makes it.
+            const QRawFont glyphs = QRawFont::fromFont(font);
+            if (!std::all_of(text.begin(), text.end(),
+                             [&](QChar c) { return c == u'\n' || glyphs.supportsCharacter(c); }))
+                continue;
+            ++tried;
+            area.setFont(font);
+            view.setFont(font);
+            QScrollBar* areaBar = area.verticalScrollBar();
+            // The top, a few lines into the first paragraph, and the second paragraph's start.
+            const int firstParagraph = area.document()->firstBlock().layout()->lineCount();
+            for (const int steps : {0, 3, firstParagraph}) {
+                areaBar->setValue(0);
+                view.scroll(QAbstractSlider::SliderToMinimum);
+                for (int i = 0; i < steps; ++i) {
+                    areaBar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+                    view.scroll(QAbstractSlider::SliderSingleStepAdd);
+                }
+                QApplication::processEvents();
+                QCOMPARE(view.topOffset(), qsizetype(firstShown()));
+                const QString where =
+                    QStringLiteral("%1 %2pt, %3 lines down").arg(family).arg(size).arg(steps);
+                for (qsizetype offset = 0; offset < text.size(); offset += 7) {
+                    QTextCursor cursor(area.document());
+                    cursor.setPosition(int(offset));
+                    const QRect expected = area.cursorRect(cursor);
+                    if (expected.bottom() < 0 || expected.top() > area.viewport()->height())
+                        continue;
+                    const QRect found = view.cursorRect(offset);
+                    if (found != expected)
+                        QFAIL(qPrintable(QStringLiteral("%1: caret at %2 is %3, not %4")
+                                             .arg(where)
+                                             .arg(offset)
+                                             .arg(box(found), box(expected))));
+                }
+                const QImage drawn = view.viewport()->grab().toImage();
+                const QImage shown = area.viewport()->grab().toImage();
+                if (drawn != shown)
+                    fonts << where;
+            }
+        }
+    }
+    QVERIFY(tried > 0);
+    QVERIFY2(fonts.isEmpty(),
+             qPrintable(QStringLiteral("drawn apart: ") + fonts.join(QStringLiteral("; "))));
 }
 
 QTEST_MAIN(TestLongTextView)

@@ -336,7 +336,9 @@ void TestApp::enablingFollowsState() {
     f.app->runMenuEnabling();
     QVERIFY(!f.item(MenuItems::ScrapClearTarget)->isEnabled());
 
-    // Standard text editing answers while a text field has the focus.
+    // Standard text editing answers while a text field has the focus; Paste while the clipboard
+    // offers text too.
+    QGuiApplication::clipboard()->setText(QStringLiteral("copied"));
     auto* edit = new QLineEdit(board);
     board->setCentralWidget(edit);
     edit->setFocus();

@@ -102,6 +102,15 @@ void TestDialogsHelpers::readTextFile_data() {
     QTest::newRow("line ends kept") << QByteArray("a\r\nb\rc\n") << QStringLiteral("a\r\nb\rc\n");
     QTest::newRow("UTF-8") << QByteArray("\xe2\x80\x9cLight\xe2\x80\x9d")
                            << QString::fromUtf8("“Light”");
+    // A byte order mark tells the encoding and is not part of the text.
+    QTest::newRow("UTF-8 with a mark")
+        << QByteArray("\xef\xbb\xbf\xc3\xa9t\xc3\xa9") << QString::fromUtf8("été");
+    QTest::newRow("UTF-16 little-endian with a mark")
+        << QByteArray("\xff\xfe\xe9\x00t\x00\r\x00\n\x00", 10) << QString::fromUtf8("ét\r\n");
+    QTest::newRow("UTF-16 big-endian with a mark, beyond the BMP")
+        << QByteArray("\xfe\xff\xd8\x3d\xdd\x4a", 6) << QString::fromUtf16(u"\U0001F54A");
+    QTest::newRow("UTF-32 little-endian with a mark")
+        << QByteArray("\xff\xfe\x00\x00\xe9\x00\x00\x00", 8) << QString::fromUtf8("é");
 }
 
 void TestDialogsHelpers::readTextFile() {
@@ -119,6 +128,9 @@ void TestDialogsHelpers::readTextFile() {
 void TestDialogsHelpers::readTextFileFailures_data() {
     QTest::addColumn<QString>("name");
     QTest::newRow("no file given") << "";
+    QTest::newRow("Latin-1") << "latin1";
+    QTest::newRow("UTF-16 without a mark") << "utf16";
+    QTest::newRow("UTF-16 with a mark, a lone surrogate") << "badutf16";
     QTest::newRow("missing") << "missing.txt";
     QTest::newRow("a folder") << ".";
     QTest::newRow("a FIFO") << "fifo";
@@ -126,7 +138,8 @@ void TestDialogsHelpers::readTextFileFailures_data() {
     QTest::newRow("a file that streams past the size it reports") << "streaming";
 }
 
-// A dropped FIFO or device is refused at once, neither waiting for a writer nor reading forever.
+// A dropped FIFO or device is refused at once, neither waiting for a writer nor reading forever;
+// bytes that are no text in an encoding that can be told are refused with the reason.
 void TestDialogsHelpers::readTextFileFailures() {
     QFETCH(QString, name);
     QTemporaryDir dir;
@@ -145,7 +158,34 @@ void TestDialogsHelpers::readTextFileFailures() {
             QSKIP("no process page map to read here");
         QVERIFY(QFile::link(pagemap, path));
     }
-#else
+#endif
+    // Text whose encoding cannot be told, or that breaks its own: refused with the reason.
+    const QMap<QString, QPair<QByteArray, QString>> notText = {
+        {"latin1",
+         {QByteArray("caf\xe9 \xc9"
+                     "COLE"),
+          "It is not UTF-8 text."}},
+        {"utf16", {QByteArray("A\x00.\x00", 4), "It is not a text file."}},
+        {"badutf16",
+         {QByteArray("\xff\xfe"
+                     "A\x00\x3d\xd8",
+                     6),
+          "It is not UTF-16 text."}},
+    };
+    if (notText.contains(name)) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(notText[name].first);
+        file.close();
+        try {
+            Utilities::readTextFile(path);
+            QFAIL("read as text");
+        } catch (const FileError& error) {
+            QCOMPARE(QString::fromStdString(error.what()), notText[name].second);
+        }
+        return;
+    }
+#ifndef Q_OS_UNIX
     if (name == "fifo" || name == "device" || name == "streaming")
         QSKIP("FIFOs, devices and streaming system files are met by path on Unix only");
 #endif

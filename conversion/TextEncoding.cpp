@@ -1,0 +1,44 @@
+#include "conversion/TextEncoding.h"
+
+#include <QStringDecoder>
+
+namespace TextEncoding {
+
+namespace {
+Decoded refused(const char* reason) {
+    return Decoded{QString(), QString::fromLatin1(reason)};
+}
+} // namespace
+
+Decoded decode(QByteArrayView bytes) {
+    // Only a mark tells UTF-16 and UTF-32 apart from other bytes; without one, UTF-8 is assumed.
+    const std::optional<QStringConverter::Encoding> marked =
+        QStringConverter::encodingForData(bytes);
+    const QStringConverter::Encoding encoding = marked.value_or(QStringConverter::Utf8);
+    const bool wide = encoding != QStringConverter::Utf8;
+    if (!wide && bytes.contains('\0'))
+        return refused("It is not a text file.");
+    // The decoder drops a byte order mark at the start. Stateless, it takes a sequence cut short
+    // at the end for the error it is, instead of keeping it for more bytes that never come; and
+    // since it lets a lone surrogate through, a wide text is checked for one as well.
+    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
+    Decoded decoded;
+    decoded.text = decoder.decode(bytes);
+    if (decoder.hasError() || (wide && !decoded.text.isValidUtf16())) {
+        switch (encoding) {
+        case QStringConverter::Utf16LE:
+        case QStringConverter::Utf16BE:
+            return refused("It is not UTF-16 text.");
+        case QStringConverter::Utf32LE:
+        case QStringConverter::Utf32BE:
+            return refused("It is not UTF-32 text.");
+        default:
+            return refused("It is not UTF-8 text.");
+        }
+    }
+    if (wide && decoded.text.contains(QChar(u'\0')))
+        return refused("It is not a text file.");
+    return decoded;
+}
+
+} // namespace TextEncoding

@@ -1,0 +1,210 @@
+// A paste that brings nothing changes nothing, wherever it lands: the clipboard or the primary
+// selection held by nobody, holding no formats, or held by a program whose transfer fails.
+// Pasting by key, by Edit > Paste and by a middle click, into every place that takes a paste.
+// The rows with another X client run on the X server only; the others run anywhere.
+
+#include "../scrapboard/ScrapboardFixture.h"
+#include "ConverterTestSupport.h"
+#include "XSelectionHolder.h"
+#include "converter_window/layout/TextArea.h"
+#include "platform/MenuItems.h"
+#include "scrapboard/PreviewArea.h"
+
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMimeData>
+
+namespace {
+
+bool onX() {
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+// The text a place shows, whatever kind of control it is.
+QString textOf(QWidget* w) {
+    if (auto* area = qobject_cast<TextArea*>(w))
+        return area->text();
+    if (auto* field = qobject_cast<QLineEdit*>(w))
+        return field->text();
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
+        return plain->toPlainText();
+    if (auto* list = qobject_cast<ScriptureListbox*>(w))
+        return list->cell(0, 0) + u'|' + list->cell(0, 1);
+    return QString();
+}
+
+// Selects all of a field's or an area's text, so that a paste of an empty text would show by
+// taking the selection away.
+void selectAllOf(QWidget* w) {
+    if (auto* field = qobject_cast<QLineEdit*>(w))
+        field->selectAll();
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
+        plain->selectAll();
+}
+
+} // namespace
+
+class TestPaste : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { support.setUp(); }
+    void cleanup() { support.tearDown(); }
+
+    void pasteOfNothingChangesNothing_data();
+    void pasteOfNothingChangesNothing();
+    void pasteEnabledWhileTheClipboardOffersText();
+
+private:
+    ConverterTestSupport support;
+};
+
+void TestPaste::pasteOfNothingChangesNothing_data() {
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("alerted");
+    const QStringList editable = {"converter input", "converter citation", "board citation"};
+    const QStringList readOnly = {"converter output", "board list", "board preview"};
+    // Every kind of nothing, every way of pasting, every place: a failed transfer is reported
+    // where a paste would have gone in (not through the menu, whose Paste it disables).
+    for (const QString& clipboard : QStringList{"no formats", "held by nobody", "transfer fails"}) {
+        for (const QString& target : editable + readOnly) {
+            for (const QString& way : QStringList{"key", "Shift+Insert", "menu", "middle click"}) {
+                const bool alerted = clipboard == QLatin1String("transfer fails") &&
+                                     editable.contains(target) && way != QLatin1String("menu");
+                QTest::addRow("%s, %s, %s", qPrintable(clipboard), qPrintable(target),
+                              qPrintable(way))
+                    << target << clipboard << way << alerted;
+            }
+        }
+        // A stale enabled Paste reaches the input area's own paste: the guard there holds too.
+        QTest::addRow("%s, converter input, its own paste", qPrintable(clipboard))
+            << "converter input" << clipboard << "own paste"
+            << (clipboard == QLatin1String("transfer fails"));
+    }
+}
+
+void TestPaste::pasteOfNothingChangesNothing() {
+    QFETCH(QString, target);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, way);
+    QFETCH(bool, alerted);
+    if (clipboard != QLatin1String("no formats") && !onX())
+        QSKIP("another program's clipboard is met on the X server only");
+    if (way == QLatin1String("middle click") && !QGuiApplication::clipboard()->supportsSelection())
+        QSKIP("no primary selection here");
+
+    LectoriaWindow* w = support.newWindow();
+    w->InputField()->setText(QStringLiteral("1 In the beginning."));
+    w->CitationField()->setText(QStringLiteral("Genesis 1:1"));
+    QTRY_COMPARE(w->Outputfield()->text(), QStringLiteral("In the beginning."));
+    QWidget* place = nullptr;
+    ScrapboardWindow* board = nullptr;
+    if (target.startsWith(QLatin1String("board"))) {
+        board = new ScrapboardWindow(1);
+        board->addScrap(QStringLiteral("Gen 1"), QStringLiteral("kept scrap"));
+        AppFixture::activate(board);
+        ScriptureListbox* list = board->Scriptures();
+        list->setCurrentCell(0, 0);
+        if (target == QLatin1String("board list")) {
+            place = list;
+        } else if (target == QLatin1String("board preview")) {
+            place = board->PreviewField();
+        } else {
+            list->edit(list->model()->index(0, 0));
+            place = ScrapboardFixture::openEditor(list);
+        }
+    } else if (target == QLatin1String("converter input")) {
+        place = w->InputField();
+    } else if (target == QLatin1String("converter output")) {
+        place = w->Outputfield();
+    } else {
+        place = w->CitationField();
+    }
+    QVERIFY(place);
+    selectAllOf(place);
+    place->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(place->hasFocus());
+    const QString before = textOf(place);
+    const QString inputBefore = w->InputField()->text();
+    const QString citationBefore = w->CitationField()->text();
+
+    // The clipboard and the selection both hold the kind of nothing of this row.
+    XSelectionHolder other;
+    QClipboard* cb = QGuiApplication::clipboard();
+    if (clipboard == QLatin1String("no formats")) {
+        cb->setMimeData(new QMimeData);
+        if (cb->supportsSelection())
+            cb->setMimeData(new QMimeData, QClipboard::Selection);
+    } else {
+        QVERIFY(other.connected());
+        QVERIFY(other.holdRefusing("CLIPBOARD"));
+        QVERIFY(other.holdRefusing("PRIMARY"));
+        QTRY_VERIFY(!cb->ownsClipboard() && !cb->ownsSelection());
+        if (clipboard == QLatin1String("held by nobody"))
+            QVERIFY(other.dropAll());
+    }
+
+    if (way == QLatin1String("key")) {
+        QTest::keyClick(place, Qt::Key_V, Qt::ControlModifier);
+    } else if (way == QLatin1String("Shift+Insert")) {
+        QTest::keyClick(place, Qt::Key_Insert, Qt::ShiftModifier);
+    } else if (way == QLatin1String("menu")) {
+        QVERIFY2(!support.choose(MenuItems::EditPaste), "Paste is enabled with nothing to paste");
+    } else if (way == QLatin1String("middle click")) {
+        QWidget* clicked = qobject_cast<QAbstractScrollArea*>(place)
+                               ? qobject_cast<QAbstractScrollArea*>(place)->viewport()
+                               : place;
+        QTest::mouseClick(clicked, Qt::MiddleButton, Qt::NoModifier, QPoint(5, 5));
+    } else {
+        QVERIFY(QMetaObject::invokeMethod(place, "paste"));
+    }
+    QCoreApplication::processEvents();
+
+    QCOMPARE(textOf(place), before);
+    QCOMPARE(w->InputField()->text(), inputBefore);
+    QCOMPARE(w->CitationField()->text(), citationBefore);
+    if (alerted) {
+        QCOMPARE(support.alerts.size(), 1);
+        QCOMPARE(support.alerts[0].message, QStringLiteral("Unable to paste."));
+        QCOMPARE(support.alerts[0].explanation,
+                 QStringLiteral("The copied text did not arrive from the program that holds it."));
+    } else {
+        QCOMPARE(support.alertMessages(), QStringList());
+    }
+    // The board goes before the converter window, its editing ended first.
+    if (board) {
+        board->Scriptures()->setFocus();
+        delete board;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Edit > Paste follows what the clipboard offers, whoever set it.
+void TestPaste::pasteEnabledWhileTheClipboardOffersText() {
+    LectoriaWindow* w = support.newWindow();
+    w->InputField()->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(w->InputField()->hasFocus());
+    QClipboard* cb = QGuiApplication::clipboard();
+    auto* picture = new QMimeData;
+    picture->setData(QStringLiteral("image/png"), QByteArray("\x89PNG", 4));
+    cb->setMimeData(picture);
+    support.app->runMenuEnabling();
+    QVERIFY(!w->EditPaste()->isEnabled());
+    cb->setText(QStringLiteral("1 In the beginning."));
+    support.app->runMenuEnabling();
+    QVERIFY(w->EditPaste()->isEnabled());
+    QVERIFY(support.choose(MenuItems::EditPaste));
+    QCOMPARE(w->InputField()->text(), QStringLiteral("1 In the beginning."));
+    if (!onX())
+        return;
+    XSelectionHolder other;
+    QVERIFY(other.holdRefusing("CLIPBOARD"));
+    QTRY_VERIFY(!cb->ownsClipboard());
+    QVERIFY(other.dropAll());
+    support.app->runMenuEnabling();
+    QVERIFY(!w->EditPaste()->isEnabled());
+}
+
+QTEST_MAIN(TestPaste)
+#include "tst_paste.moc"
