@@ -1121,9 +1121,8 @@ void TestConverterWindow::outputAreaIgnoresMousePresses() {
     QVERIFY(!output->textCursor().hasSelection());
     QCOMPARE(output->textCursor().position(), position);
     QCOMPARE(output->text(), QStringLiteral("In the beginning God created the heaven."));
-    // The keyboard still reaches it, past the divider.
+    // The keyboard still reaches it.
     QTest::keyClick(w->InputField(), Qt::Key_Tab);
-    QTest::keyClick(w->FieldSplitter(), Qt::Key_Tab);
     QTRY_VERIFY(output->hasFocus());
 }
 

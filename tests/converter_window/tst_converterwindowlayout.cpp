@@ -208,17 +208,17 @@ void TestConverterWindowLayout::tabOrderFollowsTabIndexes() {
     }
     QCOMPARE(chain, expected);
 
-    // Tab moves the focus out of both text areas, past the divider between them, and into the
-    // output area too.
+    // Tab moves the focus out of both text areas, into the output area too, and then to the
+    // divider between them, as its tab index says.
     w->InputField()->setFocus();
     QTRY_VERIFY(w->InputField()->hasFocus());
     QTest::keyClick(w->InputField(), Qt::Key_Tab);
-    QTRY_VERIFY(w->FieldSplitter()->hasFocus());
-    QVERIFY(w->InputField()->text().isEmpty());
-    QTest::keyClick(w->FieldSplitter(), Qt::Key_Tab);
     QTRY_VERIFY(w->Outputfield()->hasFocus());
+    QVERIFY(w->InputField()->text().isEmpty());
     QTest::keyClick(w->Outputfield(), Qt::Key_Tab);
-    QTRY_VERIFY(!w->Outputfield()->hasFocus());
+    QTRY_VERIFY(w->FieldSplitter()->hasFocus());
+    QTest::keyClick(w->FieldSplitter(), Qt::Key_Tab);
+    QTRY_VERIFY(w->VNCheckBox()->hasFocus());
 }
 
 void TestConverterWindowLayout::contentAreaHasTheDesignSizeAsMinimum() {

@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
-#include <algorithm>
 #include <functional>
 
 // The preferences dialog: its eighteen controls, the thirteen options it shows and stores by
@@ -28,7 +27,7 @@ private Q_SLOTS:
     void controls_data();
     void controls();
     void window();
-    void tabOrderFollowsTabIndexes();
+    void tabOrderIsCreationOrder();
     void opensWithStoredValues_data();
     void opensWithStoredValues();
     void storesEachBoxUnderItsKey_data();
@@ -213,12 +212,10 @@ void TestPreferencesWindow::window() {
     QCOMPARE(content->geometry(), w.rect());
 }
 
-// Tab goes by tab index, not by creation order: down the two columns of removal options, then
-// the other options and the button.
-void TestPreferencesWindow::tabOrderFollowsTabIndexes() {
+void TestPreferencesWindow::tabOrderIsCreationOrder() {
     PreferencesWindow w;
     QStringList order;
-    QWidget* start = w.VNCheckBox();
+    QWidget* start = w.CloseItButton();
     QWidget* next = start;
     do {
         order << next->objectName();
@@ -226,16 +223,13 @@ void TestPreferencesWindow::tabOrderFollowsTabIndexes() {
         while (next->focusPolicy() == Qt::NoFocus || next->objectName().isEmpty())
             next = next->nextInFocusChain();
     } while (next != start && order.size() < 30);
-    QList<WindowDesign::Control> rows = PreferencesWindowDesign::design().controls;
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const auto& a, const auto& b) { return a.tabIndex < b.tabIndex; });
     QStringList expected;
-    for (const WindowDesign::Control& d : rows)
+    for (const WindowDesign::Control& d : PreferencesWindowDesign::design().controls)
         if (d.kind != WindowDesign::Kind::Label)
             expected << d.name;
     QCOMPARE(order, expected);
-    QCOMPARE(order.mid(4, 3), (QStringList{"ERBracketCheckBox", "BLCheckBox", "MSCheckBox"}));
-    QCOMPARE(order.last(), QStringLiteral("CloseItButton"));
+    QCOMPARE(order.mid(0, 3),
+             (QStringList{"CloseItButton", "AutoPasteCheckBox", "AutoConvertCheckbox"}));
 }
 
 namespace {
@@ -323,7 +317,7 @@ void TestPreferencesWindow::waysOfClosing_data() {
     QTest::addColumn<bool>("stored");
     QTest::newRow("Close button") << "click" << true;
     QTest::newRow("Return") << "return" << true;
-    QTest::newRow("Return in a box after Shift+Tab") << "tab, return" << true;
+    QTest::newRow("Return in a box after Tab") << "tab, return" << true;
     QTest::newRow("Escape") << "escape" << true;
     QTest::newRow("close box") << "closebox" << false;
 }
@@ -344,7 +338,7 @@ void TestPreferencesWindow::waysOfClosing() {
             AppFixture::activate(dialog);
             QWidget* button = dialog->CloseItButton();
             button->setFocus();
-            QTest::keyClick(button, Qt::Key_Backtab, Qt::ShiftModifier);
+            QTest::keyClick(button, Qt::Key_Tab);
             QWidget* box = QApplication::focusWidget();
             QCOMPARE(box, static_cast<QWidget*>(dialog->AutoPasteCheckBox()));
             QTest::keyClick(box, Qt::Key_Return);

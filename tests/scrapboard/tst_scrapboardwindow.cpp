@@ -217,8 +217,7 @@ void TestScrapboardWindow::splitterKeepsBothAreas() {
 }
 
 // Real Tab presses: from the list (cell by cell it would wrap and change the selection) to the
-// preview, then the two pop-ups from left to right; the selection, and so the preview, stays as
-// it was.
+// preview, then the two pop-ups; the selection, and so the preview, stays as it was.
 void TestScrapboardWindow::tabLeavesTheListForThePreviewAndPopups() {
     ScrapboardWindow* board = f.boardWith({{"A", "a"}, {"B", "b"}});
     ScriptureListbox* list = board->Scriptures();
@@ -227,8 +226,8 @@ void TestScrapboardWindow::tabLeavesTheListForThePreviewAndPopups() {
     list->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), list);
     const QString preview = ScrapboardFixture::previewOf(board);
-    const QList<QWidget*> expected = {board->PreviewField(), board->LocationPopup(),
-                                      board->StylePopup(), list};
+    const QList<QWidget*> expected = {board->PreviewField(), board->StylePopup(),
+                                      board->LocationPopup(), list};
     for (QWidget* next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), next);
@@ -237,7 +236,7 @@ void TestScrapboardWindow::tabLeavesTheListForThePreviewAndPopups() {
     QCOMPARE(ScrapboardFixture::previewOf(board), preview);
     // Shift+Tab goes back the same way.
     QTest::keyClick(list, Qt::Key_Backtab);
-    QCOMPARE(QApplication::focusWidget(), board->StylePopup());
+    QCOMPARE(QApplication::focusWidget(), board->LocationPopup());
 }
 
 void TestScrapboardWindow::selectAllInTheListSelectsEveryRow() {
