@@ -214,7 +214,7 @@ bool App::_FilePreferences_Action() {
 }
 
 bool App::_HelpGoToBibleGateway_Action() {
-    Seams::openUrl(QUrl(QString::fromLatin1(bibleSiteAddress())));
+    KwDialogs::openWebSite(QUrl(QString::fromLatin1(bibleSiteAddress())));
     return false;
 }
 

@@ -65,4 +65,9 @@ bool mayReplace(const QString& chosen, const QString& path) {
         QStringLiteral("Do you want to replace it?"), QStringLiteral("Replace"));
 }
 
+void openWebSite(const QUrl& url) {
+    if (!Seams::openUrl(url))
+        showError(QStringLiteral("Unable to open the web site."), url.toDisplayString());
+}
+
 } // namespace KwDialogs

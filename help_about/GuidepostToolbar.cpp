@@ -63,9 +63,13 @@ QAction* GuidepostToolbar::appendItem(const char* name, int kind, const QString&
         item->setIcon(QIcon(icon));
     if (kind == PushButton) {
         addAction(item);
-        // A caption shown under the picture needs no tool tip repeating it.
-        if (QWidget* button = widgetForAction(item))
+        if (QWidget* button = widgetForAction(item)) {
+            // A caption shown under the picture needs no tool tip repeating it.
             button->setToolTip(QString());
+            // Tab reaches the commands as well as the page; a click leaves the focus where it
+            // was, so the page keeps its keys.
+            button->setFocusPolicy(Qt::TabFocus);
+        }
         connect(item, &QAction::triggered, this, [this, item] { Q_EMIT itemPressed(this, item); });
     }
     return item;

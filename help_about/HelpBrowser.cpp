@@ -1,6 +1,6 @@
 #include "help_about/HelpBrowser.h"
 
-#include "platform/Seams.h"
+#include "core/KwDialogs.h"
 
 #include <QDir>
 #include <QEvent>
@@ -109,7 +109,7 @@ bool HelpBrowser::isExternal(const QUrl& url) {
 
 void HelpBrowser::doSetSource(const QUrl& name, QTextDocument::ResourceType type) {
     if (isExternal(name)) {
-        Seams::openUrl(name);
+        KwDialogs::openWebSite(name);
         return;
     }
     QTextBrowser::doSetSource(name, type);

@@ -55,11 +55,10 @@ void setUrlOpener(UrlOpener opener) {
     g_url = std::move(opener);
 }
 
-void openUrl(const QUrl& url) {
+bool openUrl(const QUrl& url) {
     if (g_url)
-        g_url(url);
-    else
-        QDesktopServices::openUrl(url);
+        return g_url(url);
+    return QDesktopServices::openUrl(url);
 }
 
 void setDragRunner(DragRunner runner) {

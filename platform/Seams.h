@@ -41,9 +41,11 @@ QString chooseFileToOpen(QWidget* parent, const QString& caption, const QString&
 QString chooseFileToSave(QWidget* parent, const QString& caption, const QString& filter,
                          const QString& proposedName, const QString& folder = {});
 
-using UrlOpener = std::function<void(const QUrl&)>;
+// Hands an address to the desktop (a web address to the user's browser): false when nothing
+// took it, such as when no browser is set up.
+using UrlOpener = std::function<bool(const QUrl&)>;
 void setUrlOpener(UrlOpener opener);
-void openUrl(const QUrl& url);
+bool openUrl(const QUrl& url);
 
 // A drag about to run: the control it starts on, what it carries, its picture (may be null), the
 // rectangle of the drag item in the control's coordinates, the mouse position inside it and the

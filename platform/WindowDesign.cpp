@@ -89,8 +89,12 @@ QList<QObject*> build(const Window& design, ControlSurface* surface, QObject* ow
         if (widget) {
             if (!row.frame.isEmpty()) {
                 surface->place(widget, row.frame, row.locks);
-                tabStops.append(widget);
-                tabIndexes.append(row.tabIndex);
+                // Only controls that Tab can reach are chained: Qt leaves the chain as it was
+                // at a link with one that can't, which would keep creation order past it.
+                if (widget->focusPolicy() & Qt::TabFocus) {
+                    tabStops.append(widget);
+                    tabIndexes.append(row.tabIndex);
+                }
             } else if (!widget->parentWidget()) {
                 // A widget off the surface is put in its place by its maker (a toolbar area).
                 delete widget;

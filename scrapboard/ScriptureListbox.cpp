@@ -338,13 +338,28 @@ void ScriptureListbox::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEd
     const QPersistentModelIndex ended = std::exchange(m_editing, QPersistentModelIndex());
     if (ended.isValid())
         Guard::run([&] { Q_EMIT CellLostFocus(ended.row(), ended.column()); });
-    QTableView::closeEditor(editor, hint);
+    // Tab in a citation being edited ends the editing and leaves the list, as Tab does from the
+    // list itself, instead of walking on to the next cell.
+    const bool tabbed = hint == QAbstractItemDelegate::EditNextItem ||
+                        hint == QAbstractItemDelegate::EditPreviousItem;
+    QTableView::closeEditor(editor, tabbed ? QAbstractItemDelegate::NoHint : hint);
+    if (tabbed && hasFocus())
+        focusNextPrevChild(hint == QAbstractItemDelegate::EditNextItem);
 }
 
 void ScriptureListbox::keyPressEvent(QKeyEvent* event) {
     // The table would put the current cell on the clipboard itself; Copy belongs to the command.
     if (event->matches(QKeySequence::Copy)) {
         Guard::run([&] { _EditCopy_Action(); });
+        event->accept();
+        return;
+    }
+    // Ctrl+Tab, the key that leaves a control which keeps Tab for itself, leaves the list as Tab
+    // does, either way; the arrow keys move between the rows.
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
+        event->modifiers().testFlag(Qt::ControlModifier)) {
+        focusNextPrevChild(event->key() == Qt::Key_Tab &&
+                           !event->modifiers().testFlag(Qt::ShiftModifier));
         event->accept();
         return;
     }

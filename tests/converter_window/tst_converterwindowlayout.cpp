@@ -190,13 +190,15 @@ void TestConverterWindowLayout::captionsAndInitialValues() {
 
 void TestConverterWindowLayout::tabOrderFollowsTabIndexes() {
     LectoriaWindow* w = support.newWindow();
-    // The placed controls by tab index; the table lists them in the order they are made.
+    // The placed controls that Tab reaches, by tab index; the table lists them in the order
+    // they are made.
     QList<WindowDesign::Control> rows = design().controls;
     std::stable_sort(rows.begin(), rows.end(),
                      [](const auto& a, const auto& b) { return a.tabIndex < b.tabIndex; });
     QStringList expected;
     for (const WindowDesign::Control& row : rows)
-        expected.append(row.name);
+        if (w->findChild<QWidget*>(row.name)->focusPolicy() & Qt::TabFocus)
+            expected.append(row.name);
     QStringList chain;
     QWidget* next = w->findChild<QWidget*>(expected.first());
     for (int guard = 0; guard < 500 && chain.size() < expected.size(); ++guard) {
@@ -206,7 +208,8 @@ void TestConverterWindowLayout::tabOrderFollowsTabIndexes() {
     }
     QCOMPARE(chain, expected);
 
-    // Tab moves the focus out of both text areas, and into the output area too.
+    // Tab moves the focus out of both text areas, into the output area too, and then to the
+    // divider between them, as its tab index says.
     w->InputField()->setFocus();
     QTRY_VERIFY(w->InputField()->hasFocus());
     QTest::keyClick(w->InputField(), Qt::Key_Tab);
@@ -214,6 +217,8 @@ void TestConverterWindowLayout::tabOrderFollowsTabIndexes() {
     QVERIFY(w->InputField()->text().isEmpty());
     QTest::keyClick(w->Outputfield(), Qt::Key_Tab);
     QTRY_VERIFY(w->FieldSplitter()->hasFocus());
+    QTest::keyClick(w->FieldSplitter(), Qt::Key_Tab);
+    QTRY_VERIFY(w->VNCheckBox()->hasFocus());
 }
 
 void TestConverterWindowLayout::contentAreaHasTheDesignSizeAsMinimum() {

@@ -32,6 +32,7 @@ struct AppFixture {
     QList<FileDialog> dialogs;
     QList<int> exitCodes;
     QList<QUrl> openedUrls;
+    bool browserOpens = true; // false: the desktop has no browser for the addresses handed over
 
     // withOpening false leaves out the application's opening, and with it the preference store.
     void start(bool withOpening = true) {
@@ -47,6 +48,7 @@ struct AppFixture {
         dialogs.clear();
         exitCodes.clear();
         openedUrls.clear();
+        browserOpens = true;
         Seams::setAlertAnswerer([this](const Seams::Alert& a) {
             alerts.append(a);
             return answers.isEmpty() ? false : answers.takeFirst();
@@ -57,7 +59,10 @@ struct AppFixture {
             dialogs.append({caption, filter, proposed, folder});
             return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
         });
-        Seams::setUrlOpener([this](const QUrl& url) { openedUrls.append(url); });
+        Seams::setUrlOpener([this](const QUrl& url) {
+            openedUrls.append(url);
+            return browserOpens;
+        });
         Startup::_InitFileTypes();
         app = Startup::_NewAppInstance();
         app->setExitHook([this](int code) { exitCodes.append(code); });

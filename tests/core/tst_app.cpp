@@ -42,6 +42,7 @@ private Q_SLOTS:
     void closeAllClosesBackToFront();
     void aboutIsOneWindow();
     void helpWindowHidesOnClose();
+    void helpCommandOpensWebSite_data();
     void helpCommandOpensWebSite();
     void disabledItemKeyDoesNothing_data();
     void disabledItemKeyDoesNothing();
@@ -450,9 +451,26 @@ void TestApp::helpWindowHidesOnClose() {
     QVERIFY(help->isVisible());
 }
 
+// Without a browser the command does not fail silently: the alert names the address.
+void TestApp::helpCommandOpensWebSite_data() {
+    QTest::addColumn<bool>("browserOpens");
+    QTest::newRow("a browser takes it") << true;
+    QTest::newRow("no browser") << false;
+}
+
 void TestApp::helpCommandOpensWebSite() {
+    QFETCH(bool, browserOpens);
+    f.browserOpens = browserOpens;
     QVERIFY(f.choose(MenuItems::HelpGoToBibleGateway));
-    QCOMPARE(f.openedUrls, QList<QUrl>{QUrl(QStringLiteral("https://www.biblegateway.com/"))});
+    const QString site = QStringLiteral("https://www.biblegateway.com/");
+    QCOMPARE(f.openedUrls, QList<QUrl>{QUrl(site)});
+    if (browserOpens) {
+        QVERIFY(f.alerts.isEmpty());
+        return;
+    }
+    QCOMPARE(f.alertMessages(), QStringList{QStringLiteral("Unable to open the web site.")});
+    QCOMPARE(f.alerts.first().explanation, site);
+    QVERIFY(f.alerts.first().verb.isEmpty());
 }
 
 // A text field copies on Ctrl+C by itself; a window that shows Copy disabled stops that key.

@@ -45,6 +45,7 @@ private Q_SLOTS:
     void helpCommandBringsTheWindowToTheFront();
     void quittingClosesTheWindow_data();
     void quittingClosesTheWindow();
+    void webLinksOpenInTheBrowser_data();
     void webLinksOpenInTheBrowser();
     void missingStartPageIsExplainedInTheWindow_data();
     void missingStartPageIsExplainedInTheWindow();
@@ -515,10 +516,26 @@ void TestGuidepost::quittingClosesTheWindow() {
     QVERIFY(f.alerts.isEmpty());
 }
 
+void TestGuidepost::webLinksOpenInTheBrowser_data() {
+    QTest::addColumn<bool>("browserOpens");
+    QTest::newRow("a browser takes it") << true;
+    QTest::newRow("no browser") << false;
+}
+
+// The link leaves the view alone either way; without a browser the alert names the address.
 void TestGuidepost::webLinksOpenInTheBrowser() {
+    QFETCH(bool, browserOpens);
+    f.browserOpens = browserOpens;
     GuidepostWindow* window = openHelp();
     clickLink(window->HelpViewer(), QStringLiteral("Lectoria on the web"));
-    QCOMPARE(f.openedUrls, QList<QUrl>{QUrl(QStringLiteral("https://example.org/lectoria"))});
+    const QString site = QStringLiteral("https://example.org/lectoria");
+    QCOMPARE(f.openedUrls, QList<QUrl>{QUrl(site)});
+    if (browserOpens) {
+        QVERIFY(f.alerts.isEmpty());
+    } else {
+        QCOMPARE(f.alertMessages(), QStringList{QStringLiteral("Unable to open the web site.")});
+        QCOMPARE(f.alerts.first().explanation, site);
+    }
     QCOMPARE(shownPage(window->HelpViewer()), QStringLiteral("index.html"));
     QVERIFY(!window->HelpViewer()->isBackwardAvailable());
     QVERIFY(HelpBrowser::isExternal(QUrl(QStringLiteral("http://example.org/"))));
