@@ -83,6 +83,11 @@ private:
     StandardCommand standardCommand(const QString& itemName) const;
     void runStandardCommand(const StandardCommand& command);
     bool isDisabledItemKey(const QKeyEvent* key) const;
+    // While work runs in the background: whether the event is held back (keys, kept to be
+    // typed again once it ends) or refused (clicks, drops).
+    bool holdDuringWork(QObject* watched, QEvent* event);
+    // A key typed during the work, typed again now at target (the focus widget when null).
+    void retypeKey(QWidget* target, const QKeyEvent& typed);
 
     HandlerTable m_handlers;
     WindowList m_windows;

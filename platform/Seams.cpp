@@ -99,4 +99,29 @@ QAction* popUpMenu(QMenu* menu, const QPoint& globalPos) {
     return menu->exec(globalPos);
 }
 
+// ---- Work in the background: where tests hold it ----
+
+namespace {
+FileAccess::SourceFactory g_source;
+ConversionSeam g_conversion;
+} // namespace
+
+void setSourceFactory(FileAccess::SourceFactory factory) {
+    g_source = std::move(factory);
+}
+
+const FileAccess::SourceFactory& sourceFactory() {
+    return g_source;
+}
+
+void setConversionSeam(ConversionSeam seam) {
+    g_conversion = std::move(seam);
+}
+
+const ConversionSeam& conversionSeam() {
+    return g_conversion;
+}
+
+// ---- End of work in the background ----
+
 } // namespace Seams

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileAccess.h"
+
 #include <QPixmap>
 #include <QPoint>
 #include <QRect>
@@ -71,5 +73,26 @@ QObject* dragSource(const QDropEvent* event);
 using MenuChooser = std::function<QAction*(QMenu* menu)>;
 void setMenuChooser(MenuChooser chooser);
 QAction* popUpMenu(QMenu* menu, const QPoint& globalPos);
+
+// ---- Work in the background: where tests hold it ----
+
+// Stands in for the files boards read (Open, Revert): each read takes its bytes from what the
+// factory gives for the path, which may hold the read back until a test lets it go. Empty: the
+// files themselves.
+void setSourceFactory(FileAccess::SourceFactory factory);
+const FileAccess::SourceFactory& sourceFactory();
+
+// Where a test holds the background conversions of every converter window: beforeConverting
+// runs on the worker thread before each one converts (and may wait there until the test lets
+// it go), resultArrived on the window's thread when its result comes back, with whether the
+// result was shown or dropped as stale.
+struct ConversionSeam {
+    std::function<void()> beforeConverting;
+    std::function<void(bool shown)> resultArrived;
+};
+void setConversionSeam(ConversionSeam seam);
+const ConversionSeam& conversionSeam();
+
+// ---- End of work in the background ----
 
 } // namespace Seams

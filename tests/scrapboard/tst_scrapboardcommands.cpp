@@ -46,7 +46,7 @@ void addFateRows() {
 
 // A file read slowly, or not at all: it gives its bytes a few at a time, each read waiting until
 // the test opens the gate, as a slow disk or network would; or it runs out of memory.
-class SlowSource : public ScriptureListDocument::Source {
+class SlowSource : public FileAccess::Source {
 public:
     SlowSource(QByteArray bytes, const std::atomic<bool>* gate, bool outOfMemory = false)
         : m_bytes(std::move(bytes)), m_gate(gate), m_outOfMemory(outOfMemory) {}
@@ -71,7 +71,7 @@ private:
     qint64 m_at = 0;
 };
 
-class EndlessSource : public ScriptureListDocument::Source {
+class EndlessSource : public FileAccess::Source {
 public:
     bool open() override { return true; }
     qint64 size() const override { return 0; }
@@ -375,10 +375,9 @@ void TestScrapboardCommands::saveAsOntoAFileOpenElsewhereIsRefused() {
 // A file that keeps streaming past the size it reported is given up, with the reason.
 void TestScrapboardCommands::fileThatKeepsStreamingOpensNoBoard() {
     const QString path = f.path(QStringLiteral("stream.lscr"));
-    ScriptureListDocument::setSourceFactory(
-        [](const QString&) { return std::make_unique<EndlessSource>(); });
+    Seams::setSourceFactory([](const QString&) { return std::make_unique<EndlessSource>(); });
     f.app->openAction(path);
-    ScriptureListDocument::setSourceFactory({});
+    Seams::setSourceFactory({});
     QCOMPARE(f.alertMessages(), QStringList{QStringLiteral("Unable to open file.")});
     QCOMPARE(f.alerts.first().explanation,
              QDir::toNativeSeparators(path) + "\n" + FileAccess::pastBoundReason(0));
@@ -731,12 +730,12 @@ void TestScrapboardCommands::readThatFailsChangesNothing() {
     board->addScrap(QStringLiteral("B"), QStringLiteral("b"));
     const QString path = f.path(command == MenuItems::FileOpen ? "other.lscr" : "huge.lscr");
     f.writeScraps(path, {{"C", "c"}});
-    ScriptureListDocument::setSourceFactory(
+    Seams::setSourceFactory(
         [](const QString&) { return std::make_unique<SlowSource>(QByteArray(), nullptr, true); });
     f.answers << true;
     f.fileAnswers << path;
     QVERIFY(f.choose(command.toLatin1().constData()));
-    ScriptureListDocument::setSourceFactory({});
+    Seams::setSourceFactory({});
     QCOMPARE(f.alertMessages().last(), QStringLiteral("Unable to open file."));
     QCOMPARE(f.alerts.last().explanation,
              QDir::toNativeSeparators(path) + QStringLiteral("\nThere is not enough memory."));
@@ -773,7 +772,7 @@ void TestScrapboardCommands::cancelledReadChangesNothing() {
     f.writeScraps(path, {{"C", "c"}});
     const QByteArray bytes = readFile(path);
     std::atomic<bool> gate = false;
-    ScriptureListDocument::setSourceFactory(
+    Seams::setSourceFactory(
         [&](const QString&) { return std::make_unique<SlowSource>(bytes, &gate); });
     // What the user does once the progress window shows, from inside the wait.
     QString shown;
@@ -804,7 +803,7 @@ void TestScrapboardCommands::cancelledReadChangesNothing() {
     f.answers << true;
     f.fileAnswers << path;
     QVERIFY(f.choose(command.toLatin1().constData()));
-    ScriptureListDocument::setSourceFactory({});
+    Seams::setSourceFactory({});
     QVERIFY(gate);
     QCOMPARE(shown, (command == MenuItems::FileOpen ? QStringLiteral("Opening")
                                                     : QStringLiteral("Reading")) +
