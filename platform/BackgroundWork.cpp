@@ -1,6 +1,7 @@
 #include "platform/BackgroundWork.h"
 
 #include "platform/Guard.h"
+#include "platform/Seams.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -55,9 +56,11 @@ public:
         setAutoClose(false);
         setMinimumDuration(kShowAfterMs);
         setMinimumWidth(360);
-        // A cancel is a request to the work, which may refuse it: the window must not hide.
+        // A cancel is a request to the work, which may refuse it: the window must not hide, as
+        // QProgressDialog's own cancel() would make it.
         disconnect(this, &QProgressDialog::canceled, this, &QProgressDialog::cancel);
-        connect(this, &QProgressDialog::canceled, this, [this] { requestCancel(); });
+        disconnect(m_cancel, &QPushButton::clicked, this, nullptr);
+        connect(m_cancel, &QPushButton::clicked, this, [this] { requestCancel(); });
         follow();
     }
 
@@ -158,8 +161,10 @@ bool run(QWidget* owner, const QString& label, const std::function<void(Progress
         }
     });
     tick.start(kTickMs);
-    watcher.setFuture(QtConcurrent::run([&] {
+    watcher.setFuture(QtConcurrent::run([&, gate = Seams::workGate()] {
         try {
+            if (gate)
+                gate(label);
             work(progress);
         } catch (const Cancelled&) {
             stopped = true;

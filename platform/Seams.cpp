@@ -104,6 +104,7 @@ QAction* popUpMenu(QMenu* menu, const QPoint& globalPos) {
 namespace {
 FileAccess::SourceFactory g_source;
 ConversionSeam g_conversion;
+WorkGate g_workGate;
 } // namespace
 
 void setSourceFactory(FileAccess::SourceFactory factory) {
@@ -120,6 +121,14 @@ void setConversionSeam(ConversionSeam seam) {
 
 const ConversionSeam& conversionSeam() {
     return g_conversion;
+}
+
+void setWorkGate(WorkGate gate) {
+    g_workGate = std::move(gate);
+}
+
+const WorkGate& workGate() {
+    return g_workGate;
 }
 
 // ---- End of work in the background ----

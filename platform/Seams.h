@@ -93,6 +93,13 @@ struct ConversionSeam {
 void setConversionSeam(ConversionSeam seam);
 const ConversionSeam& conversionSeam();
 
+// Runs on the worker thread as each piece of work that a command waits for begins (a board's
+// save, sort, copy or move, its reads too), with what the progress window says: a test may hold
+// the work there. Empty: nothing waits.
+using WorkGate = std::function<void(const QString& label)>;
+void setWorkGate(WorkGate gate);
+const WorkGate& workGate();
+
 // ---- End of work in the background ----
 
 } // namespace Seams
