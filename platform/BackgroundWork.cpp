@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -61,6 +62,7 @@ public:
         disconnect(this, &QProgressDialog::canceled, this, &QProgressDialog::cancel);
         disconnect(m_cancel, &QPushButton::clicked, this, nullptr);
         connect(m_cancel, &QPushButton::clicked, this, [this] { requestCancel(); });
+        connect(this, &QProgressDialog::canceled, this, [this] { requestCancel(); });
         follow();
     }
 
@@ -86,6 +88,17 @@ public:
     void reject() override { requestCancel(); }
 
 protected:
+    // Escape is taken as a key, so it reaches reject(): QProgressDialog's own answer to it
+    // would hide the window while the work still runs.
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::ShortcutOverride &&
+            static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel)) {
+            event->accept();
+            return true;
+        }
+        return QProgressDialog::event(event);
+    }
+
     void closeEvent(QCloseEvent* event) override {
         event->ignore();
         requestCancel();

@@ -355,8 +355,9 @@ bool PlatformApplication::holdDuringWork(QObject* watched, QEvent* event) {
         return false;
     switch (event->type()) {
     case QEvent::ShortcutOverride: {
+        // The progress window's own keys are no menu item's shortcut: they go on to it.
         auto* key = static_cast<QKeyEvent*>(event);
-        if (inProgressWindow(watched) && isProgressKey(key->key()))
+        if (isProgressKey(key->key()) && key->modifiers() == Qt::NoModifier)
             return false;
         // Taken here, so no shortcut runs now; the key press that follows waits instead.
         event->accept();
