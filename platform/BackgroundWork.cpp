@@ -162,12 +162,15 @@ bool run(QWidget* owner, const QString& label, const std::function<void(Progress
     QFutureWatcher<void> watcher;
     QObject::connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
     QTimer tick;
+    // The window is told of the work only once it shows: QProgressDialog would otherwise show
+    // itself as soon as it guessed the work to be long, before half a second.
     QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-        if (window)
+        if (window && window->isVisible())
             window->follow();
     });
     QTimer::singleShot(kShowAfterMs, &loop, [&] {
         if (window && !watcher.isFinished() && !window->isVisible()) {
+            window->follow();
             window->show();
             // It takes the keys, so Escape cancels.
             window->activateWindow();

@@ -268,6 +268,15 @@ QString ScrapboardWindow::previewText(const QList<std::pair<int, int>>& runs, qi
     qint64 total = 0;
     for (const auto& [first, last] : runs)
         total += last - first + 1;
+    // Its size is known before it is made, so it is never copied as it grows.
+    qsizetype size = 0;
+    const auto count = [&size](const QString& piece) { size += piece.size(); };
+    forEachRow(runs, from, [&](int row) {
+        formatScripture(row, count);
+        size += previewGap().size();
+        return true;
+    });
+    text.reserve(size);
     qint64 done = 0;
     forEachRow(runs, from, [&](int row) {
         if (progress && (++done & 0xFFF) == 0)
