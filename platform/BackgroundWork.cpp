@@ -189,6 +189,9 @@ bool run(QWidget* owner, const QString& label, const std::function<void(Progress
         }
     }));
     loop.exec();
+    // A loop started once the application was asked to exit returns at once: the work still
+    // uses what this function holds, so it is waited for here.
+    watcher.waitForFinished();
     tick.stop();
     delete window.data();
     if (--g_running == 0 && !held().empty())

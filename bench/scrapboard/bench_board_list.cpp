@@ -3,7 +3,8 @@
 // every other one (each should take at most 0.2 s), and rebuilding the preview for a selection
 // made row by row, which should grow in step with the rows. Also showing a document of a
 // million scraps in a list, which should cost next to nothing; and on a board of a million
-// scraps, Revert, Delete of one row, Select All, Sort and Save, and Save of a 100 MB board, each
+// scraps, Revert, Delete of one row, Select All, Sort, Save, Copy of all rows and a drag of all
+// rows but two to the top, and Save of a 100 MB board, each
 // of which must leave the window answering (no stretch over 100 ms without handling events) or
 // show its progress from 0.5 s.
 #include "BoardApplication.h"
@@ -182,7 +183,9 @@ void BM_ShowDocument(benchmark::State& state) {
 
 // The whole-board actions on a board of a million short scraps, each run as the user's command
 // runs it: the time it takes, its longest stretch without handling events (at most 100 ms) and
-// when its progress window showed (-1: none; a long action shows one from 0.5 s).
+// when its progress window showed (-1: none; a long action shows one from 0.5 s). Run each
+// action in a process of its own (--benchmark_filter=BM_BigBoard/action:N): closing the last
+// board asks the application to quit, after which work is waited for without handling events.
 enum class BigAction { Revert, DeleteRow, SelectAll, Sort, Save, CopyAll, DragRows };
 
 const QString& bigBoardPath() {

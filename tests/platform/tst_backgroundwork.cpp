@@ -64,6 +64,8 @@ private Q_SLOTS:
     void cancelDoesWhatItShows();
     void failureOfTheWorkReachesTheCaller();
     void whatWaitedRunsAfterTheWorkInOrder();
+    // Last: it leaves the application asked to exit.
+    void workIsWaitedForOnceTheApplicationIsAskedToExit();
 };
 
 // At half a second the active window is a dialog that then closes and goes: the progress window
@@ -236,6 +238,21 @@ void TestBackgroundWork::whatWaitedRunsAfterTheWorkInOrder() {
     // With no work running, it runs at once.
     BackgroundWork::afterWork([&] { order << QStringLiteral("now"); });
     QCOMPARE(order.last(), QStringLiteral("now"));
+}
+
+// Once the application is asked to exit, a new event loop returns at once; the work still uses
+// what run holds, so run must not return before it has ended.
+void TestBackgroundWork::workIsWaitedForOnceTheApplicationIsAskedToExit() {
+    QCoreApplication::exit(0);
+    std::atomic<bool> done = false;
+    QVERIFY(BackgroundWork::run(nullptr, QStringLiteral("Working\u2026"),
+                                [&](BackgroundWork::Progress& progress) {
+                                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                                    progress.report(1, 1);
+                                    done = true;
+                                }));
+    QVERIFY(done);
+    QVERIFY(!BackgroundWork::running());
 }
 
 QTEST_MAIN(TestBackgroundWork)
