@@ -15,6 +15,7 @@
 #include "core/LectoriaFileTypes.h"
 #include "core/NamedPictures.h"
 #include "core/Utilities.h"
+#include "platform/BackgroundWork.h"
 #include "platform/ControlSurface.h"
 #include "platform/FileAccess.h"
 #include "platform/Guard.h"
@@ -31,22 +32,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
-#include <QMutex>
 #include <QPushButton>
-#include <QThreadPool>
 #include <stdexcept>
 
 namespace {
 const QString kTextType = QStringLiteral("Text");
-LectoriaWindow::ConversionSeam g_conversionSeam;
 } // namespace
-
-// Shared by the window and its background conversions: a conversion that ends after the window
-// is gone finds no window here.
-struct LectoriaWindow::Mailbox {
-    QMutex mutex;
-    LectoriaWindow* window = nullptr;
-};
 
 LectoriaWindow::LectoriaWindow(qint64 number, QWidget* parent)
     : PlatformWindow(parent), m_number(number) {
@@ -60,8 +51,6 @@ LectoriaWindow::LectoriaWindow(qint64 number, QWidget* parent)
     m_pendingConversion.setInterval(conversionPauseMs);
     connect(&m_pendingConversion, &QTimer::timeout, this,
             [this] { Guard::run([this] { startBackgroundConversion(); }); });
-    m_mailbox = std::make_shared<Mailbox>();
-    m_mailbox->window = this;
 
     enter();
 }
@@ -71,10 +60,7 @@ void LectoriaWindow::Constructor() {
     setWindowTitle(QStringLiteral("Lectoria %1").arg(m_number));
 }
 
-LectoriaWindow::~LectoriaWindow() {
-    const QMutexLocker lock(&m_mailbox->mutex);
-    m_mailbox->window = nullptr;
-}
+LectoriaWindow::~LectoriaWindow() = default;
 
 void LectoriaWindow::AddMenuHandlers() {
     HandlerTable& h = menuHandlers();
@@ -176,37 +162,30 @@ void LectoriaWindow::autoActions(bool copy) {
     convertAndShow(copy);
 }
 
-void LectoriaWindow::setConversionSeam(ConversionSeam seam) {
-    g_conversionSeam = std::move(seam);
-}
-
 void LectoriaWindow::startBackgroundConversion() {
     const quint64 generation = ++m_generation;
     m_inFlight = true;
     QString input = inputText();
     const ConversionOptions options = conversionOptions();
-    QThreadPool::globalInstance()->start([mailbox = m_mailbox, input = std::move(input), options,
-                                          generation,
-                                          before = g_conversionSeam.beforeConverting]() mutable {
-        if (before)
-            before();
-        const QString converted = ConversionPipeline::convertText(std::move(input), options);
-        const QMutexLocker lock(&mailbox->mutex);
-        if (LectoriaWindow* window = mailbox->window)
-            QMetaObject::invokeMethod(
-                window,
-                [window, generation, converted] {
-                    Guard::run([&] { window->backgroundConversionDone(generation, converted); });
-                },
-                Qt::QueuedConnection);
-    });
+    // The result comes back to this window, or nowhere once it is gone.
+    BackgroundWork::start<QString>(
+        this,
+        [input = std::move(input), options,
+         before = Seams::conversionSeam().beforeConverting]() mutable {
+            if (before)
+                before();
+            return ConversionPipeline::convertText(std::move(input), options);
+        },
+        [this, generation](const QString& converted) {
+            Guard::run([&] { backgroundConversionDone(generation, converted); });
+        });
 }
 
 void LectoriaWindow::backgroundConversionDone(quint64 generation, const QString& converted) {
     // Stale when the input or an option changed since: a newer conversion follows.
     const bool current = m_inFlight && generation == m_generation;
-    if (g_conversionSeam.resultArrived)
-        g_conversionSeam.resultArrived(current);
+    if (const auto& arrived = Seams::conversionSeam().resultArrived)
+        arrived(current);
     if (!current)
         return;
     m_inFlight = false;

@@ -157,16 +157,6 @@ public:
     // never acts on the conversion of an earlier input.
     void flushConversion();
 
-    // Where a test holds the background conversions of every window: beforeConverting runs on
-    // the worker thread before each one converts (and may wait there until the test lets it
-    // go), resultArrived on the window's thread when its result comes back, with whether the
-    // result was shown or dropped as stale.
-    struct ConversionSeam {
-        std::function<void()> beforeConverting;
-        std::function<void(bool shown)> resultArrived;
-    };
-    static void setConversionSeam(ConversionSeam seam);
-
 protected:
     // The steps of entering the window (DesignedWindow), in the order they run.
     const WindowDesign::Window& design() const override;
@@ -212,6 +202,4 @@ private:
     bool m_pendingCopy = false; // what the latest trigger asked of the waiting conversion
     quint64 m_generation = 0;   // counts the triggers; a result of an earlier one is dropped
     bool m_inFlight = false;    // a conversion runs in the background
-    struct Mailbox;
-    std::shared_ptr<Mailbox> m_mailbox; // how a background conversion finds the window
 };

@@ -17,7 +17,6 @@
 #include "scrapboard/ScrapsFileError.h"
 
 #include <QDir>
-#include <QTimer>
 #include <QUrl>
 
 App* theApp() {
@@ -62,11 +61,7 @@ void App::pasteFailed(const QString& reason) {
 void App::openDocument(const QString& path) {
     // A document handed over while a board's file is read or written waits its turn: the
     // program takes no other command meanwhile.
-    if (BackgroundWork::running()) {
-        QTimer::singleShot(100, this, [this, path] { openDocument(path); });
-        return;
-    }
-    Event_OpenDocument(path);
+    BackgroundWork::afterWork([this, path] { Event_OpenDocument(path); });
 }
 
 void App::loadPreferences() {

@@ -1,18 +1,16 @@
 #include "platform/BackgroundWork.h"
 
-#include "platform/PlatformApplication.h"
-#include "platform/PlatformWindow.h"
+#include "platform/Guard.h"
+#include "platform/Seams.h"
 
 #include <QApplication>
-#include <QDialog>
-#include <QElapsedTimer>
-#include <QLabel>
-#include <QProgressBar>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
-#include <QVBoxLayout>
-#include <memory>
-#include <thread>
+#include <deque>
 
 namespace BackgroundWork {
 
@@ -26,62 +24,99 @@ constexpr int kSteps = 1000;
 
 int g_running = 0;
 
-// The window the progress window stands over: the active one, or the frontmost of ours.
-QWidget* frontWindow() {
-    if (QWidget* active = QApplication::activeWindow())
-        return active;
-    auto* app = PlatformApplication::instance();
-    return app ? app->frontWindow() : nullptr;
+std::deque<std::function<void()>>& held() {
+    static std::deque<std::function<void()>> waiting;
+    return waiting;
 }
 
-// What the user sees while the work goes on: what is being done, how far it has got, and Cancel.
-// Escape and a request to close it cancel; it closes only when the work has ended.
-class ProgressWindow : public QDialog {
+// Runs what waited for the work, in order, until some of it starts work of its own: the rest
+// then waits for that.
+void runHeld() {
+    while (!running() && !held().empty()) {
+        const std::function<void()> next = std::move(held().front());
+        held().pop_front();
+        Guard::run(next);
+    }
+}
+
+// What the user sees while the work goes on: what is being done, how far it has got, and
+// Cancel. Cancel, Escape and a request to close it all ask the work to stop; it closes only when
+// the work has ended.
+class ProgressWindow : public QProgressDialog {
 public:
-    ProgressWindow(const QString& label, Progress& progress)
-        : QDialog(frontWindow()), m_progress(progress) {
+    ProgressWindow(QWidget* parent, const QString& label, Progress& progress)
+        : QProgressDialog(parent), m_progress(progress) {
         setWindowTitle(QStringLiteral("Lectoria"));
         setWindowModality(Qt::ApplicationModal);
-        auto* layout = new QVBoxLayout(this);
-        m_label = new QLabel(label, this);
-        m_bar = new QProgressBar(this);
-        m_bar->setAccessibleName(QStringLiteral("Progress"));
-        m_bar->setTextVisible(false);
+        setLabelText(label);
         m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
         m_cancel->setObjectName(QStringLiteral("CancelButton"));
-        layout->addWidget(m_label);
-        layout->addWidget(m_bar);
-        layout->addWidget(m_cancel, 0, Qt::AlignRight);
-        connect(m_cancel, &QPushButton::clicked, this, [this] { reject(); });
+        setCancelButton(m_cancel);
+        // The window stays until the work has ended, whatever the bar shows.
+        setAutoReset(false);
+        setAutoClose(false);
+        setMinimumDuration(kShowAfterMs);
         setMinimumWidth(360);
+        // A cancel is a request to the work, which may refuse it: the window must not hide, as
+        // QProgressDialog's own cancel() would make it.
+        disconnect(this, &QProgressDialog::canceled, this, &QProgressDialog::cancel);
+        disconnect(m_cancel, &QPushButton::clicked, this, nullptr);
+        connect(m_cancel, &QPushButton::clicked, this, [this] { requestCancel(); });
+        connect(this, &QProgressDialog::canceled, this, [this] { requestCancel(); });
         follow();
     }
 
-    // Shows how far the work has got.
+    // Shows how far the work has got, and that it can no longer be stopped once it cannot.
     void follow() {
         const int permille = m_progress.permille();
         if (permille < 0) {
-            m_bar->setRange(0, 0); // busy, with no end known
+            if (maximum() != 0)
+                setRange(0, 0); // busy, with no end known
         } else {
-            m_bar->setRange(0, kSteps);
-            m_bar->setValue(permille);
+            if (maximum() != kSteps)
+                setRange(0, kSteps);
+            if (value() != permille)
+                setValue(permille);
+        }
+        if (m_progress.isFinishing() && m_cancel->isEnabled()) {
+            m_cancel->setEnabled(false);
+            setLabelText(QStringLiteral("Finishing\u2026"));
         }
     }
 
-    // Cancel, Escape and a close request all end here: the work is told to stop, and the window
-    // stays until it has.
-    void reject() override {
-        if (m_progress.cancelled())
-            return;
-        m_progress.cancel();
-        m_cancel->setEnabled(false);
-        m_label->setText(QStringLiteral("Cancelling\u2026"));
+    // Escape ends here.
+    void reject() override { requestCancel(); }
+
+protected:
+    // Escape is taken as a key, so it reaches reject(): QProgressDialog's own answer to it
+    // would hide the window while the work still runs.
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::ShortcutOverride &&
+            static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel)) {
+            event->accept();
+            return true;
+        }
+        return QProgressDialog::event(event);
+    }
+
+    void closeEvent(QCloseEvent* event) override {
+        event->ignore();
+        requestCancel();
     }
 
 private:
+    void requestCancel() {
+        if (!m_cancel->isEnabled())
+            return;
+        if (!m_progress.cancel()) {
+            follow(); // past the point of no return: says so instead
+            return;
+        }
+        m_cancel->setEnabled(false);
+        setLabelText(QStringLiteral("Cancelling\u2026"));
+    }
+
     Progress& m_progress;
-    QLabel* m_label;
-    QProgressBar* m_bar;
     QPushButton* m_cancel;
 };
 
@@ -90,8 +125,19 @@ private:
 void Progress::report(qint64 done, qint64 total) {
     m_done = done;
     m_total = total;
-    if (m_cancelled)
+    if (m_state == Cancelling)
         throw Cancelled();
+}
+
+void Progress::finishing() {
+    int expected = Working;
+    if (!m_state.compare_exchange_strong(expected, Finishing) && expected == Cancelling)
+        throw Cancelled();
+}
+
+bool Progress::cancel() {
+    int expected = Working;
+    return m_state.compare_exchange_strong(expected, Cancelling) || expected == Cancelling;
 }
 
 int Progress::permille() const {
@@ -102,60 +148,72 @@ int Progress::permille() const {
     return int(qBound(qint64(0), done * kSteps / total, qint64(kSteps)));
 }
 
-bool run(const QString& label, const std::function<void(Progress&)>& work) {
+bool run(QWidget* owner, const QString& label, const std::function<void(Progress&)>& work) {
     Progress progress;
     std::exception_ptr error;
-    bool cancelled = false;
-    std::atomic<bool> finished{false};
-    QObject waker; // the worker's last word reaches the waiting thread through it
-    std::thread worker([&] {
-        try {
-            work(progress);
-        } catch (const Cancelled&) {
-            cancelled = true;
-        } catch (...) {
-            error = std::current_exception();
-        }
-        finished = true;
-        QMetaObject::invokeMethod(
-            &waker, [] {}, Qt::QueuedConnection);
-    });
+    bool stopped = false;
 
     ++g_running;
-    QElapsedTimer clock;
-    clock.start();
-    std::unique_ptr<ProgressWindow> window;
+    // The window belongs to the board whose work it shows (or stands alone while there is none
+    // yet), never to whatever dialog happens to be active: nothing but this function ends it.
+    QPointer<ProgressWindow> window =
+        new ProgressWindow(owner ? owner->window() : nullptr, label, progress);
+    QEventLoop loop;
+    QFutureWatcher<void> watcher;
+    QObject::connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
     QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, &waker, [&] {
-        if (!window && clock.elapsed() >= kShowAfterMs && !finished) {
-            window = std::make_unique<ProgressWindow>(label, progress);
+    // The window is told of the work only once it shows: QProgressDialog would otherwise show
+    // itself as soon as it guessed the work to be long, before half a second.
+    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+        if (window && window->isVisible())
+            window->follow();
+    });
+    QTimer::singleShot(kShowAfterMs, &loop, [&] {
+        if (window && !watcher.isFinished() && !window->isVisible()) {
+            window->follow();
             window->show();
             // It takes the keys, so Escape cancels.
             window->activateWindow();
         }
-        if (window)
-            window->follow();
     });
     tick.start(kTickMs);
-    while (!finished) {
-        // Input waits until the progress window can take it: the window is modal, so input
-        // reaches nothing else. Once cancelled, nothing is waiting for input.
-        const bool input = window && !progress.cancelled();
-        QCoreApplication::processEvents(
-            QEventLoop::WaitForMoreEvents |
-            (input ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents));
-    }
+    watcher.setFuture(QtConcurrent::run([&, gate = Seams::workGate()] {
+        try {
+            if (gate)
+                gate(label);
+            work(progress);
+        } catch (const Cancelled&) {
+            stopped = true;
+        } catch (...) {
+            error = std::current_exception();
+        }
+    }));
+    loop.exec();
+    // A loop started once the application was asked to exit returns at once: the work still
+    // uses what this function holds, so it is waited for here.
+    watcher.waitForFinished();
     tick.stop();
-    worker.join();
-    --g_running;
-    window.reset();
+    delete window.data();
+    if (--g_running == 0 && !held().empty())
+        QMetaObject::invokeMethod(qApp, &runHeld, Qt::QueuedConnection);
     if (error)
         std::rethrow_exception(error);
-    return !cancelled;
+    // A cancel that came after the work's last report still stands: its result is not used.
+    return !stopped && !progress.cancelled();
 }
 
 bool running() {
     return g_running > 0;
+}
+
+void afterWork(std::function<void()> then) {
+    if (!running() && held().empty()) {
+        Guard::run(then);
+        return;
+    }
+    held().push_back(std::move(then));
+    if (!running())
+        QMetaObject::invokeMethod(qApp, &runHeld, Qt::QueuedConnection);
 }
 
 } // namespace BackgroundWork

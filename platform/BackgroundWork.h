@@ -1,18 +1,32 @@
 #pragma once
 
+#include <QFutureWatcher>
+#include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QtGlobal>
 #include <atomic>
 #include <exception>
 #include <functional>
-#include <thread>
+#include <utility>
 
-// Long work done off the user-interface thread: reading, sorting and writing a big document.
-// The work runs on a worker thread while the user-interface thread waits for it handling events:
-// the windows are drawn and timers run, but nothing reaches the program that could change or
-// close what the work uses. Input is held back, and a window asked to close refuses while
-// running() (PlatformWindow). From half a second on, a modal progress window shows
-// how far the work has got; its Cancel button, Escape and a request to close it all cancel.
+class QWidget;
+
+// Long work done off the user-interface thread, one way for the whole program: the work runs on
+// Qt's thread pool (QtConcurrent::run) and its end comes back through a QFutureWatcher.
+//
+// start() is for work nobody waits for (the converter's conversion of a long text): its result
+// reaches its owner later, or never once the owner is gone.
+//
+// run() is for work on a document (reading, sorting, saving a big board, copying its rows): the
+// command that started it waits for it in an event loop, so windows are drawn and timers run,
+// but nothing can change or close what the work uses. While it runs, menu commands, however they
+// arrive (key, click, or assistive technology), and keys wait and run after it
+// (PlatformApplication); clicks and drops reach only the progress window; no window of ours
+// closes (PlatformWindow). From half a second on a QProgressDialog, owned by the window whose
+// work it shows, tells how far the work has got; its Cancel button, Escape and a request to close
+// it all cancel, until the work passes its point of no return.
 namespace BackgroundWork {
 
 // Thrown by Progress::report once the user has cancelled, to end the work where it stands.
@@ -21,42 +35,68 @@ public:
     const char* what() const noexcept override { return "cancelled"; }
 };
 
-// What the work tells the waiting thread, and hears from it. Used from the worker thread.
+// What the work and the waiting thread tell each other. QFuture::cancel cannot refuse a cancel
+// once the work is past its point of no return, so both sides meet in one atomic state of ours.
 class Progress {
 public:
-    // How far the work has got, done of total (0 for not known); throws Cancelled once the user
-    // has cancelled.
+    // From the worker thread: how far the work has got, done of total (0 for not known); throws
+    // Cancelled once the user has cancelled.
     void report(qint64 done, qint64 total);
     // The same, in the shape of the document's progress callbacks.
     std::function<void(qint64, qint64)> reporter() {
         return [this](qint64 done, qint64 total) { report(done, total); };
     }
+    // From the worker thread: from here on the work runs to its end (a file about to replace
+    // the old one). Throws Cancelled when the user cancelled before; afterwards Cancel is
+    // refused, and the progress window says "Finishing…".
+    void finishing();
 
-    bool cancelled() const { return m_cancelled; }
-    void cancel() { m_cancelled = true; }
+    // From the waiting thread: asks the work to stop; false once it is finishing.
+    bool cancel();
+    bool cancelled() const { return m_state == Cancelling; }
+    bool isFinishing() const { return m_state == Finishing; }
     // How far the work has got, in thousandths; -1 while not known.
     int permille() const;
 
 private:
+    enum State { Working, Cancelling, Finishing };
     std::atomic<qint64> m_done{0};
     std::atomic<qint64> m_total{0};
-    std::atomic<bool> m_cancelled{false};
+    std::atomic<int> m_state{Working};
 };
 
-// Runs work on a worker thread and waits for it; label says what is being done, for the
-// progress window. True when the work ran to its end, false when the user cancelled it. Anything
-// else the work throws is thrown here, once the worker has ended.
-bool run(const QString& label, const std::function<void(Progress&)>& work);
+// Runs work on a worker thread and waits for it; owner is the window whose document the work
+// uses (null while there is none yet, as when a file is read before its board is made), label
+// says what is being done. True when the work ran to its end, false when the user cancelled it
+// (also when the cancel came after the work's last report: its result is then not used).
+// Anything else the work throws is thrown here, once the worker has ended.
+bool run(QWidget* owner, const QString& label, const std::function<void(Progress&)>& work);
 
 // Whether run is waiting for some work now.
 bool running();
 
-// Frees value on a thread of its own, without waiting: millions of small blocks would hold the
+// Runs then once no work is being waited for: at once when none is, else in order after the
+// last one ends. Commands and keys that arrive during the work wait here.
+void afterWork(std::function<void()> then);
+
+// Runs work on Qt's thread pool and hands its result to done on owner's thread; never once owner
+// is gone (the watcher goes with it).
+template <typename Result>
+void start(QObject* owner, std::function<Result()> work, std::function<void(Result)> done) {
+    auto* watcher = new QFutureWatcher<Result>(owner);
+    QObject::connect(watcher, &QFutureWatcher<Result>::finished, owner,
+                     [watcher, done = std::move(done)] {
+                         watcher->deleteLater();
+                         done(watcher->result());
+                     });
+    watcher->setFuture(QtConcurrent::run(std::move(work)));
+}
+
+// Frees value on Qt's thread pool, without waiting: millions of small blocks would hold the
 // user-interface thread for tens of milliseconds. Nothing else may share what value holds.
 template <typename T> void dispose(T value) {
-    std::thread([gone = std::move(value)]() mutable {
-        [[maybe_unused]] T freed = std::move(gone);
-    }).detach();
+    [[maybe_unused]] const auto freed =
+        QtConcurrent::run([gone = std::move(value)]() mutable { T last = std::move(gone); });
 }
 
 } // namespace BackgroundWork

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QSaveFile>
 #include <QString>
+#include <functional>
+#include <memory>
 
 class QFile;
 class QFileDevice;
@@ -11,25 +13,41 @@ class QFileDevice;
 // the document code uses it as well as the windows.
 namespace FileAccess {
 
+// What a reader of an outside file reads from: the file itself (Reader), or what a test puts in
+// its place (Seams::setSourceFactory).
+class Source {
+public:
+    virtual ~Source() = default;
+    // False, with errorString() set, when there is nothing to read.
+    virtual bool open() = 0;
+    // The size the file reports, in bytes.
+    virtual qint64 size() const = 0;
+    // Up to maxSize bytes: how many were read, 0 at the end, or -1 with errorString() set.
+    virtual qint64 read(char* data, qint64 maxSize) = 0;
+    virtual QString errorString() const = 0;
+};
+// The source of the file at path, not yet opened.
+using SourceFactory = std::function<std::unique_ptr<Source>(const QString& path)>;
+
 // A file opened for reading only when the path names a regular file (through symbolic links).
 // A folder, FIFO, device or socket is refused before anything is opened, and opening never
 // waits: a FIFO whose other end nobody holds must not stop the program, and a device such as
 // /dev/zero never ends.
-class Reader {
+class Reader : public Source {
 public:
     explicit Reader(const QString& path);
-    ~Reader();
+    ~Reader() override;
     Reader(const Reader&) = delete;
     Reader& operator=(const Reader&) = delete;
 
     // False, with errorString() set, when the path names no regular file or it can't be opened.
-    bool open();
+    bool open() override;
     // The file's size in bytes when it was opened.
-    qint64 size() const { return m_size; }
+    qint64 size() const override { return m_size; }
     // Reads up to maxSize bytes into data: how many were read, 0 at the end of the file, or -1
     // with errorString() set.
-    qint64 read(char* data, qint64 maxSize);
-    QString errorString() const { return m_error; }
+    qint64 read(char* data, qint64 maxSize) override;
+    QString errorString() const override { return m_error; }
     // The system's error number behind errorString(): EISDIR for a folder, 0 for a FIFO, device
     // or socket.
     int errorNumber() const { return m_errno; }

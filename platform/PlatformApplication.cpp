@@ -1,5 +1,6 @@
 #include "platform/PlatformApplication.h"
 
+#include "platform/BackgroundWork.h"
 #include "platform/ControlHooks.h"
 #include "platform/Guard.h"
 #include "platform/MenuItems.h"
@@ -18,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QTimer>
+#include <memory>
 
 namespace {
 PlatformApplication* g_instance = nullptr;
@@ -202,6 +204,18 @@ bool PlatformApplication::canHandle(const QString& name) const {
 }
 
 void PlatformApplication::dispatch(const QString& name) {
+    // Work in the background uses a document that no command may change or close meanwhile:
+    // the command waits for it, however it came (a key, a click, assistive technology).
+    if (BackgroundWork::running()) {
+        BackgroundWork::afterWork([this, name] { dispatch(name); });
+        return;
+    }
+    // A modal dialog holds every other window: a command that reaches the menu another way
+    // (assistive technology triggers its item directly) is refused, as a key or click is.
+    if (QApplication::activeModalWidget()) {
+        QApplication::beep();
+        return;
+    }
     Guard::run([&] {
         bool someoneHas = false;
         if (ControlHooks* hooks = ControlHooks::find(focusedControl());
@@ -358,6 +372,8 @@ bool PlatformApplication::refusedPaste(QObject* watched, QEvent* event) {
 }
 
 bool PlatformApplication::eventFilter(QObject* watched, QEvent* event) {
+    if (BackgroundWork::running() && holdDuringWork(watched, event))
+        return true;
     switch (event->type()) {
     case QEvent::FileOpen:
         if (watched == qApp) {
@@ -390,4 +406,119 @@ bool PlatformApplication::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     return QObject::eventFilter(watched, event);
+}
+
+namespace {
+// The keys the progress window answers itself: Cancel by Escape or its button.
+bool isProgressKey(int key) {
+    switch (key) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The window that shows the work's progress, when the widget is in it: the one modal window
+// while work runs.
+bool inProgressWindow(QObject* watched) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    QWidget* modal = QApplication::activeModalWidget();
+    return widget && modal && (widget == modal || modal->isAncestorOf(widget));
+}
+} // namespace
+
+bool PlatformApplication::holdDuringWork(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FileOpen && watched == qApp) {
+        const QString path = static_cast<QFileOpenEvent*>(event)->file();
+        BackgroundWork::afterWork([this, path] { openDocument(path); });
+        return true;
+    }
+    // Input reaches a widget through its window: it is held where it would reach the widget.
+    if (!watched->isWidgetType())
+        return false;
+    switch (event->type()) {
+    case QEvent::ShortcutOverride: {
+        // The progress window's own keys are no menu item's shortcut: they go on to it.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (isProgressKey(key->key()) && key->modifiers() == Qt::NoModifier)
+            return false;
+        // Taken here, so no shortcut runs now; the key press that follows waits instead.
+        event->accept();
+        return true;
+    }
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (inProgressWindow(watched) && isProgressKey(key->key()))
+            return false;
+        // A key typed meanwhile is kept, and typed again once the work has ended: where it was
+        // typed, or, when it reached the progress window, wherever the focus is then.
+        QPointer<QWidget> target =
+            inProgressWindow(watched) ? nullptr : static_cast<QWidget*>(watched);
+        auto typed =
+            std::make_shared<QKeyEvent>(QEvent::KeyPress, key->key(), key->modifiers(), key->text(),
+                                        key->isAutoRepeat(), ushort(key->count()));
+        BackgroundWork::afterWork([this, target, typed] { retypeKey(target, *typed); });
+        return true;
+    }
+    case QEvent::KeyRelease:
+        return !inProgressWindow(watched);
+    // Clicks, wheels and drops reach only the progress window: the rest would act on what the
+    // work uses. They are refused, as a modal window refuses them.
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        return watched->isWidgetType() && !inProgressWindow(watched);
+    default:
+        return false;
+    }
+}
+
+void PlatformApplication::retypeKey(QWidget* target, const QKeyEvent& typed) {
+    QWidget* to = target ? target : QApplication::focusWidget();
+    const auto copy = [&typed](QEvent::Type type) {
+        return QKeyEvent(type, typed.key(), typed.modifiers(), typed.text(), typed.isAutoRepeat(),
+                         ushort(typed.count()));
+    };
+    // As a typed key goes: the focused widget may claim it first (a text field's own Copy);
+    // otherwise an enabled menu item whose shortcut it is takes it; otherwise the widget.
+    if (to) {
+        QKeyEvent override = copy(QEvent::ShortcutOverride);
+        override.ignore();
+        QCoreApplication::sendEvent(to, &override);
+        if (override.isAccepted()) {
+            QKeyEvent press = copy(QEvent::KeyPress);
+            QCoreApplication::sendEvent(to, &press);
+            return;
+        }
+    }
+    runMenuEnabling();
+    if (m_menuBar && typed.modifiers() != Qt::NoModifier) {
+        const QKeySequence pressed(typed.keyCombination());
+        for (QAction* item : m_menuBar->allItems()) {
+            if (!item->isEnabled())
+                continue;
+            for (const QKeySequence& shortcut : item->shortcuts())
+                if (shortcut.matches(pressed) == QKeySequence::ExactMatch) {
+                    item->trigger();
+                    return;
+                }
+        }
+    }
+    if (to) {
+        QKeyEvent press = copy(QEvent::KeyPress);
+        QCoreApplication::sendEvent(to, &press);
+        QKeyEvent release = copy(QEvent::KeyRelease);
+        QCoreApplication::sendEvent(to, &release);
+    }
 }

@@ -90,6 +90,11 @@ private:
     // selection cannot serve: true when it is taken here (a failed transfer is reported), so
     // that the widget never sees it.
     bool refusedPaste(QObject* watched, QEvent* event);
+    // While work runs in the background: whether the event is held back (keys, kept to be
+    // typed again once it ends) or refused (clicks, drops).
+    bool holdDuringWork(QObject* watched, QEvent* event);
+    // A key typed during the work, typed again now at target (the focus widget when null).
+    void retypeKey(QWidget* target, const QKeyEvent& typed);
 
     HandlerTable m_handlers;
     WindowList m_windows;

@@ -114,4 +114,38 @@ const AccessibleListener& accessibleListener() {
 
 // ---- end of assistive technology (text areas)
 
+// ---- Work in the background: where tests hold it ----
+
+namespace {
+FileAccess::SourceFactory g_source;
+ConversionSeam g_conversion;
+WorkGate g_workGate;
+} // namespace
+
+void setSourceFactory(FileAccess::SourceFactory factory) {
+    g_source = std::move(factory);
+}
+
+const FileAccess::SourceFactory& sourceFactory() {
+    return g_source;
+}
+
+void setConversionSeam(ConversionSeam seam) {
+    g_conversion = std::move(seam);
+}
+
+const ConversionSeam& conversionSeam() {
+    return g_conversion;
+}
+
+void setWorkGate(WorkGate gate) {
+    g_workGate = std::move(gate);
+}
+
+const WorkGate& workGate() {
+    return g_workGate;
+}
+
+// ---- End of work in the background ----
+
 } // namespace Seams

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileAccess.h"
+
 #include <QPixmap>
 #include <QPoint>
 #include <QRect>
@@ -84,5 +86,33 @@ void setAccessibleListener(AccessibleListener listener);
 const AccessibleListener& accessibleListener();
 
 // ---- end of assistive technology (text areas)
+
+// ---- Work in the background: where tests hold it ----
+
+// Stands in for the files boards read (Open, Revert): each read takes its bytes from what the
+// factory gives for the path, which may hold the read back until a test lets it go. Empty: the
+// files themselves.
+void setSourceFactory(FileAccess::SourceFactory factory);
+const FileAccess::SourceFactory& sourceFactory();
+
+// Where a test holds the background conversions of every converter window: beforeConverting
+// runs on the worker thread before each one converts (and may wait there until the test lets
+// it go), resultArrived on the window's thread when its result comes back, with whether the
+// result was shown or dropped as stale.
+struct ConversionSeam {
+    std::function<void()> beforeConverting;
+    std::function<void(bool shown)> resultArrived;
+};
+void setConversionSeam(ConversionSeam seam);
+const ConversionSeam& conversionSeam();
+
+// Runs on the worker thread as each piece of work that a command waits for begins (a board's
+// save, sort, copy or move, its reads too), with what the progress window says: a test may hold
+// the work there. Empty: nothing waits.
+using WorkGate = std::function<void(const QString& label)>;
+void setWorkGate(WorkGate gate);
+const WorkGate& workGate();
+
+// ---- End of work in the background ----
 
 } // namespace Seams

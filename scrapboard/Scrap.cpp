@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QStringDecoder>
-#include <QtCore/qarraydatapointer.h>
 #include <array>
 #include <functional>
 #include <span>
@@ -100,33 +99,12 @@ QString fromUtf8KeepingBom(QByteArrayView bytes) {
     return decoder.decode(bytes);
 }
 
-// Both texts of a scrap from their UTF-8 bytes, in one block of memory when both are non-empty:
-// a board of short scraps would otherwise spend more on two allocations' overhead than on its
-// text. Each text is followed by a NUL, as every QString's data is. The two strings share the
-// block like any two copies of one string: a change to either detaches it.
+// Both texts of a scrap from their UTF-8 bytes, each a string of its own made through Qt's
+// documented decoding (an empty one takes no memory at all).
 void makeTexts(QByteArrayView citationBytes, QByteArrayView textBytes, QString& citation,
                QString& text) {
-    if (citationBytes.isEmpty() || textBytes.isEmpty()) {
-        citation = fromUtf8KeepingBom(citationBytes);
-        text = fromUtf8KeepingBom(textBytes);
-        return;
-    }
-    // A UTF-8 byte never makes more than one UTF-16 unit. The block always has room for one
-    // unit past its capacity, for the NUL after a string's last character.
-    using Data = QTypedArrayData<char16_t>;
-    auto [header, start] = Data::allocate(citationBytes.size() + 1 + textBytes.size());
-    Q_CHECK_PTR(header);
-    QStringDecoder decoder = utf8Decoder();
-    auto* citationEnd = reinterpret_cast<char16_t*>(
-        decoder.appendToBuffer(reinterpret_cast<QChar*>(start), citationBytes));
-    *citationEnd = 0;
-    char16_t* const textStart = citationEnd + 1;
-    auto* textEnd = reinterpret_cast<char16_t*>(
-        decoder.appendToBuffer(reinterpret_cast<QChar*>(textStart), textBytes));
-    *textEnd = 0;
-    header->ref(); // two strings hold the block
-    citation = QString(QArrayDataPointer<char16_t>(header, start, citationEnd - start));
-    text = QString(QArrayDataPointer<char16_t>(header, textStart, textEnd - textStart));
+    citation = fromUtf8KeepingBom(citationBytes);
+    text = fromUtf8KeepingBom(textBytes);
 }
 
 // The inner record, already decoded from the outer Base64: sets both texts when it is exactly

@@ -41,8 +41,7 @@ public:
     // The same again, leaving the line's bytes as they are: the decoding is done in scratch,
     // which is kept for the next line. Once the line is known to read exactly, and before the
     // texts are made, lineDone runs: the caller may free the line then, so a scrap of hundreds of
-    // megabytes is never held as its line and its texts at once. Both texts are held in one
-    // block of memory, so a short scrap costs one allocation, not two.
+    // megabytes is never held as its line and its texts at once.
     Reading decodeBytes(QByteArrayView line, QByteArray& scratch,
                         const std::function<void()>& lineDone = {});
 

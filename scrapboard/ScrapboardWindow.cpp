@@ -63,9 +63,12 @@ ScrapboardWindow::ScrapboardWindow(ScriptureListDocument opened, QWidget* parent
 
 bool ScrapboardWindow::readFile(const QString& path, ScriptureListDocument& into) {
     into.setFolderItem(path);
+    // No board exists yet: the progress window stands on its own.
     return BackgroundWork::run(
-        workLabel(QStringLiteral("Opening"), path),
-        [&](BackgroundWork::Progress& progress) { into.loadScraps(progress.reporter()); });
+        nullptr, workLabel(QStringLiteral("Opening"), path),
+        [&, source = Seams::sourceFactory()](BackgroundWork::Progress& progress) {
+            into.loadScraps(progress.reporter(), source);
+        });
 }
 
 void ScrapboardWindow::AddMenuHandlers() {
@@ -167,11 +170,18 @@ void ScrapboardWindow::Scriptures_CopyEvent(ScriptureListbox*) {
 
 // Copy with the list focused puts the selected scraps on the clipboard, as the preview shows
 // them: the same text the preview's own Copy gives for that selection.
+// The text is made in the background: a million rows make tens of megabytes.
 void ScrapboardWindow::copyAction() {
     const QList<std::pair<int, int>> runs = Scriptures()->selectedRuns();
     if (runs.isEmpty())
         return;
-    QGuiApplication::clipboard()->setText(previewText(runs, 0));
+    QString text;
+    if (!BackgroundWork::run(this, QStringLiteral("Copying\u2026"),
+                             [&](BackgroundWork::Progress& progress) {
+                                 text = previewText(runs, 0, progress.reporter());
+                             }))
+        return; // cancelled: the clipboard keeps what it had
+    QGuiApplication::clipboard()->setText(text);
 }
 
 void ScrapboardWindow::deleteAction() {
@@ -251,10 +261,26 @@ void ScrapboardWindow::loadPreview() {
     PreviewField()->showPieces(pieces, rest);
 }
 
-QString ScrapboardWindow::previewText(const QList<std::pair<int, int>>& runs, qint64 from) const {
+QString ScrapboardWindow::previewText(const QList<std::pair<int, int>>& runs, qint64 from,
+                                      const std::function<void(qint64, qint64)>& progress) const {
     QString text;
     const auto append = [&text](const QString& piece) { text += piece; };
+    qint64 total = 0;
+    for (const auto& [first, last] : runs)
+        total += last - first + 1;
+    // Its size is known before it is made, so it is never copied as it grows.
+    qsizetype size = 0;
+    const auto count = [&size](const QString& piece) { size += piece.size(); };
     forEachRow(runs, from, [&](int row) {
+        formatScripture(row, count);
+        size += previewGap().size();
+        return true;
+    });
+    text.reserve(size);
+    qint64 done = 0;
+    forEachRow(runs, from, [&](int row) {
+        if (progress && (++done & 0xFFF) == 0)
+            progress(done, total);
         formatScripture(row, append);
         text += previewGap();
         return true;
@@ -377,9 +403,13 @@ bool ScrapboardWindow::saveAction() {
     commitEditing();
     try {
         // Written in the background: a big board takes a while, and can be cancelled.
-        if (!BackgroundWork::run(
-                workLabel(QStringLiteral("Saving"), doc.path()),
-                [&](BackgroundWork::Progress& progress) { doc.saveScraps(progress.reporter()); }))
+        // Once the new file is whole, it replaces the old one whatever the user asks: Cancel
+        // is then refused rather than shown and not done.
+        if (!BackgroundWork::run(this, workLabel(QStringLiteral("Saving"), doc.path()),
+                                 [&](BackgroundWork::Progress& progress) {
+                                     doc.saveScraps(progress.reporter(),
+                                                    [&] { progress.finishing(); });
+                                 }))
             return false; // cancelled: the file on disk is as it was
     } catch (...) {
         // The file on disk is as it was; the window keeps its changes and its title.
@@ -465,10 +495,11 @@ bool ScrapboardWindow::_FileRevert_Action() {
     ScriptureListDocument fresh = doc;
     if (fresh.hasFolderItem()) {
         try {
-            if (!BackgroundWork::run(workLabel(QStringLiteral("Reading"), fresh.path()),
-                                     [&](BackgroundWork::Progress& progress) {
-                                         fresh.loadScraps(progress.reporter());
-                                     }))
+            if (!BackgroundWork::run(
+                    this, workLabel(QStringLiteral("Reading"), fresh.path()),
+                    [&, source = Seams::sourceFactory()](BackgroundWork::Progress& progress) {
+                        fresh.loadScraps(progress.reporter(), source);
+                    }))
                 return false;
         } catch (...) {
             // Nothing was read: the document, the rows and the changed state stay as they were.

@@ -4,6 +4,7 @@
 #include "scrapboard/ScriptureListDocument.h"
 
 #include <QList>
+#include <functional>
 #include <utility>
 
 class QComboBox;
@@ -126,7 +127,9 @@ private:
     void loadPreview();
     // The text the preview gives for the rows of runs, from the from-th of them on: what its
     // Copy puts on the clipboard, and the list's Copy too.
-    QString previewText(const QList<std::pair<int, int>>& runs, qint64 from) const;
+    // progress hears now and then how many rows are done, and may throw to stop.
+    QString previewText(const QList<std::pair<int, int>>& runs, qint64 from,
+                        const std::function<void(qint64, qint64)>& progress = {}) const;
     static const QString& previewGap();
     // Visits the rows of runs in order, from the from-th of them on, while visit(row) says to go
     // on; returns the place among them of the row it stopped at, or -1 when it visited them all.

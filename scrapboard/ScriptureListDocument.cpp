@@ -52,29 +52,13 @@ bool isLineEnd(char c) {
     return c == '\n' || c == '\r';
 }
 
-class FileSource : public ScriptureListDocument::Source {
-public:
-    explicit FileSource(const QString& path) : m_reader(path) {}
-    bool open() override { return m_reader.open(); }
-    qint64 size() const override { return m_reader.size(); }
-    qint64 read(char* data, qint64 maxSize) override { return m_reader.read(data, maxSize); }
-    QString errorString() const override { return m_reader.errorString(); }
-
-private:
-    FileAccess::Reader m_reader;
-};
-
-ScriptureListDocument::SourceFactory& sourceFactory() {
-    static ScriptureListDocument::SourceFactory factory;
-    return factory;
-}
-
-std::unique_ptr<ScriptureListDocument::Source> openSource(const QString& path) {
-    std::unique_ptr<ScriptureListDocument::Source> source;
-    if (const auto& factory = sourceFactory())
+std::unique_ptr<FileAccess::Source> openSource(const QString& path,
+                                               const FileAccess::SourceFactory& factory) {
+    std::unique_ptr<FileAccess::Source> source;
+    if (factory)
         source = factory(path);
     else
-        source = std::make_unique<FileSource>(path);
+        source = std::make_unique<FileAccess::Reader>(path);
     if (!source->open())
         throw ScrapsFileError(path, source->errorString());
     return source;
@@ -84,8 +68,8 @@ std::unique_ptr<ScriptureListDocument::Source> openSource(const QString& path) {
 // bound of the size it reported: a file that keeps streaming (a system file that says it is
 // empty, a device behind a link) is refused rather than read without end.
 template <typename Take>
-void readPieces(const QString& path, ScriptureListDocument::Source& source, QByteArray& piece,
-                qint64 bound, Take take) {
+void readPieces(const QString& path, FileAccess::Source& source, QByteArray& piece, qint64 bound,
+                Take take) {
     qint64 total = 0;
     for (;;) {
         const qint64 count = source.read(piece.data(), piece.size());
@@ -298,9 +282,9 @@ private:
 
 // How many lines of the source are not blank, at most: the parse then makes its list once, at
 // its full size.
-qint64 countLines(const QString& path, QByteArray& piece, qint64 bound,
-                  const ScriptureListDocument::Progress& progress, qint64 total) {
-    const auto source = openSource(path);
+qint64 countLines(const QString& path, const FileAccess::SourceFactory& factory, QByteArray& piece,
+                  qint64 bound, const ScriptureListDocument::Progress& progress, qint64 total) {
+    const auto source = openSource(path, factory);
     qint64 lines = 0;
     qint64 done = 0;
     bool content = false;
@@ -323,10 +307,6 @@ qint64 countLines(const QString& path, QByteArray& piece, qint64 bound,
 }
 
 } // namespace
-
-void ScriptureListDocument::setSourceFactory(SourceFactory factory) {
-    sourceFactory() = std::move(factory);
-}
 
 ScriptureListDocument::ScriptureListDocument() = default;
 
@@ -353,18 +333,19 @@ void ScriptureListDocument::addScrap(const Scrap& scrap) {
     scraps.append(scrap);
 }
 
-void ScriptureListDocument::loadScraps(const Progress& progress) {
+void ScriptureListDocument::loadScraps(const Progress& progress,
+                                       const FileAccess::SourceFactory& factory) {
     if (!hasFolderItem())
         return;
 
     // A file that cannot be read raises: a board must never open bound to a file it did not read,
     // or its next save would overwrite that file with nothing. Only regular files are read.
-    auto source = openSource(fi);
+    auto source = openSource(fi, factory);
     const qint64 reported = source->size();
     const qint64 bound = FileAccess::readBound(reported);
     const qint64 total = 2 * qMax<qint64>(reported, 1);
     QByteArray piece(qMin<qint64>(pieceSize, qMax<qint64>(reported + 1, 4096)), Qt::Uninitialized);
-    const qint64 lines = countLines(fi, piece, bound, progress, total);
+    const qint64 lines = countLines(fi, factory, piece, bound, progress, total);
 
     LineParser parser(lines, reported);
     QByteArray pending;     // the start of a line that goes on in the next piece
@@ -415,7 +396,8 @@ void ScriptureListDocument::loadScraps(const Progress& progress) {
     byteOrderMark = parser.byteOrderMark;
 }
 
-void ScriptureListDocument::saveScraps(const Progress& progress) const {
+void ScriptureListDocument::saveScraps(const Progress& progress,
+                                       const std::function<void()>& committing) const {
     if (!hasFolderItem())
         return;
 
@@ -456,6 +438,8 @@ void ScriptureListDocument::saveScraps(const Progress& progress) const {
         line.append('\n');
         write(line);
     }
+    if (committing)
+        committing();
     if (!file.commit())
         throw ScrapsFileError(fi, file.reason());
 }
@@ -541,6 +525,16 @@ void ScriptureListDocument::takeArranged(QList<Scrap>& scrapsInOrder) {
 }
 
 QList<qint64> ScriptureListDocument::moveRows(const QList<qint64>& rows, qint64 target) {
+    const QList<qint64> oldRows = movedOrder(rows, target);
+    QList<Scrap> moved;
+    moved.reserve(oldRows.size());
+    for (const qint64 row : oldRows)
+        moved.append(std::move(scraps[row]));
+    scraps.swap(moved);
+    return oldRows;
+}
+
+QList<qint64> ScriptureListDocument::movedOrder(const QList<qint64>& rows, qint64 target) const {
     const qint64 count = scraps.size();
     target = qBound<qint64>(0, target, count);
     QList<bool> moving(count, false);
@@ -555,10 +549,5 @@ QList<qint64> ScriptureListDocument::moveRows(const QList<qint64>& rows, qint64 
     for (qint64 row = target; row < count; ++row)
         if (!moving[row])
             oldRows.append(row);
-    QList<Scrap> moved;
-    moved.reserve(count);
-    for (const qint64 row : oldRows)
-        moved.append(std::move(scraps[row]));
-    scraps.swap(moved);
     return oldRows;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FileAccess.h"
 #include "scrapboard/Scrap.h"
 #include "scrapboard/ScrapsFileError.h"
 
@@ -21,22 +22,6 @@
 // a scrapboard document and is refused, so no board is ever bound to a file it cannot show.
 class ScriptureListDocument {
 public:
-    // Where loadScraps takes the bytes of the bound file from: the file itself, unless a test
-    // puts a stand-in here.
-    class Source {
-    public:
-        virtual ~Source() = default;
-        // False, with errorString() set, when there is nothing to read.
-        virtual bool open() = 0;
-        // The size the file reports, in bytes.
-        virtual qint64 size() const = 0;
-        // Up to maxSize bytes: how many were read, 0 at the end, or -1 with errorString() set.
-        virtual qint64 read(char* data, qint64 maxSize) = 0;
-        virtual QString errorString() const = 0;
-    };
-    using SourceFactory = std::function<std::unique_ptr<Source>(const QString& path)>;
-    static void setSourceFactory(SourceFactory factory);
-
     // How far a load has got: bytes handled so far, of total. Called from the loading thread.
     using Progress = std::function<void(qint64 done, qint64 total)>;
 
@@ -60,14 +45,18 @@ public:
     // time, and never much past the size it reported. Throws ScrapsFileError when the file
     // cannot be opened or read, or is not a scrapboard document, and then the list is
     // unchanged: the file is parsed in full before it replaces anything. Safe to run on a
-    // worker thread while nothing else uses the document.
-    void loadScraps(const Progress& progress = {});
+    // worker thread while nothing else uses the document. The bytes come from source's stand-in
+    // for the file where one is given.
+    void loadScraps(const Progress& progress = {}, const FileAccess::SourceFactory& source = {});
     // Writes the list to the bound file through a temporary file that replaces it only once
     // fully written; does nothing when untitled. Throws ScrapsFileError, with the system's
     // reason, when the file cannot be written, and then the file on disk is as it was before;
-    // so it is too when progress (told how many scraps are written) throws to stop it. Only
-    // reads the document, so it may run on a worker thread while nothing changes it.
-    void saveScraps(const Progress& progress = {}) const;
+    // so it is too when progress (told how many scraps are written) throws to stop it. Once all
+    // is written, committing runs just before the new file replaces the old one (its last
+    // chance to throw and stop the save). Only reads the document, so it may run on a worker
+    // thread while nothing changes it.
+    void saveScraps(const Progress& progress = {},
+                    const std::function<void()>& committing = {}) const;
 
     // Binds another file (empty path: none) without reading or writing anything.
     void setFolderItem(const QString& file);
@@ -105,6 +94,9 @@ public:
     // Moves the given rows (ascending, distinct), in their order, to stand before the row at
     // target (the count for the end). Returns the old row of each new row.
     QList<qint64> moveRows(const QList<qint64>& rows, qint64 target);
+    // The order that move would make, as the old row of each new row, without making it. It
+    // only reads, so it may run on a worker thread while nothing changes the document.
+    QList<qint64> movedOrder(const QList<qint64>& rows, qint64 target) const;
 
 private:
     QList<Scrap> scraps;

@@ -242,6 +242,23 @@ void ScriptureListbox::moveSelectedRows(int target) {
     target = qBound(0, target, rowCount());
     const int above = int(std::lower_bound(rows.begin(), rows.end(), target) - rows.begin());
     const int insertAt = target - above;
+    // Many rows are put in their new order in the background, as a sort is; the rows take it at
+    // once. A cancelled move changes nothing.
+    QList<qint64> oldRows;
+    QList<Scrap> arranged;
+    const bool inBackground = rows.size() >= kManyRows;
+    if (inBackground) {
+        const ScriptureListDocument* doc = document();
+        const QList<qint64> moving(rows.begin(), rows.end());
+        if (!BackgroundWork::run(this, QStringLiteral("Moving\u2026"),
+                                 [&](BackgroundWork::Progress& progress) {
+                                     oldRows = doc->movedOrder(moving, target);
+                                     progress.report(0, 0);
+                                     if (ScrapListModel::changesOrder(oldRows))
+                                         arranged = doc->arranged(oldRows);
+                                 }))
+            return;
+    }
     bool moved = false;
     {
         // One change of selection for the whole move, not one per row; the moved rows end as
@@ -249,11 +266,13 @@ void ScriptureListbox::moveSelectedRows(int target) {
         m_quiet = true;
         const auto loud = qScopeGuard([this] { m_quiet = false; });
         selectionModel()->clearSelection();
-        moved = m_model->gatherRows(rows, target);
+        moved = inBackground ? m_model->reorderRows(oldRows, arranged)
+                             : m_model->gatherRows(rows, target);
         selectRun(insertAt, insertAt + int(rows.size()) - 1);
         selectionModel()->setCurrentIndex(m_model->index(insertAt, 0),
                                           QItemSelectionModel::NoUpdate);
     }
+    BackgroundWork::dispose(std::move(arranged));
     if (moved)
         Q_EMIT RowsReordered();
     Q_EMIT Change();
@@ -265,11 +284,12 @@ bool ScriptureListbox::sortRows(int column, Qt::SortOrder order) {
     const ScriptureListDocument* doc = document();
     QList<qint64> oldRows;
     QList<Scrap> arranged;
-    if (!BackgroundWork::run(QStringLiteral("Sorting\u2026"), [&](BackgroundWork::Progress& p) {
-            oldRows = doc->sortedOrder(column, order, p.reporter());
-            if (ScrapListModel::changesOrder(oldRows))
-                arranged = doc->arranged(oldRows);
-        }))
+    if (!BackgroundWork::run(this, QStringLiteral("Sorting\u2026"),
+                             [&](BackgroundWork::Progress& p) {
+                                 oldRows = doc->sortedOrder(column, order, p.reporter());
+                                 if (ScrapListModel::changesOrder(oldRows))
+                                     arranged = doc->arranged(oldRows);
+                             }))
         return false;
     const bool reordered = m_model->reorderRows(oldRows, arranged);
     BackgroundWork::dispose(std::move(arranged));

@@ -71,8 +71,10 @@ public:
     void acceptRawDataDrop(const QString& typeName);
 
     // Moves the selected rows, in their order, to stand before the row at index target (the row
-    // count for the end); they stay selected. This is what dropping dragged rows does.
+    // count for the end); they stay selected. This is what dropping dragged rows does. A move of
+    // kManyRows rows or more is prepared in the background with its progress shown.
     void moveSelectedRows(int target);
+    static constexpr int kManyRows = 65536;
     // Sorts the rows by a column, as pressing its heading does when nothing consumes the press.
     // A sort of many rows runs in the background with its progress shown; false when the user
     // cancelled it, and then nothing changed.

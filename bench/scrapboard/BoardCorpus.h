@@ -189,6 +189,14 @@ public:
         m_start = field("VmRSS:");
 #endif
     }
+    // How far the resident size is now above where it was at construction, in bytes.
+    qint64 now() const {
+#ifdef Q_OS_LINUX
+        return qMax<qint64>(0, field("VmRSS:") - m_start);
+#else
+        return 0;
+#endif
+    }
     // How far the resident size rose above where it was at construction, in bytes.
     qint64 rise() const {
 #ifdef Q_OS_LINUX

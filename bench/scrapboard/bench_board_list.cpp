@@ -3,7 +3,8 @@
 // every other one (each should take at most 0.2 s), and rebuilding the preview for a selection
 // made row by row, which should grow in step with the rows. Also showing a document of a
 // million scraps in a list, which should cost next to nothing; and on a board of a million
-// scraps, Revert, Delete of one row, Select All, Sort and Save, and Save of a 100 MB board, each
+// scraps, Revert, Delete of one row, Select All, Sort, Save, Copy of all rows and a drag of all
+// rows but two to the top, and Save of a 100 MB board, each
 // of which must leave the window answering (no stretch over 100 ms without handling events) or
 // show its progress from 0.5 s.
 #include "BoardApplication.h"
@@ -30,6 +31,24 @@
 namespace {
 
 qint64 accessibleEvents = 0;
+
+// Drags the list's selected rows and drops them at a point of its viewport, the drag seam
+// standing in for the desktop's drag loop.
+void dropSelectedRowsAt(ScriptureListbox* l, QPoint pos) {
+    QWidget* target = l->viewport();
+    Seams::setDragRunner([&](const Seams::DragRequest& r) {
+        auto* data = const_cast<QMimeData*>(r.data);
+        QDragEnterEvent enter(pos, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QDragMoveEvent move(pos, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &move);
+        QDropEvent drop(pos, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+        return drop.dropAction();
+    });
+    Seams::runDrag(target, l->rowsMimeData(), QPixmap(), QRect(), QPoint(), Qt::MoveAction);
+    Seams::setDragRunner({});
+}
 
 // A board of count scraps read from a file, shown.
 struct Board {
@@ -60,22 +79,7 @@ struct Board {
 
     // Drags the list's selected rows and drops them at a point of its viewport, the drag
     // seam standing in for the desktop's drag loop.
-    void dropRowsAt(QPoint pos) const {
-        ScriptureListbox* l = list();
-        QWidget* target = l->viewport();
-        Seams::setDragRunner([&](const Seams::DragRequest& r) {
-            auto* data = const_cast<QMimeData*>(r.data);
-            QDragEnterEvent enter(pos, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(target, &enter);
-            QDragMoveEvent move(pos, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(target, &move);
-            QDropEvent drop(pos, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(target, &drop);
-            return drop.dropAction();
-        });
-        Seams::runDrag(target, l->rowsMimeData(), QPixmap(), QRect(), QPoint(), Qt::MoveAction);
-        Seams::setDragRunner({});
-    }
+    void dropRowsAt(QPoint pos) const { dropSelectedRowsAt(list(), pos); }
 
     QTemporaryDir dir;
     ScrapboardWindow* window = nullptr;
@@ -179,8 +183,10 @@ void BM_ShowDocument(benchmark::State& state) {
 
 // The whole-board actions on a board of a million short scraps, each run as the user's command
 // runs it: the time it takes, its longest stretch without handling events (at most 100 ms) and
-// when its progress window showed (-1: none; a long action shows one from 0.5 s).
-enum class BigAction { Revert, DeleteRow, SelectAll, Sort, Save };
+// when its progress window showed (-1: none; a long action shows one from 0.5 s). Run each
+// action in a process of its own (--benchmark_filter=BM_BigBoard/action:N): closing the last
+// board asks the application to quit, after which work is waited for without handling events.
+enum class BigAction { Revert, DeleteRow, SelectAll, Sort, Save, CopyAll, DragRows };
 
 const QString& bigBoardPath() {
     static QTemporaryDir dir;
@@ -204,10 +210,18 @@ void BM_BigBoard(benchmark::State& state) {
     std::vector<double> times, longest, progress;
     int round = 0;
     for (auto _ : state) {
-        if (action == BigAction::DeleteRow)
+        if (action == BigAction::DeleteRow) {
             list->selectRow(list->rowCount() / 2);
-        else if (action == BigAction::SelectAll)
+        } else if (action == BigAction::SelectAll) {
             list->clearSelection();
+        } else if (action == BigAction::CopyAll) {
+            list->selectAll();
+        } else if (action == BigAction::DragRows) {
+            // All rows but two, which the dragged ones are dropped between: 999,998 rows move.
+            list->selectAll();
+            list->setRowSelected(0, false);
+            list->setRowSelected(list->rowCount() / 2, false);
+        }
         QApplication::processEvents();
         QElapsedTimer clock;
         clock.start();
@@ -227,6 +241,12 @@ void BM_BigBoard(benchmark::State& state) {
             break;
         case BigAction::Save:
             window->_FileSave_Action();
+            break;
+        case BigAction::CopyAll:
+            window->Scriptures_CopyEvent(list);
+            break;
+        case BigAction::DragRows:
+            dropSelectedRowsAt(list, QPoint(10, 2));
             break;
         }
         meter.finish();
@@ -267,7 +287,7 @@ void BM_SaveLargeBoard(benchmark::State& state) {
 
 BENCHMARK(BM_BigBoard)
     ->ArgName("action")
-    ->DenseRange(0, 4)
+    ->DenseRange(0, 6)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(3);

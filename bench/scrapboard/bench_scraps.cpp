@@ -7,7 +7,9 @@
 
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <vector>
 
 namespace {
 
@@ -79,8 +81,33 @@ void BM_LoadShape(benchmark::State& state) {
     load(state, path, expected);
 }
 
+// A board of a million short scraps (a citation and the start of a verse) read and kept: the
+// memory the document then holds above what was in use before ("added_mb", at most 80), and
+// the peak of the load.
+void BM_MillionScrapsMemory(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("million.lscr");
+    BoardCorpus::writeShortScraps(path, 1'000'000);
+    std::vector<double> added, peaks;
+    for (auto _ : state) {
+        const BoardCorpus::PeakMemory memory;
+        ScriptureListDocument doc(path);
+        added.push_back(double(memory.now()) / 1e6);
+        peaks.push_back(double(memory.rise()) / 1e6);
+        if (doc.getScrapCount() != 1'000'000)
+            state.SkipWithError("the document did not load back whole");
+    }
+    std::sort(added.begin(), added.end());
+    std::sort(peaks.begin(), peaks.end());
+    state.counters["added_mb_min"] = added.front();
+    state.counters["added_mb_median"] = added[added.size() / 2];
+    state.counters["added_mb_max"] = added.back();
+    state.counters["peak_mb_median"] = peaks[peaks.size() / 2];
+}
+
 } // namespace
 
+BENCHMARK(BM_MillionScrapsMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LoadShape)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SaveScraps)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadScraps)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

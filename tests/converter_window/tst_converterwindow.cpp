@@ -14,6 +14,7 @@
 #include "platform/ControlSurface.h"
 #include "platform/FileAccess.h"
 #include "platform/MenuItems.h"
+#include "platform/Seams.h"
 #include "platform/WindowSplitter.h"
 
 #include <QCheckBox>
@@ -1455,15 +1456,15 @@ void TestConverterWindow::staleBackgroundResultIsDropped() {
     QSemaphore go;
     QList<bool> arrived; // each result that came back: shown, or dropped as stale
     QStringList shown;   // the ends of the texts the output showed
-    LectoriaWindow::setConversionSeam({[&] {
-                                           started.release();
-                                           go.acquire();
-                                       },
-                                       [&](bool current) { arrived << current; }});
+    Seams::setConversionSeam({[&] {
+                                  started.release();
+                                  go.acquire();
+                              },
+                              [&](bool current) { arrived << current; }});
     const auto release = qScopeGuard([&] {
         go.release(100);
         QThreadPool::globalInstance()->waitForDone();
-        LectoriaWindow::setConversionSeam({});
+        Seams::setConversionSeam({});
     });
     // The pause runs out, and the conversion goes off to run away from the window...
     QTest::keyClicks(w->InputField(), QStringLiteral(" SECOND."));

@@ -1,12 +1,19 @@
 #include "ScrapboardFixture.h"
 
+#include "platform/BackgroundWork.h"
 #include "platform/FileAccess.h"
 #include "platform/MenuItems.h"
+#include "platform/Seams.h"
+#include "preferences_window/PreferencesWindow.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QWindow>
 #include <atomic>
 #include <chrono>
@@ -16,6 +23,13 @@ namespace {
 
 QByteArray line(const QString& citation, const QString& text) {
     return Scrap(citation, text).encode().toLatin1() + "\n";
+}
+
+QByteArray lines(const Pairs& scraps) {
+    QByteArray bytes;
+    for (const auto& [citation, text] : scraps)
+        bytes += line(citation, text);
+    return bytes;
 }
 
 QByteArray readFile(const QString& path) {
@@ -46,7 +60,7 @@ void addFateRows() {
 
 // A file read slowly, or not at all: it gives its bytes a few at a time, each read waiting until
 // the test opens the gate, as a slow disk or network would; or it runs out of memory.
-class SlowSource : public ScriptureListDocument::Source {
+class SlowSource : public FileAccess::Source {
 public:
     SlowSource(QByteArray bytes, const std::atomic<bool>* gate, bool outOfMemory = false)
         : m_bytes(std::move(bytes)), m_gate(gate), m_outOfMemory(outOfMemory) {}
@@ -71,7 +85,7 @@ private:
     qint64 m_at = 0;
 };
 
-class EndlessSource : public ScriptureListDocument::Source {
+class EndlessSource : public FileAccess::Source {
 public:
     bool open() override { return true; }
     qint64 size() const override { return 0; }
@@ -80,6 +94,41 @@ public:
         return maxSize;
     }
     QString errorString() const override { return {}; }
+};
+
+// Chooses a menu item the way assistive technology does: through the press action of the item's
+// accessible interface in its menu, which triggers the item directly, past the key and click
+// handling. False when the item is not found there.
+bool pressAsAssistiveTechnology(QAction* item) {
+    for (QObject* holder : item->associatedObjects()) {
+        auto* menu = qobject_cast<QMenu*>(holder);
+        QAccessibleInterface* menuFace =
+            menu ? QAccessible::queryAccessibleInterface(menu) : nullptr;
+        for (int i = 0; menuFace && i < menuFace->childCount(); ++i) {
+            QAccessibleInterface* entry = menuFace->child(i);
+            if (entry && entry->object() == item && entry->actionInterface()) {
+                entry->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Runs step every few milliseconds from inside whatever waits until it says it is done.
+class Script : public QObject {
+public:
+    explicit Script(std::function<bool()> step) : m_step(std::move(step)) {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            if (m_step())
+                m_timer.stop();
+        });
+        m_timer.start(5);
+    }
+
+private:
+    std::function<bool()> m_step;
+    QTimer m_timer;
 };
 
 } // namespace
@@ -126,6 +175,10 @@ private Q_SLOTS:
     void readThatFailsChangesNothing();
     void cancelledReadChangesNothing_data();
     void cancelledReadChangesNothing();
+    void commandDuringWorkWaitsForIt_data();
+    void commandDuringWorkWaitsForIt();
+    void assistiveCommandObeysAModalDialog_data();
+    void assistiveCommandObeysAModalDialog();
     void quitAsksAboutACitationBeingTyped_data();
     void quitAsksAboutACitationBeingTyped();
 
@@ -375,10 +428,9 @@ void TestScrapboardCommands::saveAsOntoAFileOpenElsewhereIsRefused() {
 // A file that keeps streaming past the size it reported is given up, with the reason.
 void TestScrapboardCommands::fileThatKeepsStreamingOpensNoBoard() {
     const QString path = f.path(QStringLiteral("stream.lscr"));
-    ScriptureListDocument::setSourceFactory(
-        [](const QString&) { return std::make_unique<EndlessSource>(); });
+    Seams::setSourceFactory([](const QString&) { return std::make_unique<EndlessSource>(); });
     f.app->openAction(path);
-    ScriptureListDocument::setSourceFactory({});
+    Seams::setSourceFactory({});
     QCOMPARE(f.alertMessages(), QStringList{QStringLiteral("Unable to open file.")});
     QCOMPARE(f.alerts.first().explanation,
              QDir::toNativeSeparators(path) + "\n" + FileAccess::pastBoundReason(0));
@@ -734,12 +786,12 @@ void TestScrapboardCommands::readThatFailsChangesNothing() {
     board->addScrap(QStringLiteral("B"), QStringLiteral("b"));
     const QString path = f.path(command == MenuItems::FileOpen ? "other.lscr" : "huge.lscr");
     f.writeScraps(path, {{"C", "c"}});
-    ScriptureListDocument::setSourceFactory(
+    Seams::setSourceFactory(
         [](const QString&) { return std::make_unique<SlowSource>(QByteArray(), nullptr, true); });
     f.answers << true;
     f.fileAnswers << path;
     QVERIFY(f.choose(command.toLatin1().constData()));
-    ScriptureListDocument::setSourceFactory({});
+    Seams::setSourceFactory({});
     QCOMPARE(f.alertMessages().last(), QStringLiteral("Unable to open file."));
     QCOMPARE(f.alerts.last().explanation,
              QDir::toNativeSeparators(path) + QStringLiteral("\nThere is not enough memory."));
@@ -776,7 +828,7 @@ void TestScrapboardCommands::cancelledReadChangesNothing() {
     f.writeScraps(path, {{"C", "c"}});
     const QByteArray bytes = readFile(path);
     std::atomic<bool> gate = false;
-    ScriptureListDocument::setSourceFactory(
+    Seams::setSourceFactory(
         [&](const QString&) { return std::make_unique<SlowSource>(bytes, &gate); });
     // What the user does once the progress window shows, from inside the wait.
     QString shown;
@@ -807,7 +859,7 @@ void TestScrapboardCommands::cancelledReadChangesNothing() {
     f.answers << true;
     f.fileAnswers << path;
     QVERIFY(f.choose(command.toLatin1().constData()));
-    ScriptureListDocument::setSourceFactory({});
+    Seams::setSourceFactory({});
     QVERIFY(gate);
     QCOMPARE(shown, (command == MenuItems::FileOpen ? QStringLiteral("Opening")
                                                     : QStringLiteral("Reading")) +
@@ -819,6 +871,154 @@ void TestScrapboardCommands::cancelledReadChangesNothing() {
     QCOMPARE(ScrapboardFixture::rows(board), (Pairs{{"A", "a"}, {"B", "b"}}));
     QCOMPARE(ScrapboardFixture::documentOf(board), (Pairs{{"A", "a"}, {"B", "b"}}));
     QVERIFY(board->isDirty());
+}
+
+// Quit, Delete and Clear All arriving while a board's Save or Sort runs in the background, as
+// a menu item, from assistive technology, or as a key: nothing happens to the board while the
+// work uses it, and the command runs once the work is over, with its question. Nothing is lost:
+// a row deleted after a save is gone from the window and the board is changed.
+void TestScrapboardCommands::commandDuringWorkWaitsForIt_data() {
+    QTest::addColumn<QString>("work");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("how");
+    for (const char* work : {"Save", "Sort"}) {
+        for (const QLatin1String command :
+             {MenuItems::FileQuit, MenuItems::EditClear, MenuItems::EditClearAll}) {
+            QStringList ways = {"menu item", "assistive technology"};
+            if (command != MenuItems::EditClear) // Delete has no key
+                ways << "key";
+            for (const QString& how : ways)
+                QTest::addRow("%s, %s by %s", work, command.data(), qPrintable(how))
+                    << QString(work) << QString(command) << how;
+        }
+    }
+}
+
+void TestScrapboardCommands::commandDuringWorkWaitsForIt() {
+    QFETCH(QString, work);
+    QFETCH(QString, command);
+    QFETCH(QString, how);
+    QPointer<ScrapboardWindow> board =
+        openBoard(QStringLiteral("held.lscr"), {{"B", "b"}, {"A", "a"}});
+    board->addScrap(QStringLiteral("C"), QStringLiteral("c"));
+    ScrapboardFixture::activate(board);
+    ScriptureListbox* list = board->Scriptures();
+    list->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), list);
+    list->setRowSelected(0, true);
+    std::atomic<bool> gate = false;
+    Seams::setWorkGate([&](const QString&) {
+        for (int waited = 0; !gate && waited < 20000; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    const auto ungate = qScopeGuard([] { Seams::setWorkGate({}); });
+    Pairs during;
+    int alertsDuring = -1;
+    bool sent = false;
+    Script user([&] {
+        if (!BackgroundWork::running())
+            return false;
+        f.app->runMenuEnabling();
+        QAction* item = f.item(command);
+        if (how == QLatin1String("key"))
+            QTest::keySequence(QApplication::focusWidget(), item->shortcut());
+        else if (how == QLatin1String("assistive technology"))
+            sent = pressAsAssistiveTechnology(item);
+        else
+            item->trigger();
+        if (how != QLatin1String("assistive technology"))
+            sent = true;
+        // Nothing reached the board while its work runs.
+        QApplication::processEvents();
+        during = ScrapboardFixture::documentOf(board);
+        alertsDuring = int(f.alerts.size());
+        gate = true;
+        return true;
+    });
+    f.answers << true; // the command's question, when it asks one
+    const Pairs before = ScrapboardFixture::documentOf(board);
+    if (work == QLatin1String("Save")) {
+        QVERIFY(f.choose(MenuItems::FileSave));
+    } else {
+        QHeaderView* header = list->horizontalHeader();
+        QPoint at;
+        QWidget* w = ScrapboardFixture::reach(
+            header->viewport(),
+            QPoint(header->sectionViewportPosition(0) + 5, header->height() / 2), &at);
+        QTest::mouseClick(w, Qt::LeftButton, {}, at);
+    }
+    QVERIFY(sent);
+    QCOMPARE(alertsDuring, 0);
+    QCOMPARE(during, before);
+    const Pairs done =
+        work == QLatin1String("Save") ? before : Pairs{{"A", "a"}, {"B", "b"}, {"C", "c"}};
+    if (work == QLatin1String("Save"))
+        QCOMPARE(readFile(f.path(QStringLiteral("held.lscr"))), lines(before));
+    if (command == MenuItems::FileQuit) {
+        QTRY_COMPARE(f.exitCodes, QList<int>{0});
+        // A saved board has nothing to ask about; a sorted one has.
+        QCOMPARE(f.alertMessages(),
+                 work == QLatin1String("Save")
+                     ? QStringList()
+                     : QStringList{QStringLiteral("There are unsaved changes.")});
+        return;
+    }
+    QTRY_COMPARE(f.alerts.size(), 1);
+    QTRY_VERIFY(board->isDirty());
+    // Delete takes the scrap that was selected, wherever the sort put it.
+    Pairs expected = done;
+    if (command == MenuItems::EditClear)
+        expected.removeOne({QStringLiteral("B"), QStringLiteral("b")});
+    else
+        expected.clear();
+    QCOMPARE(ScrapboardFixture::documentOf(board), expected);
+    QCOMPARE(ScrapboardFixture::rows(board), expected);
+    QVERIFY(f.exitCodes.isEmpty());
+}
+
+// With Preferences open, a command that assistive technology sends to a menu item is refused,
+// as a key or a click would be: no window, question or action comes over the modal dialog.
+void TestScrapboardCommands::assistiveCommandObeysAModalDialog_data() {
+    QTest::addColumn<QString>("command");
+    for (const QLatin1String command :
+         {MenuItems::FileNewScrapWindow, MenuItems::FileQuit, MenuItems::FileSaveAs,
+          MenuItems::EditClearAll, MenuItems::ScrapMakeTarget, MenuItems::HelpAboutLectoria,
+          MenuItems::HelpLectoriaHelp})
+        QTest::newRow(command.data()) << QString(command);
+}
+
+void TestScrapboardCommands::assistiveCommandObeysAModalDialog() {
+    QFETCH(QString, command);
+    ScrapboardWindow* board = openBoard(QStringLiteral("modal.lscr"), {{"A", "a"}});
+    board->addScrap(QStringLiteral("B"), QStringLiteral("b"));
+    ScrapboardFixture::activate(board);
+    const QList<QWidget*> before = QApplication::topLevelWidgets();
+    QList<QWidget*> during;
+    bool pressed = false;
+    Script user([&] {
+        auto* preferences = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!preferences || !preferences->isVisible())
+            return false;
+        f.app->runMenuEnabling();
+        pressed = pressAsAssistiveTechnology(f.item(command));
+        QApplication::processEvents();
+        during = QApplication::topLevelWidgets();
+        during.removeOne(preferences);
+        preferences->reject();
+        return true;
+    });
+    f.answers << true << true;
+    f.fileAnswers << f.path(QStringLiteral("elsewhere.lscr"));
+    QVERIFY(f.choose(MenuItems::FilePreferences));
+    QVERIFY(pressed);
+    QApplication::processEvents();
+    QCOMPARE(during.size(), before.size());
+    QVERIFY(f.alerts.isEmpty());
+    QVERIFY(f.dialogs.isEmpty());
+    QVERIFY(f.exitCodes.isEmpty());
+    QCOMPARE(ScrapboardFixture::documentOf(board), (Pairs{{"A", "a"}, {"B", "b"}}));
+    QVERIFY(!board->isTarget());
+    QVERIFY(board->isVisible());
 }
 
 // A citation typed into a saved board and not yet committed is a change: Quit asks, and

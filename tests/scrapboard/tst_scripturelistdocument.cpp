@@ -118,7 +118,7 @@ bool permissionsStopWrites(const QString& folder) {
 }
 
 // A file that reports one size and then never ends, like a system file behind a link.
-class EndlessSource : public ScriptureListDocument::Source {
+class EndlessSource : public FileAccess::Source {
 public:
     explicit EndlessSource(qint64* readSoFar) : m_read(readSoFar) {}
     bool open() override { return true; }
@@ -486,18 +486,16 @@ void TestScriptureListDocument::fileWithoutScrapLinesIsRefused() {
 
 void TestScriptureListDocument::fileThatKeepsStreamingIsRefused() {
     qint64 read = 0;
-    ScriptureListDocument::setSourceFactory(
-        [&read](const QString&) { return std::make_unique<EndlessSource>(&read); });
     ScriptureListDocument doc;
     fill(doc, twoOld);
     doc.setFolderItem(m_dir.filePath("stream.lscr"));
     QString reason;
     try {
-        doc.loadScraps();
+        doc.loadScraps({},
+                       [&read](const QString&) { return std::make_unique<EndlessSource>(&read); });
     } catch (const ScrapsFileError& error) {
         reason = error.reason();
     }
-    ScriptureListDocument::setSourceFactory({});
     QCOMPARE(reason, FileAccess::pastBoundReason(0));
     QCOMPARE(contents(doc), twoOld);
     // It stopped at the bound, give or take one piece.

@@ -1,0 +1,259 @@
+// Work waited for in the background: its progress window belongs to the window whose work it
+// shows, whatever dialog comes and goes meanwhile; Cancel does what it shows, early, late, and
+// not at all once the work is past its point of no return; what waited for the work runs after
+// it, in order.
+#include "platform/BackgroundWork.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QMainWindow>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+// Holds the worker until the test lets it go (or gives up, so a failing test ends).
+void waitFor(const std::atomic<bool>& gate) {
+    for (int waited = 0; !gate && waited < 20000; ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+// The progress window, once it shows.
+QWidget* shownProgress() {
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal && modal->isVisible() ? modal : nullptr;
+}
+
+QString labelOf(QWidget* progress) {
+    return progress->findChild<QLabel*>()->text();
+}
+
+QPushButton* cancelOf(QWidget* progress) {
+    return progress->findChild<QPushButton*>(QStringLiteral("CancelButton"));
+}
+
+// Runs step every few milliseconds from inside the wait until it says it is done.
+class Script : public QObject {
+public:
+    explicit Script(std::function<bool()> step) : m_step(std::move(step)) {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            if (m_step())
+                m_timer.stop();
+        });
+        m_timer.start(5);
+    }
+
+private:
+    std::function<bool()> m_step;
+    QTimer m_timer;
+};
+
+} // namespace
+
+class TestBackgroundWork : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void progressWindowBelongsToItsOwnerWhileADialogComesAndGoes();
+    void cancelDoesWhatItShows_data();
+    void cancelDoesWhatItShows();
+    void failureOfTheWorkReachesTheCaller();
+    void whatWaitedRunsAfterTheWorkInOrder();
+    // Last: it leaves the application asked to exit.
+    void workIsWaitedForOnceTheApplicationIsAskedToExit();
+};
+
+// At half a second the active window is a dialog that then closes and goes: the progress window
+// is the owner's, so the wait goes on with it and ends normally.
+void TestBackgroundWork::progressWindowBelongsToItsOwnerWhileADialogComesAndGoes() {
+    QMainWindow owner;
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    std::atomic<bool> gate = false;
+    QPointer<QDialog> passing;
+    QWidget* progressParent = nullptr;
+    int stage = 0;
+    Script user([&] {
+        if (stage == 0) {
+            // Before the progress window shows: a dialog opens and takes the focus.
+            passing = new QDialog(&owner);
+            passing->setAttribute(Qt::WA_DeleteOnClose);
+            passing->show();
+            passing->activateWindow();
+            stage = 1;
+        } else if (stage == 1 && shownProgress()) {
+            progressParent = shownProgress()->parentWidget();
+            passing->close(); // and it is gone
+            stage = 2;
+        } else if (stage == 2 && !passing) {
+            gate = true;
+            return true;
+        }
+        return false;
+    });
+    const bool ended = BackgroundWork::run(
+        &owner, QStringLiteral("Working\u2026"), [&](BackgroundWork::Progress& progress) {
+            for (int step = 0; !gate; ++step) {
+                progress.report(step % 100, 100);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+    QVERIFY(ended);
+    QCOMPARE(progressParent, &owner);
+    QVERIFY(!passing);
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(!BackgroundWork::running());
+}
+
+// When the user cancels: "early" while the work still reports, "late" after its last report,
+// "before the point of no return" while the work is about to reach it, and "after" it. how:
+// the button, Escape, or a request to close the progress window.
+void TestBackgroundWork::cancelDoesWhatItShows_data() {
+    QTest::addColumn<QString>("when");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("ended");
+    QTest::addColumn<QString>("label");
+    const QString cancelling = QStringLiteral("Cancelling\u2026");
+    const QString finishing = QStringLiteral("Finishing\u2026");
+    QTest::newRow("early, Cancel") << "early"
+                                   << "button" << false << cancelling;
+    QTest::newRow("early, Escape") << "early"
+                                   << "Escape" << false << cancelling;
+    QTest::newRow("early, close request") << "early"
+                                          << "close" << false << cancelling;
+    QTest::newRow("late, Cancel") << "late"
+                                  << "button" << false << cancelling;
+    QTest::newRow("before the point of no return") << "before finishing"
+                                                   << "button" << false << cancelling;
+    QTest::newRow("after the point of no return, Cancel") << "finishing"
+                                                          << "button" << true << finishing;
+    QTest::newRow("after the point of no return, Escape") << "finishing"
+                                                          << "Escape" << true << finishing;
+    QTest::newRow("after the point of no return, close request") << "finishing"
+                                                                 << "close" << true << finishing;
+}
+
+void TestBackgroundWork::cancelDoesWhatItShows() {
+    QFETCH(QString, when);
+    QFETCH(QString, how);
+    QFETCH(bool, ended);
+    QFETCH(QString, label);
+    QMainWindow owner;
+    owner.show();
+    std::atomic<bool> ready = false; // the work stands where the row wants the user to act
+    std::atomic<bool> gate = false;
+    bool workEnded = false;
+    QString shown;
+    bool cancelEnabled = true;
+    bool progressVisible = false;
+    Script user([&] {
+        QWidget* progress = shownProgress();
+        if (!ready || !progress)
+            return false;
+        // The window follows the work every 50 ms: give it a turn to show the point of no return.
+        if (when == QLatin1String("finishing") &&
+            labelOf(progress) != QStringLiteral("Finishing\u2026"))
+            return false;
+        QPushButton* cancel = cancelOf(progress);
+        if (how == QLatin1String("Escape"))
+            QTest::keyClick(progress, Qt::Key_Escape);
+        else if (how == QLatin1String("close"))
+            progress->close();
+        else
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        shown = labelOf(progress);
+        cancelEnabled = cancel->isEnabled();
+        progressVisible = progress->isVisible();
+        gate = true;
+        return true;
+    });
+    const bool result = BackgroundWork::run(
+        &owner, QStringLiteral("Working\u2026"), [&](BackgroundWork::Progress& progress) {
+            if (when == QLatin1String("early")) {
+                ready = true;
+                for (int step = 0; step < 20000; ++step) {
+                    progress.report(step % 100, 100); // throws once cancelled
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+            }
+            progress.report(99, 100);
+            if (when == QLatin1String("finishing"))
+                progress.finishing();
+            ready = true;
+            waitFor(gate);
+            if (when == QLatin1String("before finishing"))
+                progress.finishing(); // throws: the user cancelled first
+            workEnded = true;
+        });
+    QCOMPARE(result, ended);
+    QCOMPARE(shown, label);
+    QVERIFY(!cancelEnabled);
+    QVERIFY(progressVisible); // it stays until the work has ended
+    QCOMPARE(workEnded, when == QLatin1String("late") || when == QLatin1String("finishing"));
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestBackgroundWork::failureOfTheWorkReachesTheCaller() {
+    QString caught;
+    try {
+        BackgroundWork::run(
+            nullptr, QStringLiteral("Working\u2026"),
+            [](BackgroundWork::Progress&) { throw std::runtime_error("disk on fire"); });
+    } catch (const std::runtime_error& error) {
+        caught = QString::fromUtf8(error.what());
+    }
+    QCOMPARE(caught, QStringLiteral("disk on fire"));
+    QVERIFY(!BackgroundWork::running());
+}
+
+// What arrives during the work runs after it, in the order it came, and only once the work
+// that one of them starts has ended too.
+void TestBackgroundWork::whatWaitedRunsAfterTheWorkInOrder() {
+    QStringList order;
+    std::atomic<bool> gate = false;
+    Script user([&] {
+        if (!BackgroundWork::running())
+            return false;
+        BackgroundWork::afterWork([&] {
+            order << QStringLiteral("first");
+            BackgroundWork::run(
+                nullptr, QStringLiteral("Again\u2026"),
+                [&](BackgroundWork::Progress&) { order << QStringLiteral("work"); });
+        });
+        BackgroundWork::afterWork([&] { order << QStringLiteral("second"); });
+        order << QStringLiteral("asked");
+        gate = true;
+        return true;
+    });
+    QVERIFY(BackgroundWork::run(nullptr, QStringLiteral("Working\u2026"),
+                                [&](BackgroundWork::Progress&) { waitFor(gate); }));
+    QCOMPARE(order, QStringList{QStringLiteral("asked")});
+    QTRY_COMPARE(order, (QStringList{QStringLiteral("asked"), QStringLiteral("first"),
+                                     QStringLiteral("work"), QStringLiteral("second")}));
+    // With no work running, it runs at once.
+    BackgroundWork::afterWork([&] { order << QStringLiteral("now"); });
+    QCOMPARE(order.last(), QStringLiteral("now"));
+}
+
+// Once the application is asked to exit, a new event loop returns at once; the work still uses
+// what run holds, so run must not return before it has ended.
+void TestBackgroundWork::workIsWaitedForOnceTheApplicationIsAskedToExit() {
+    QCoreApplication::exit(0);
+    std::atomic<bool> done = false;
+    QVERIFY(BackgroundWork::run(nullptr, QStringLiteral("Working\u2026"),
+                                [&](BackgroundWork::Progress& progress) {
+                                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                                    progress.report(1, 1);
+                                    done = true;
+                                }));
+    QVERIFY(done);
+    QVERIFY(!BackgroundWork::running());
+}
+
+QTEST_MAIN(TestBackgroundWork)
+#include "tst_backgroundwork.moc"
