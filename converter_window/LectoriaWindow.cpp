@@ -236,29 +236,57 @@ void LectoriaWindow::InputField_Open(TextArea* area) {
 }
 
 void LectoriaWindow::InputField_DropObject(TextArea*, const DragItem& item, qint64) {
-    QString text;
+    // A later drop wins over a file still being read for an earlier one.
+    const quint64 drop = ++m_drops;
+    m_readingDrop = false;
     if (item.hasText()) {
-        text = item.text();
-    } else if (item.hasFile()) {
-        // The alert names the file and says why: the user may have dropped one of several.
-        const QString path = item.filePath();
-        QString reason;
-        try {
-            text = Utilities::readTextFile(path);
-        } catch (const FileError& error) {
-            reason = QString::fromStdString(error.what());
-        } catch (const std::bad_alloc&) {
-            reason = QStringLiteral("The file is too large to be read.");
-        } catch (...) {
-            reason = QStringLiteral("The file could not be read.");
-        }
-        if (!reason.isNull()) {
-            KwDialogs::showFileError(QStringLiteral("Unable to open file."), path, reason);
-            return;
-        }
-    } else {
+        putDroppedText(item.text());
         return;
     }
+    if (!item.hasFile())
+        return;
+    // A whole book takes a good part of a second to read and decode: that is done off the
+    // window's thread, which answers meanwhile. What the user does to the input in between wins
+    // over the file, which then does not go in.
+    const QString path = item.filePath();
+    const quint64 edits = InputField()->edits();
+    m_readingDrop = true;
+    BackgroundWork::start<DropRead>(
+        this,
+        [path]() {
+            DropRead read;
+            try {
+                read.text = Utilities::readTextFile(path);
+            } catch (const FileError& error) {
+                read.reason = QString::fromStdString(error.what());
+            } catch (const std::bad_alloc&) {
+                read.reason = QStringLiteral("The file is too large to be read.");
+            } catch (...) {
+                read.reason = QStringLiteral("The file could not be read.");
+            }
+            return read;
+        },
+        [this, drop, edits, path](const DropRead& read) {
+            Guard::run([&] { dropRead(drop, edits, path, read); });
+        });
+}
+
+void LectoriaWindow::dropRead(quint64 drop, quint64 edits, const QString& path,
+                              const DropRead& read) {
+    if (drop != m_drops)
+        return; // a later drop took its place
+    m_readingDrop = false;
+    if (InputField()->edits() != edits)
+        return; // the user changed the input meanwhile
+    // The alert names the file and says why: the user may have dropped one of several.
+    if (!read.reason.isNull()) {
+        KwDialogs::showFileError(QStringLiteral("Unable to open file."), path, read.reason);
+        return;
+    }
+    putDroppedText(read.text);
+}
+
+void LectoriaWindow::putDroppedText(const QString& text) {
     // One edit that Edit > Undo takes back, which acts on the area with the focus. A long text
     // goes in by slices, as a paste does; the area announces it once it is all in, and that
     // change converts it.
