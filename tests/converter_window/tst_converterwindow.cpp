@@ -173,6 +173,8 @@ private Q_SLOTS:
     void textFileDropReadsTheFile();
     void unreadableFileDropChangesNothing_data();
     void unreadableFileDropChangesNothing();
+    void longDropConvertsAsTheAreaReadsIt_data();
+    void longDropConvertsAsTheAreaReadsIt();
     void laterChangeWinsOverAFileBeingRead_data();
     void laterChangeWinsOverAFileBeingRead();
     void otherFilesAreRefused();
@@ -694,6 +696,51 @@ void TestConverterWindow::unreadableFileDropChangesNothing() {
     QCOMPARE(w->InputField()->text(), QStringLiteral("1 In the beginning."));
     QCOMPARE(w->Outputfield()->text(), output);
     QCOMPARE(support.clipboardText(), kUntouched);
+}
+
+void TestConverterWindow::longDropConvertsAsTheAreaReadsIt_data() {
+    // A long dropped text is converted from the text as dropped, not read back from the area:
+    // both must give the same result, whatever line ends and marks the text holds, and once
+    // the input changed the area's own text counts.
+    QTest::addColumn<QString>("dropped");
+    QTest::addColumn<QString>("typed"); // typed at the end once the drop is converted
+    const QString text = longScripture();
+    QTest::newRow("plain") << text << "";
+    QString marks = text;
+    marks.replace(QStringLiteral("\n\n"), QStringLiteral("\r\n\u2029"));
+    marks.replace(QStringLiteral("And"), QStringLiteral("\u00a0And\u2028"));
+    QTest::newRow("CR LF, separators, no-break spaces, a byte order mark")
+        << QChar(0xFEFF) + marks + QStringLiteral("\r") << "";
+    QTest::newRow("lone CRs and frame marks")
+        << QString(text)
+               .replace(u'\n', u'\r')
+               .replace(QStringLiteral("And"), QStringLiteral("\ufdd0And\ufdd1"))
+        << "";
+    QTest::newRow("typed into after the drop") << text << "99 Typed.";
+}
+
+void TestConverterWindow::longDropConvertsAsTheAreaReadsIt() {
+    QFETCH(QString, dropped);
+    QFETCH(QString, typed);
+    LectoriaWindow* w = support.newWindow();
+    typeIntoInput(w);
+    QMimeData data;
+    data.setText(dropped);
+    QVERIFY(dropOnInput(w, &data));
+    QTRY_VERIFY_WITH_TIMEOUT(!w->InputField()->pasting() && !w->conversionPending(), 10000);
+    if (!typed.isEmpty()) {
+        focus(w->InputField());
+        w->InputField()->moveCursor(QTextCursor::End);
+        QTest::keyClick(w->InputField(), Qt::Key_Return);
+        QTest::keyClicks(w->InputField(), typed);
+        QTRY_VERIFY_WITH_TIMEOUT(!w->conversionPending(), 10000);
+    }
+    const QString read = InputText::asAreaGivesIt(w->InputField()->document()->toRawText());
+    QCOMPARE(w->Outputfield()->text(), expectedOutput(w, read));
+    if (typed.isEmpty())
+        QCOMPARE(read, InputText::asAreaGivesIt(dropped));
+    else
+        QVERIFY(w->Outputfield()->text().contains(QStringLiteral("Typed.")));
 }
 
 void TestConverterWindow::laterChangeWinsOverAFileBeingRead_data() {
