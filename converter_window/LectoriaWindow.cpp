@@ -34,6 +34,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 const QString kTextType = QStringLiteral("Text");
@@ -165,15 +166,21 @@ void LectoriaWindow::autoActions(bool copy) {
 void LectoriaWindow::startBackgroundConversion() {
     const quint64 generation = ++m_generation;
     m_inFlight = true;
-    QString input = inputText();
+    forgetDroppedText();
+    // Just a dropped text is read the way the area would give it back on the worker: the same
+    // text, without building the document's whole text here.
+    const bool dropped = !m_dropped.isNull() && !InputField()->pasting();
+    QString input = dropped ? m_dropped : inputText();
     const ConversionOptions options = conversionOptions();
     // The result comes back to this window, or nowhere once it is gone.
     BackgroundWork::start<QString>(
         this,
-        [input = std::move(input), options,
+        [input = std::move(input), dropped, options,
          before = Seams::conversionSeam().beforeConverting]() mutable {
             if (before)
                 before();
+            if (dropped)
+                input = InputText::asAreaGivesIt(std::move(input));
             return ConversionPipeline::convertText(std::move(input), options);
         },
         [this, generation](const QString& converted) {
@@ -220,6 +227,7 @@ void LectoriaWindow::windowClosed() {
 }
 
 void LectoriaWindow::InputField_TextChange(TextArea* area) {
+    forgetDroppedText();
     // The document knows without copying out a text that may be a whole book.
     autoActions(!area->document()->isEmpty());
 }
@@ -236,36 +244,76 @@ void LectoriaWindow::InputField_Open(TextArea* area) {
 }
 
 void LectoriaWindow::InputField_DropObject(TextArea*, const DragItem& item, qint64) {
-    QString text;
+    // A later drop wins over a file still being read for an earlier one.
+    const quint64 drop = ++m_drops;
+    m_readingDrop = false;
     if (item.hasText()) {
-        text = item.text();
-    } else if (item.hasFile()) {
-        // The alert names the file and says why: the user may have dropped one of several.
-        const QString path = item.filePath();
-        QString reason;
-        try {
-            text = Utilities::readTextFile(path);
-        } catch (const FileError& error) {
-            reason = QString::fromStdString(error.what());
-        } catch (const std::bad_alloc&) {
-            reason = QStringLiteral("The file is too large to be read.");
-        } catch (...) {
-            reason = QStringLiteral("The file could not be read.");
-        }
-        if (!reason.isNull()) {
-            KwDialogs::showFileError(QStringLiteral("Unable to open file."), path, reason);
-            return;
-        }
-    } else {
+        putDroppedText(item.text());
         return;
     }
+    if (!item.hasFile())
+        return;
+    // A whole book takes a good part of a second to read and decode: that is done off the
+    // window's thread, which answers meanwhile. What the user does to the input in between wins
+    // over the file, which then does not go in.
+    const QString path = item.filePath();
+    const quint64 edits = InputField()->edits();
+    m_readingDrop = true;
+    BackgroundWork::start<DropRead>(
+        this,
+        [path]() {
+            DropRead read;
+            try {
+                read.text = Utilities::readTextFile(path);
+            } catch (const FileError& error) {
+                read.reason = QString::fromStdString(error.what());
+            } catch (const std::bad_alloc&) {
+                read.reason = QStringLiteral("The file is too large to be read.");
+            } catch (...) {
+                read.reason = QStringLiteral("The file could not be read.");
+            }
+            return read;
+        },
+        [this, drop, edits, path](const DropRead& read) {
+            Guard::run([&] { dropRead(drop, edits, path, read); });
+        });
+}
+
+void LectoriaWindow::dropRead(quint64 drop, quint64 edits, const QString& path,
+                              const DropRead& read) {
+    if (drop != m_drops)
+        return; // a later drop took its place
+    m_readingDrop = false;
+    if (InputField()->edits() != edits)
+        return; // the user changed the input meanwhile
+    // The alert names the file and says why: the user may have dropped one of several.
+    if (!read.reason.isNull()) {
+        KwDialogs::showFileError(QStringLiteral("Unable to open file."), path, read.reason);
+        return;
+    }
+    putDroppedText(read.text);
+}
+
+void LectoriaWindow::putDroppedText(const QString& text) {
     // One edit that Edit > Undo takes back, which acts on the area with the focus. A long text
     // goes in by slices, as a paste does; the area announces it once it is all in, and that
     // change converts it.
+    forgetDroppedText();
     InputField()->replaceWholeText(text);
+    if (text.size() > convertAtOnceUpTo) {
+        m_dropped = text;
+        m_droppedEdits = InputField()->edits();
+    }
     InputField()->setFocus(Qt::OtherFocusReason);
     if (!InputField()->pasting())
         autoActions(true);
+}
+
+void LectoriaWindow::forgetDroppedText() {
+    if (m_dropped.isNull() || InputField()->edits() == m_droppedEdits)
+        return;
+    // A whole book is freed on a worker, not here.
+    BackgroundWork::dispose(std::exchange(m_dropped, QString()));
 }
 
 bool LectoriaWindow::DragButton_MouseDown(BevelButton* button, qint64 x, qint64 y) {

@@ -151,6 +151,9 @@ public:
     // The pause that ends a burst of changes to a long input.
     static constexpr int conversionPauseMs = 250;
 
+    // True while a dropped file is being read, before its text goes into the input.
+    bool readingDrop() const { return m_readingDrop; }
+
     // True while a change to a long input waits for its conversion.
     bool conversionPending() const { return m_pendingConversion.isActive() || m_inFlight; }
     // Runs a waiting conversion now. Everything that reads the output calls it first, so it
@@ -184,6 +187,16 @@ private:
     // nothing changed in the meantime.
     void startBackgroundConversion();
     void backgroundConversionDone(quint64 generation, const QString& converted);
+    // A dropped text, or a dropped file's once it is read, replaces the input.
+    void putDroppedText(const QString& text);
+    // Forgets the dropped text once the input holds something else.
+    void forgetDroppedText();
+    // What reading a dropped file gave: its text, or why it was refused.
+    struct DropRead {
+        QString text;
+        QString reason; // null when read
+    };
+    void dropRead(quint64 drop, quint64 edits, const QString& path, const DropRead& read);
     // The splitter guard: puts the splitter back at its least room before it when a resize left
     // it at or above that, and refits both areas around it.
     void resize();
@@ -202,4 +215,11 @@ private:
     bool m_pendingCopy = false; // what the latest trigger asked of the waiting conversion
     quint64 m_generation = 0;   // counts the triggers; a result of an earlier one is dropped
     bool m_inFlight = false;    // a conversion runs in the background
+    // The text last dropped, kept while the input holds just it (the area's edit count says so):
+    // the background conversion then takes it as it is, instead of reading a whole book back out
+    // of the document on the window's thread.
+    QString m_dropped;
+    quint64 m_droppedEdits = 0;
+    quint64 m_drops = 0;        // counts the drops; a file read for an earlier one is not used
+    bool m_readingDrop = false; // the latest drop's file is being read
 };

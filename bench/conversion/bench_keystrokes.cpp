@@ -373,7 +373,8 @@ void BM_Drop(benchmark::State& state) {
         QDropEvent drop(QPointF(pos), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(target, &drop);
         meter.add(milliseconds(sinceDrop));
-        while (input->pasting() && sinceDrop.elapsed() < 600000)
+        // The file is read off the window's thread, then goes in by slices.
+        while ((session.window->readingDrop() || input->pasting()) && sinceDrop.elapsed() < 600000)
             timedPass(meter);
         dropped.push_back(milliseconds(sinceDrop));
         while (session.window->conversionPending() && sinceDrop.elapsed() < 600000)

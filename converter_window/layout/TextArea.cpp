@@ -40,6 +40,10 @@ TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent) {
     commands.addHandler(MenuItems::EditUndo, [this] { return undoLastEdit(); });
     setAcceptDrops(false);
     viewport()->installEventFilter(this);
+    connect(document(), &QTextDocument::contentsChange, this, [this] {
+        if (!m_laterSlice)
+            ++m_edits;
+    });
     m_paste.next.setSingleShot(true);
     m_paste.next.setInterval(0);
     connect(&m_paste.next, &QTimer::timeout, this, [this] {
@@ -170,8 +174,10 @@ void TextArea::insertPasteSlice(qsizetype limit) {
             m_paste.cursor.beginEditBlock();
         else
             m_paste.cursor.joinPreviousEditBlock();
+        m_laterSlice = !first;
         m_paste.cursor.insertText(slice);
         m_paste.cursor.endEditBlock();
+        m_laterSlice = false;
     }
     m_paste.at += length;
     m_paste.revision = document()->revision();

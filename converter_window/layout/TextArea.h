@@ -36,6 +36,10 @@ public:
     bool pasting() const { return m_paste.at < m_paste.rest.size(); }
     // Puts the rest of a long paste in at once.
     void finishPaste();
+    // Counts the changes to the text, each as it is made, other than the later slices of a
+    // paste already counted at its start: what was waiting for the text can tell whether
+    // someone else changed it meanwhile.
+    quint64 edits() const { return m_edits; }
 
     // The area's text, whether the document or the long-text view holds it. Reading it finishes
     // a paste that is still going in.
@@ -130,4 +134,6 @@ private:
     } m_paste;
     void insertPasteSlice(qsizetype limit);
     void pasteDone();
+    quint64 m_edits = 0;
+    bool m_laterSlice = false; // a paste's later slice is going in
 };

@@ -173,6 +173,10 @@ private Q_SLOTS:
     void textFileDropReadsTheFile();
     void unreadableFileDropChangesNothing_data();
     void unreadableFileDropChangesNothing();
+    void longDropConvertsAsTheAreaReadsIt_data();
+    void longDropConvertsAsTheAreaReadsIt();
+    void laterChangeWinsOverAFileBeingRead_data();
+    void laterChangeWinsOverAFileBeingRead();
     void otherFilesAreRefused();
     void dragCarriesExportTextAndScrapPayload_data();
     void dragCarriesExportTextAndScrapPayload();
@@ -637,6 +641,11 @@ void TestConverterWindow::textFileDropReadsTheFile() {
     data.setText(QUrl::fromLocalFile(path).toString() + "\r\n" +
                  QUrl::fromLocalFile(second).toString() + "\r\n");
     QVERIFY(dropOnInput(w, &data));
+    // The file is read in the background; the input keeps what it had until its text is in.
+    QVERIFY(w->readingDrop());
+    QCOMPARE(w->InputField()->text(), typed);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->readingDrop(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->InputField()->pasting() && !w->conversionPending(), 10000);
     const QString text = QString::fromUtf8(content);
     // The area keeps the text; line ends come back as the area's own.
     QCOMPARE(w->InputField()->text(), w->InputField()->document()->toPlainText());
@@ -680,12 +689,119 @@ void TestConverterWindow::unreadableFileDropChangesNothing() {
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(path)});
     QVERIFY(dropOnInput(w, &data));
+    QTRY_VERIFY_WITH_TIMEOUT(!w->readingDrop(), 10000);
     QCOMPARE(support.alerts.size(), 1);
     QCOMPARE(support.alerts[0].message, QStringLiteral("Unable to open file."));
     QCOMPARE(support.alerts[0].explanation, QDir::toNativeSeparators(path) + "\n" + reason);
     QCOMPARE(w->InputField()->text(), QStringLiteral("1 In the beginning."));
     QCOMPARE(w->Outputfield()->text(), output);
     QCOMPARE(support.clipboardText(), kUntouched);
+}
+
+void TestConverterWindow::longDropConvertsAsTheAreaReadsIt_data() {
+    // A long dropped text is converted from the text as dropped, not read back from the area:
+    // both must give the same result, whatever line ends and marks the text holds, and once
+    // the input changed the area's own text counts.
+    QTest::addColumn<QString>("dropped");
+    QTest::addColumn<QString>("typed"); // typed at the end once the drop is converted
+    const QString text = longScripture();
+    QTest::newRow("plain") << text << "";
+    QString marks = text;
+    marks.replace(QStringLiteral("\n\n"), QStringLiteral("\r\n\u2029"));
+    marks.replace(QStringLiteral("And"), QStringLiteral("\u00a0And\u2028"));
+    QTest::newRow("CR LF, separators, no-break spaces, a byte order mark")
+        << QChar(0xFEFF) + marks + QStringLiteral("\r") << "";
+    QTest::newRow("lone CRs and frame marks")
+        << QString(text)
+               .replace(u'\n', u'\r')
+               .replace(QStringLiteral("And"), QStringLiteral("\ufdd0And\ufdd1"))
+        << "";
+    QTest::newRow("typed into after the drop") << text << "99 Typed.";
+}
+
+void TestConverterWindow::longDropConvertsAsTheAreaReadsIt() {
+    QFETCH(QString, dropped);
+    QFETCH(QString, typed);
+    LectoriaWindow* w = support.newWindow();
+    typeIntoInput(w);
+    QMimeData data;
+    data.setText(dropped);
+    QVERIFY(dropOnInput(w, &data));
+    QTRY_VERIFY_WITH_TIMEOUT(!w->InputField()->pasting() && !w->conversionPending(), 10000);
+    if (!typed.isEmpty()) {
+        focus(w->InputField());
+        w->InputField()->moveCursor(QTextCursor::End);
+        QTest::keyClick(w->InputField(), Qt::Key_Return);
+        QTest::keyClicks(w->InputField(), typed);
+        QTRY_VERIFY_WITH_TIMEOUT(!w->conversionPending(), 10000);
+    }
+    const QString read = InputText::asAreaGivesIt(w->InputField()->document()->toRawText());
+    QCOMPARE(w->Outputfield()->text(), expectedOutput(w, read));
+    if (typed.isEmpty())
+        QCOMPARE(read, InputText::asAreaGivesIt(dropped));
+    else
+        QVERIFY(w->Outputfield()->text().contains(QStringLiteral("Typed.")));
+}
+
+void TestConverterWindow::laterChangeWinsOverAFileBeingRead_data() {
+    // What happens to the input while the dropped file is read, in order; each word is a drop
+    // of that file ("good", "long", "refused"), a drop of text ("text"), or typing ("typing").
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("expected"); // the input at the end; "typed" for the typing
+    QTest::addColumn<int>("alerts");
+    QTest::newRow("a file alone") << QStringList{"good"} << "good" << 0;
+    QTest::newRow("a long file goes in by slices") << QStringList{"long"} << "long" << 0;
+    QTest::newRow("a second file") << QStringList{"long", "good"} << "good" << 0;
+    QTest::newRow("a text after a file") << QStringList{"long", "text"} << "text" << 0;
+    QTest::newRow("a file after a text") << QStringList{"text", "good"} << "good" << 0;
+    QTest::newRow("typing after a file") << QStringList{"long", "typing"} << "typed" << 0;
+    QTest::newRow("a refused file then a good one")
+        << QStringList{"refused", "good"} << "good" << 0;
+    QTest::newRow("a good file then a refused one")
+        << QStringList{"good", "refused"} << "before" << 1;
+}
+
+// Each step comes before the file read for an earlier one can arrive: its result comes back
+// through the event loop, which no step runs.
+void TestConverterWindow::laterChangeWinsOverAFileBeingRead() {
+    QFETCH(QStringList, steps);
+    QFETCH(QString, expected);
+    QFETCH(int, alerts);
+    const QString good = QStringLiteral("1 In the beginning God created.");
+    const QString dropped = QStringLiteral("2 And the earth was without form.");
+    const QString longText = longScripture();
+    const QMap<QString, QString> files{
+        {"good", writeFile(support.dir->filePath("good.txt"), good.toUtf8())},
+        {"long", writeFile(support.dir->filePath("long.txt"), longText.toUtf8())},
+        {"refused", writeFile(support.dir->filePath("refused.txt"), QByteArray("a\0b", 3))}};
+    LectoriaWindow* w = support.newWindow();
+    const QString before = typeIntoInput(w);
+    for (const QString& step : steps) {
+        if (step == "typing") {
+            focus(w->InputField());
+            QTest::keyClicks(w->InputField(), QStringLiteral(" more"));
+            continue;
+        }
+        QMimeData data;
+        if (step == "text")
+            data.setText(dropped);
+        else
+            data.setUrls({QUrl::fromLocalFile(files[step])});
+        QVERIFY(dropOnInput(w, &data));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!w->readingDrop(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->InputField()->pasting() && !w->conversionPending(), 10000);
+    const QMap<QString, QString> texts{{"good", good},
+                                       {"long", longText},
+                                       {"text", dropped},
+                                       {"before", before},
+                                       {"typed", before + " more"}};
+    QCOMPARE(w->InputField()->text(), texts[expected]);
+    QCOMPARE(support.alerts.size(), alerts);
+    if (alerts)
+        QVERIFY(support.alerts[0].explanation.contains(QStringLiteral("refused.txt")));
+    // The input's conversion is shown, whichever change won.
+    QCOMPARE(w->Outputfield()->text(), expectedOutput(w, texts[expected]));
 }
 
 void TestConverterWindow::otherFilesAreRefused() {
