@@ -173,12 +173,20 @@ QByteArray serialized(const QVariant& value) {
     return bytes;
 }
 
+} // namespace
+
+bool MacPreferences::readsTheSame(const QVariant& before, const QVariant& after) {
+    return serialized(before) == serialized(after);
+}
+
+namespace {
+
 // Whether QSettings reads the pairs of written as expected, up to its own tidying.
 bool readsAsExpected(const QVariantMap& expected, const QVariantMap& written) {
     if (expected.keys() != written.keys())
         return false;
     for (auto it = expected.constBegin(); it != expected.constEnd(); ++it)
-        if (serialized(it.value()) != serialized(written.value(it.key())))
+        if (!MacPreferences::readsTheSame(it.value(), written.value(it.key())))
             return false;
     return true;
 }
@@ -244,6 +252,25 @@ AppPreferences::Table MacPreferences::readGroup(QSettings& settings, bool& whole
     return group;
 }
 
+void MacPreferences::readStore(QSettings& settings, Table& table, const QString& unreadable) {
+    // What could be read is used even from a damaged file; the owner keeps such a store in
+    // memory, so the file is never written.
+    bool whole = true;
+    table = readGroup(settings, whole);
+    switch (settings.status()) {
+    case QSettings::NoError:
+        if (!whole)
+            throw PreferencesError(damagedReason());
+        return;
+    case QSettings::FormatError:
+        throw PreferencesError(damagedReason());
+    case QSettings::AccessError:
+        break;
+    }
+    table.clear();
+    throw PreferencesError(unreadable);
+}
+
 void MacPreferences::onOpen(const QString&, const QString& second, const QString&) {
     tag = second;
     if (settingsInFile) {
@@ -283,22 +310,7 @@ void MacPreferences::onLoadPrefs(Table& table, const QString&) {
     if (copy.isEmpty())
         throw PreferencesError(reason);
     QSettings settings(copy, QSettings::IniFormat);
-    // What could be read is used even from a damaged file; the owner keeps such a store in
-    // memory, so the file is never written.
-    bool whole = true;
-    table = readGroup(settings, whole);
-    switch (settings.status()) {
-    case QSettings::NoError:
-        if (!whole)
-            throw PreferencesError(damagedReason());
-        return;
-    case QSettings::FormatError:
-        throw PreferencesError(damagedReason());
-    case QSettings::AccessError:
-        break;
-    }
-    table.clear();
-    throw PreferencesError(PrivateFolder::failure(FileAccess::systemReason(EIO)));
+    readStore(settings, table, PrivateFolder::failure(FileAccess::systemReason(EIO)));
 }
 
 void MacPreferences::onSavePrefs(const Table& table, const QString&) {
@@ -414,20 +426,7 @@ void MacPreferences::loadFromSystem(Table& table) {
                        QStringLiteral("Lectoria"));
     // The store is the user's own: system-wide settings would be copied into it on a save.
     settings.setFallbacksEnabled(false);
-    bool whole = true;
-    table = readGroup(settings, whole);
-    switch (settings.status()) {
-    case QSettings::NoError:
-        if (!whole)
-            throw PreferencesError(damagedReason());
-        return;
-    case QSettings::FormatError:
-        throw PreferencesError(damagedReason());
-    case QSettings::AccessError:
-        break;
-    }
-    table.clear();
-    throw PreferencesError(QStringLiteral("The preferences cannot be read or written."));
+    readStore(settings, table, QStringLiteral("The preferences cannot be read or written."));
 }
 
 void MacPreferences::saveToSystem(const Table& table) {

@@ -35,6 +35,11 @@ public:
     // when there is neither, and on systems that keep settings elsewhere.
     static QString userFilePath();
 
+    // Whether two values read back from a store are the same to a program, up to what QSettings'
+    // own writing changes: a number or a Boolean becomes its text, a list of texts a list of
+    // values, an empty text may come back null, and an empty list comes back as no value.
+    static bool readsTheSame(const QVariant& before, const QVariant& after);
+
 protected:
     void onOpen(const QString& first, const QString& second, const QString& key) override;
     void onLoadPrefs(Table& table, const QString& key) override;
@@ -44,6 +49,9 @@ private:
     // The group's pairs as texts, by reading every key, so that damage anywhere in the file shows
     // in the settings' status. whole tells whether every key listed could be read.
     Table readGroup(QSettings& settings, bool& whole) const;
+    // Reads the group into table; throws with damagedReason() for a damaged store, and with
+    // unreadable (the table left empty) when QSettings could not read it at all.
+    void readStore(QSettings& settings, Table& table, const QString& unreadable);
     // Where the system keeps the settings (macOS, Windows): QSettings works on the store itself.
     void loadFromSystem(Table& table);
     void saveToSystem(const Table& table);

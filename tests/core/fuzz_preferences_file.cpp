@@ -7,7 +7,6 @@
 #include "core/MacPreferences.h"
 
 #include <QCoreApplication>
-#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -68,49 +67,6 @@ QVariantMap readBySettings(const QByteArray& bytes) {
     }
     QFile::remove(path);
     return all;
-}
-
-// A value as bytes: not every type a stored @Variant may hold compares equal to itself.
-QByteArray serialized(const QVariant& value) {
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out << value;
-    return bytes;
-}
-
-// A value as QSettings' writing leaves it: a number or a Boolean becomes its text, since QSettings
-// writes those as plain text; a list of texts a list of values, since it writes a text that needs
-// marking (one with a NUL, say) in a list as a value of its own; an empty text in a list may come
-// back null; and an empty list comes back as no value, which it writes as "@Invalid()".
-QVariant asWritten(const QVariant& value) {
-    switch (value.typeId()) {
-    case QMetaType::QString:
-        return value.toString().isEmpty() ? QString() : value.toString();
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Float:
-    case QMetaType::Double:
-        return value.toString();
-    case QMetaType::QStringList:
-    case QMetaType::QVariantList: {
-        if (value.toList().isEmpty())
-            return QVariant();
-        QVariantList items;
-        for (const QVariant& item : value.toList())
-            items.append(asWritten(item));
-        return items;
-    }
-    default:
-        return value;
-    }
-}
-
-// Whether QSettings reads a value as it did before, up to what its writing changes.
-bool readsAsBefore(const QVariant& before, const QVariant& after) {
-    return serialized(asWritten(before)) == serialized(asWritten(after));
 }
 
 } // namespace
@@ -198,7 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         check(saved.keys() == before.keys());
         for (auto it = before.constBegin(); it != before.constEnd(); ++it)
-            check(readsAsBefore(it.value(), saved.value(it.key())));
+            check(MacPreferences::readsTheSame(it.value(), saved.value(it.key())));
         // What Lectoria wrote, it reads at the next start.
         if (after != bytes)
             check(!MacPreferences(group).openFailed());
