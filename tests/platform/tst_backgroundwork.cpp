@@ -2,6 +2,7 @@
 // shows, whatever dialog comes and goes meanwhile; Cancel does what it shows, early, late, and
 // not at all once the work is past its point of no return; what waited for the work runs after
 // it, in order.
+#include "../core/Script.h"
 #include "platform/BackgroundWork.h"
 
 #include <QDialog>
@@ -37,22 +38,6 @@ QString labelOf(QWidget* progress) {
 QPushButton* cancelOf(QWidget* progress) {
     return progress->findChild<QPushButton*>(QStringLiteral("CancelButton"));
 }
-
-// Runs step every few milliseconds from inside the wait until it says it is done.
-class Script : public QObject {
-public:
-    explicit Script(std::function<bool()> step) : m_step(std::move(step)) {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            if (m_step())
-                m_timer.stop();
-        });
-        m_timer.start(5);
-    }
-
-private:
-    std::function<bool()> m_step;
-    QTimer m_timer;
-};
 
 } // namespace
 

@@ -1,3 +1,4 @@
+#include "../core/Script.h"
 #include "ScrapboardFixture.h"
 
 #include "platform/BackgroundWork.h"
@@ -114,22 +115,6 @@ bool pressAsAssistiveTechnology(QAction* item) {
     }
     return false;
 }
-
-// Runs step every few milliseconds from inside whatever waits until it says it is done.
-class Script : public QObject {
-public:
-    explicit Script(std::function<bool()> step) : m_step(std::move(step)) {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            if (m_step())
-                m_timer.stop();
-        });
-        m_timer.start(5);
-    }
-
-private:
-    std::function<bool()> m_step;
-    QTimer m_timer;
-};
 
 } // namespace
 
