@@ -19,10 +19,10 @@ template <typename F> void PreviewArea::forEachSlice(qsizetype from, qsizetype l
     qsizetype i = qMax<qsizetype>(0, (it - m_starts.begin()) - 1);
     for (; i < m_pieces.size() && length > 0; ++i) {
         const qsizetype offset = from - m_starts[i];
-        const qsizetype take = qMin(length, m_pieces[i].size() - offset);
+        const qsizetype take = qMin(length, m_pieces[i].size - offset);
         if (take <= 0)
             continue;
-        f(QStringView(m_pieces[i]).sliced(offset, take));
+        f(m_pieces[i].view().sliced(offset, take));
         from += take;
         length -= take;
     }
@@ -45,15 +45,23 @@ void PreviewArea::appendElided(qsizetype from, qsizetype length, bool withRest) 
 }
 
 void PreviewArea::showPieces(const QStringList& pieces, const Rest& rest) {
+    QList<Piece> whole;
+    whole.reserve(pieces.size());
+    for (const QString& piece : pieces)
+        whole.append({piece, 0, piece.size()});
+    showPieces(whole, rest);
+}
+
+void PreviewArea::showPieces(const QList<Piece>& pieces, const Rest& rest) {
     m_pieces = pieces;
     m_rest = rest;
     m_starts.clear();
     m_spans.clear();
     m_starts.reserve(pieces.size());
     qsizetype whole = 0;
-    for (const QString& piece : pieces) {
+    for (const Piece& piece : pieces) {
         m_starts.append(whole);
-        whole += piece.size();
+        whole += piece.size;
     }
 
     // What is shown, ellipses included, never passes kTotalShown: when the rest does not fit,
@@ -61,7 +69,7 @@ void PreviewArea::showPieces(const QStringList& pieces, const Rest& rest) {
     qsizetype shown = 0;
     bool restShown = !m_rest; // the rest shows as one ellipsis after the last piece
     for (qsizetype i = 0; i < pieces.size(); ++i) {
-        const QString& piece = pieces[i];
+        const QStringView piece = pieces[i].view();
         const bool cut = piece.size() > kPieceShown;
         qsizetype take = cut ? kPieceShown : piece.size();
         const qsizetype after = whole - (m_starts[i] + piece.size()) + (m_rest ? 1 : 0);
@@ -114,7 +122,13 @@ void PreviewArea::showPieces(const QStringList& pieces, const Rest& rest) {
 }
 
 QString PreviewArea::wholeText() const {
-    QString text = m_pieces.join(QString());
+    qsizetype size = 0;
+    for (const Piece& piece : m_pieces)
+        size += piece.size;
+    QString text;
+    text.reserve(size);
+    for (const Piece& piece : m_pieces)
+        text += piece.view();
     if (m_rest)
         text += m_rest();
     return text;

@@ -25,7 +25,17 @@ public:
     // is given what it can show, and this for the rest.
     using Rest = std::function<QString()>;
 
+    // One piece: a part of a string it shares, so a long text kept inside a larger string
+    // shows without a copy.
+    struct Piece {
+        QString owner;
+        qsizetype from = 0;
+        qsizetype size = 0;
+        QStringView view() const { return QStringView(owner).sliced(from, size); }
+    };
+
     // Shows the pieces, then, when rest is given, an ellipsis for what it makes.
+    void showPieces(const QList<Piece>& pieces, const Rest& rest = {});
     void showPieces(const QStringList& pieces, const Rest& rest = {});
     // Everything the pieces hold, joined, and the rest: what Select All and Copy give.
     QString wholeText() const;
@@ -56,7 +66,7 @@ private:
     qsizetype wholeOffset(const Span& span, int documentOffset) const;
     QString wholeSlice(qsizetype from, qsizetype length) const;
 
-    QStringList m_pieces;
+    QList<Piece> m_pieces;
     Rest m_rest;
     QList<qsizetype> m_starts; // where each piece starts in the whole text
     QList<Span> m_spans;

@@ -84,6 +84,13 @@ bool isAsciiSpace(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
+bool isAscii(QByteArrayView bytes) {
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
 // UTF-8 bytes to text, keeping a leading U+FEFF: QString::fromUtf8 would drop it as a
 // byte-order mark and a citation or text that starts with one would not come back unchanged.
 QStringDecoder utf8Decoder() {
@@ -91,47 +98,69 @@ QStringDecoder utf8Decoder() {
                                                     QStringDecoder::Flag::ConvertInitialBom);
 }
 
-QString fromUtf8KeepingBom(QByteArrayView bytes) {
-    // An empty text takes no memory at all: a board may hold a million of them.
-    if (bytes.isEmpty())
-        return QString();
+// Both texts of a scrap from their UTF-8 bytes, the citation first, in one string (two empty
+// texts take no memory at all); citationSize is where the text starts.
+void makeTexts(QByteArrayView citationBytes, QByteArrayView textBytes, QString& texts,
+               qsizetype& citationSize) {
+    if (citationBytes.isEmpty() && textBytes.isEmpty()) {
+        texts = QString();
+        citationSize = 0;
+        return;
+    }
+    // ASCII is one character a byte: the string is sized to it at once.
+    if (isAscii(citationBytes) && isAscii(textBytes)) {
+        QString made;
+        made.reserve(citationBytes.size() + textBytes.size());
+        made.append(QLatin1StringView(citationBytes));
+        made.append(QLatin1StringView(textBytes));
+        texts = std::move(made);
+        citationSize = citationBytes.size();
+        return;
+    }
+    // Beyond ASCII the decoder says how much room the bytes may take, which is more than they
+    // take; the string is fitted afterwards unless what it keeps unused is small beside it.
     QStringDecoder decoder = utf8Decoder();
-    return decoder.decode(bytes);
-}
-
-// Both texts of a scrap from their UTF-8 bytes, each a string of its own made through Qt's
-// documented decoding (an empty one takes no memory at all).
-void makeTexts(QByteArrayView citationBytes, QByteArrayView textBytes, QString& citation,
-               QString& text) {
-    citation = fromUtf8KeepingBom(citationBytes);
-    text = fromUtf8KeepingBom(textBytes);
+    const qsizetype room =
+        decoder.requiredSpace(citationBytes.size()) + decoder.requiredSpace(textBytes.size());
+    QString made(room, Qt::Uninitialized);
+    QChar* const start = made.data();
+    QChar* const citationEnd = decoder.appendToBuffer(start, citationBytes);
+    decoder.resetState();
+    QChar* const end = decoder.appendToBuffer(citationEnd, textBytes);
+    made.truncate(end - start);
+    const qsizetype unused = room - made.size();
+    constexpr qsizetype slack = 8; // below what an allocation is rounded to anyway
+    if (unused > slack && unused > made.size() / 16)
+        made.squeeze();
+    texts = std::move(made);
+    citationSize = citationEnd - start;
 }
 
 // The inner record, already decoded from the outer Base64: sets both texts when it is exactly
 // two Base64 parts around one NUL. Decodes the parts where they stand; lineDone runs once the
 // line is known to read exactly, before the texts are made.
-Scrap::Reading decodeInner(std::span<char> inner, QString& citation, QString& text,
+Scrap::Reading decodeInner(std::span<char> inner, QString& texts, qsizetype& citationSize,
                            const std::function<void()>& lineDone = {}) {
     const QByteArrayView innerBytes(inner.data(), qsizetype(inner.size()));
     const qsizetype split = innerBytes.indexOf(nul);
     if (split < 0 || innerBytes.sliced(split + 1).indexOf(nul) >= 0)
         return Scrap::Reading::NotScrapLine;
-    // Both halves must decode before either field changes, so a bad line never leaves a
+    // Both halves must decode before either text changes, so a bad line never leaves a
     // half-updated scrap.
     const std::span<char> citationPart = inner.first(size_t(split));
     const std::span<char> textPart = inner.subspan(size_t(split) + 1);
-    const qsizetype citationSize = decodeBase64(citationPart);
-    const qsizetype textSize = citationSize < 0 ? -1 : decodeBase64(textPart);
+    const qsizetype citationBytesSize = decodeBase64(citationPart);
+    const qsizetype textSize = citationBytesSize < 0 ? -1 : decodeBase64(textPart);
     if (textSize < 0)
         return Scrap::Reading::NotScrapLine;
-    const QByteArrayView citationBytes(citationPart.data(), citationSize);
+    const QByteArrayView citationBytes(citationPart.data(), citationBytesSize);
     const QByteArrayView textBytes(textPart.data(), textSize);
     // Bytes that are not UTF-8 read as replacement characters, which would be written back in
     // their place: the line must then be kept.
     const bool exact = citationBytes.isValidUtf8() && textBytes.isValidUtf8();
     if (exact && lineDone)
         lineDone();
-    makeTexts(citationBytes, textBytes, citation, text);
+    makeTexts(citationBytes, textBytes, texts, citationSize);
     return exact ? Scrap::Reading::Exact : Scrap::Reading::Replaced;
 }
 
@@ -149,13 +178,27 @@ Scrap::Scrap(const QString& line) {
     decode(line);
 }
 
-Scrap::Scrap(const QString& citation, const QString& text) : text(text), citation(citation) {}
+Scrap::Scrap(const QString& citation, const QString& text) {
+    setTexts(citation, text);
+}
+
+void Scrap::setTexts(QStringView citation, QStringView text) {
+    // Built apart first: either view may point into this scrap's own string.
+    QString texts;
+    if (!citation.isEmpty() || !text.isEmpty()) {
+        texts.reserve(citation.size() + text.size());
+        texts.append(citation);
+        texts.append(text);
+    }
+    m_texts = std::move(texts);
+    m_citationSize = citation.size();
+}
 
 QString Scrap::encode() const {
     // toBase64 never wraps, so a scrap is always exactly one line.
-    QByteArray inner = citation.toUtf8().toBase64();
+    QByteArray inner = citation().toUtf8().toBase64();
     inner.append(nul);
-    inner.append(text.toUtf8().toBase64());
+    inner.append(text().toUtf8().toBase64());
     return QString::fromLatin1(inner.toBase64());
 }
 
@@ -175,7 +218,7 @@ void Scrap::decodeInPlace(std::span<char> line) {
     const qsizetype innerSize = decodeBase64(line);
     if (innerSize < 0)
         return;
-    decodeInner(line.first(size_t(innerSize)), citation, text);
+    decodeInner(line.first(size_t(innerSize)), m_texts, m_citationSize);
 }
 
 Scrap::Reading Scrap::decodeBytes(QByteArrayView bytes, QByteArray& scratch,
@@ -188,16 +231,16 @@ Scrap::Reading Scrap::decodeBytes(QByteArrayView bytes, QByteArray& scratch,
     const qsizetype innerSize = decodeBase64(line, scratch.data());
     if (innerSize < 0)
         return Reading::NotScrapLine;
-    return decodeInner(std::span<char>(scratch.data(), size_t(innerSize)), citation, text,
+    return decodeInner(std::span<char>(scratch.data(), size_t(innerSize)), m_texts, m_citationSize,
                        lineDone);
 }
 
-void Scrap::setCitation(const QString& value) {
-    citation = value;
+void Scrap::setCitation(QStringView value) {
+    setTexts(value, text());
     m_keptLine = -1;
 }
 
-void Scrap::setText(const QString& value) {
-    text = value;
+void Scrap::setText(QStringView value) {
+    setTexts(citation(), value);
     m_keptLine = -1;
 }

@@ -41,7 +41,7 @@ QString ScrapListModel::cellText(int row, int column) const {
     if (row < 0 || row >= m_doc->getScrapCount() || column < 0 || column > 1)
         return QString();
     const auto scrap = m_doc->getScrap(row);
-    return column == 0 ? scrap->citation : scrap->text;
+    return (column == 0 ? scrap->citation() : scrap->text()).toString();
 }
 
 QVariant ScrapListModel::data(const QModelIndex& index, int role) const {
@@ -49,11 +49,11 @@ QVariant ScrapListModel::data(const QModelIndex& index, int role) const {
         (role != Qt::DisplayRole && role != Qt::EditRole))
         return QVariant();
     const auto scrap = m_doc->getScrap(index.row());
-    const QString& text = index.column() == 0 ? scrap->citation : scrap->text;
+    const QStringView text = index.column() == 0 ? scrap->citation() : scrap->text();
     // A cell shows a prefix of a long text; editing, sorting and reading take the whole of it.
     if (role == Qt::DisplayRole && text.size() > kShownCharacters)
-        return QString(text.first(kShownCharacters) + QChar(0x2026));
-    return text;
+        return QString(text.first(kShownCharacters).toString() + QChar(0x2026));
+    return text.toString();
 }
 
 bool ScrapListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
@@ -61,7 +61,8 @@ bool ScrapListModel::setData(const QModelIndex& index, const QVariant& value, in
         return false;
     const QString text = value.toString();
     // A cell left as it was is not an edit: the scrap stays exactly as it was read.
-    if (cellText(index.row(), index.column()) == text)
+    const auto scrap = m_doc->getScrap(index.row());
+    if ((index.column() == 0 ? scrap->citation() : scrap->text()) == text)
         return true;
     if (index.column() == 0)
         m_doc->setCitation(index.row(), text);

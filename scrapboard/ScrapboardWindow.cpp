@@ -231,30 +231,44 @@ void ScrapboardWindow::loadPreview() {
     // Short pieces are joined (never past what the preview shows of one piece, so none is cut
     // short): a board of a million short scraps makes a few hundred pieces, not millions. Long
     // texts stay pieces of their own and are never copied.
-    QStringList pieces;
+    QList<PreviewArea::Piece> pieces;
     QString joined;
     qsizetype shown = 0;
-    auto add = [&](const QString& piece) {
+    const auto flush = [&] {
+        if (!joined.isEmpty()) {
+            const qsizetype size = joined.size();
+            pieces.append({std::exchange(joined, QString()), 0, size});
+        }
+    };
+    // A long piece is part of a scrap's texts (the pieces of our own are short): the preview
+    // shares the scrap's string.
+    const auto add = [&](QStringView piece, const Scrap* scrap) {
         shown += qMin(piece.size(), PreviewArea::kPieceShown + 1);
-        if (piece.size() > kLongestJoinedPiece) {
-            if (!joined.isEmpty())
-                pieces += std::exchange(joined, QString());
-            pieces += piece;
+        if (piece.size() > kLongestJoinedPiece && scrap) {
+            flush();
+            const QString& owner = scrap->texts();
+            pieces.append({owner, piece.data() - owner.constData(), piece.size()});
             return;
         }
         if (joined.size() + piece.size() > PreviewArea::kPieceShown)
-            pieces += std::exchange(joined, QString());
+            flush();
         joined += piece;
     };
     const qint64 stop = forEachRow(runs, 0, [&](int row) {
         if (shown > PreviewArea::kTotalShown)
             return false;
-        formatScripture(row, add);
-        add(previewGap());
+        const Scrap* scrap = doc.getScrap(row);
+        formatScripture(row, [&](QStringView piece) {
+            const QChar* const start = scrap->texts().constData();
+            const std::less<const QChar*> before;
+            const bool ofScrap =
+                !before(piece.data(), start) && before(piece.data(), start + scrap->texts().size());
+            add(piece, ofScrap ? scrap : nullptr);
+        });
+        add(previewGap(), nullptr);
         return true;
     });
-    if (!joined.isEmpty())
-        pieces += joined;
+    flush();
     PreviewArea::Rest rest;
     if (stop >= 0)
         rest = [this, runs, stop] { return previewText(runs, stop); };
@@ -264,13 +278,13 @@ void ScrapboardWindow::loadPreview() {
 QString ScrapboardWindow::previewText(const QList<std::pair<int, int>>& runs, qint64 from,
                                       const std::function<void(qint64, qint64)>& progress) const {
     QString text;
-    const auto append = [&text](const QString& piece) { text += piece; };
+    const auto append = [&text](QStringView piece) { text += piece; };
     qint64 total = 0;
     for (const auto& [first, last] : runs)
         total += last - first + 1;
     // Its size is known before it is made, so it is never copied as it grows.
     qsizetype size = 0;
-    const auto count = [&size](const QString& piece) { size += piece.size(); };
+    const auto count = [&size](QStringView piece) { size += piece.size(); };
     forEachRow(runs, from, [&](int row) {
         formatScripture(row, count);
         size += previewGap().size();
@@ -317,13 +331,13 @@ qint64 ScrapboardWindow::forEachRow(const QList<std::pair<int, int>>& runs, qint
 // it is.
 template <typename Take> void ScrapboardWindow::formatScripture(int row, Take&& take) const {
     const Scrap* scrap = doc.getScrap(row);
-    const QString& citation = scrap->citation;
-    const QString& text = scrap->text;
+    const QStringView citation = scrap->citation();
+    const QStringView text = scrap->text();
     if (citation.isEmpty()) {
         take(text);
         return;
     }
-    static const QString blank = QStringLiteral(" ");
+    static constexpr QStringView blank = u" ";
     switch (citationType) {
     case 1: // "Before"
         formatCitation(true, citation, take);
@@ -342,11 +356,11 @@ template <typename Take> void ScrapboardWindow::formatScripture(int row, Take&& 
 }
 
 template <typename Take>
-void ScrapboardWindow::formatCitation(bool before, const QString& citation, Take&& take) const {
-    static const QString open = QStringLiteral("(");
-    static const QString close = QStringLiteral(")");
-    static const QString colon = QStringLiteral(":");
-    static const QString colonAfter = QStringLiteral(": ");
+void ScrapboardWindow::formatCitation(bool before, QStringView citation, Take&& take) const {
+    static constexpr QStringView open = u"(";
+    static constexpr QStringView close = u")";
+    static constexpr QStringView colon = u":";
+    static constexpr QStringView colonAfter = u": ";
     switch (citationStyle) {
     case 0: // "(xxx)"
         take(open);

@@ -138,7 +138,7 @@ private:
     // One row as the preview shows it, handed to take piece by piece.
     template <typename Take> void formatScripture(int row, Take&& take) const;
     template <typename Take>
-    void formatCitation(bool before, const QString& citation, Take&& take) const;
+    void formatCitation(bool before, QStringView citation, Take&& take) const;
     void deleteAllAction();
     void updateTitlebar();
 

@@ -492,8 +492,8 @@ QList<qint64> ScriptureListDocument::sortedOrder(int column, Qt::SortOrder order
                                                  const Progress& progress) const {
     QList<qint64> oldRows(scraps.size());
     std::iota(oldRows.begin(), oldRows.end(), qint64(0));
-    auto key = [&](qint64 row) -> const QString& {
-        return column == 1 ? scraps[row].text : scraps[row].citation;
+    auto key = [&](qint64 row) {
+        return column == 1 ? scraps[row].text() : scraps[row].citation();
     };
     // A sort makes about n log2 n comparisons; progress hears of them in steps.
     const qint64 count = scraps.size();

@@ -81,13 +81,31 @@ void BM_LoadShape(benchmark::State& state) {
     load(state, path, expected);
 }
 
-// A board of a million short scraps (a citation and the start of a verse) read and kept: the
-// memory the document then holds above what was in use before ("added_mb", at most 80), and
-// the peak of the load.
+// A board of a million scraps read and kept: the memory the document then holds above what was
+// in use before ("added_mb"), and the peak of the load. The scraps are short (a citation and the
+// start of a verse), of one character each ("1" and "a"), or empty: the last two show what a
+// scrap costs beyond its text, which must stay within 80 MB a million.
+enum class MillionShape { Short, OneCharacter, Empty };
+
 void BM_MillionScrapsMemory(benchmark::State& state) {
     QTemporaryDir dir;
     const QString path = dir.filePath("million.lscr");
-    BoardCorpus::writeShortScraps(path, 1'000'000);
+    switch (MillionShape(state.range(0))) {
+    case MillionShape::Short:
+        state.SetLabel("short scraps");
+        BoardCorpus::writeShortScraps(path, 1'000'000);
+        break;
+    case MillionShape::OneCharacter:
+        // Each line is 12 characters and its line end.
+        state.SetLabel("one-character scraps");
+        BoardCorpus::writeShape(path, BoardCorpus::Shape::ShortScraps, 13'000'000);
+        break;
+    case MillionShape::Empty:
+        // Each line is "AA==" and its line end.
+        state.SetLabel("empty scraps");
+        BoardCorpus::writeShape(path, BoardCorpus::Shape::EmptyScraps, 5'000'000);
+        break;
+    }
     std::vector<double> added, peaks;
     for (auto _ : state) {
         const BoardCorpus::PeakMemory memory;
@@ -107,7 +125,7 @@ void BM_MillionScrapsMemory(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_MillionScrapsMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MillionScrapsMemory)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LoadShape)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SaveScraps)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadScraps)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -1515,7 +1515,7 @@ void TestConverterWindow::readersOfTheOutputSeeTheCurrentInput() {
     } else if (reader == QLatin1String("Add Scrap")) {
         QVERIFY(support.choose(MenuItems::ScrapAddScrap));
         QCOMPARE(board->scrapCount(), 1);
-        acted = board->document().getScrap(0)->text;
+        acted = board->document().getScrap(0)->text().toString();
     } else if (reader == QLatin1String("drag")) {
         Seams::setDragRunner([&](const Seams::DragRequest& r) {
             acted = r.data->text();

@@ -83,7 +83,8 @@ struct ScrapboardFixture : AppFixture {
     static Pairs contents(const ScriptureListDocument& doc) {
         Pairs pairs;
         for (qint64 i = 0; i < doc.getScrapCount(); ++i)
-            pairs.append({doc.getScrap(i)->citation, doc.getScrap(i)->text});
+            pairs.append(
+                {doc.getScrap(i)->citation().toString(), doc.getScrap(i)->text().toString()});
         return pairs;
     }
 

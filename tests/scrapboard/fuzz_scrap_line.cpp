@@ -30,7 +30,7 @@ void checkRoundTrip(const Scrap& scrap) {
     const QString line = scrap.encode();
     check(isBase64Line(line));
     const Scrap back(line);
-    check(back.citation == scrap.citation && back.text == scrap.text);
+    check(back.citation() == scrap.citation() && back.text() == scrap.text());
 }
 
 } // namespace
@@ -46,8 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                 QString::fromLatin1(bytes.toBase64())}) {
         Scrap scrap(mark, mark);
         scrap.decode(line);
-        const bool citationKept = scrap.citation == mark;
-        const bool textKept = scrap.text == mark;
+        const bool citationKept = scrap.citation() == mark;
+        const bool textKept = scrap.text() == mark;
         check(citationKept == textKept); // both fields change, or neither
         if (!citationKept)
             checkRoundTrip(scrap);
@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Scrap fromBytes(mark, mark);
         QByteArray buffer = line;
         fromBytes.decodeInPlace(std::span<char>(buffer.data(), size_t(buffer.size())));
-        check(fromText.citation == fromBytes.citation && fromText.text == fromBytes.text);
+        check(fromText.citation() == fromBytes.citation() && fromText.text() == fromBytes.text());
     }
 
     // Encoding: the input split at its first 0xFF byte gives a citation and a text.

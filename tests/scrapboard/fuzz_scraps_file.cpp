@@ -29,8 +29,8 @@ bool sameScraps(const ScriptureListDocument& a, const ScriptureListDocument& b) 
     if (a.getScrapCount() != b.getScrapCount())
         return false;
     for (qint64 i = 0; i < a.getScrapCount(); ++i) {
-        if (a.getScrap(i)->citation != b.getScrap(i)->citation ||
-            a.getScrap(i)->text != b.getScrap(i)->text)
+        if (a.getScrap(i)->citation() != b.getScrap(i)->citation() ||
+            a.getScrap(i)->text() != b.getScrap(i)->text())
             return false;
     }
     return true;
@@ -62,7 +62,7 @@ QList<Scrap> plainReading(QByteArrayView bytes, bool& isBoard) {
                                    .split(u'\n')) {
         Scrap probe(mark, mark);
         probe.decode(line);
-        isBoard = isBoard || probe.citation != mark;
+        isBoard = isBoard || probe.citation() != mark;
     }
     return scraps;
 }
@@ -107,7 +107,7 @@ bool keptLinesWritten(const QByteArray& input, const QByteArray& written) {
             continue;
         Scrap probe(mark, mark);
         probe.decode(text);
-        const bool scrapLine = probe.citation != mark;
+        const bool scrapLine = probe.citation() != mark;
         if (scrapLine && readsExactly(text.toLatin1()))
             continue;
         const qsizetype at = out.indexOf(line);
@@ -122,8 +122,8 @@ bool sameScraps(const ScriptureListDocument& doc, const QList<Scrap>& scraps) {
     if (doc.getScrapCount() != scraps.size())
         return false;
     for (qint64 i = 0; i < doc.getScrapCount(); ++i) {
-        if (doc.getScrap(i)->citation != scraps[i].citation ||
-            doc.getScrap(i)->text != scraps[i].text)
+        if (doc.getScrap(i)->citation() != scraps[i].citation() ||
+            doc.getScrap(i)->text() != scraps[i].text())
             return false;
     }
     return true;

@@ -13,6 +13,10 @@ private Q_SLOTS:
     void decodeAcceptsLenientForms();
     void malformedLineChangesNothing_data();
     void malformedLineChangesNothing();
+    void bytesReadWhereTheTextsSplit_data();
+    void bytesReadWhereTheTextsSplit();
+    void editingOneTextKeepsTheOther_data();
+    void editingOneTextKeepsTheOther();
 };
 
 static QString withNul(const char* before, const char* after) {
@@ -71,13 +75,13 @@ void TestScrap::encodeAndDecode() {
     QCOMPARE(Scrap(citation, text).encode(), line);
 
     const Scrap fromLine(line);
-    QCOMPARE(fromLine.citation, citation);
-    QCOMPARE(fromLine.text, text);
+    QCOMPARE(fromLine.citation(), citation);
+    QCOMPARE(fromLine.text(), text);
 
     Scrap overwritten("old citation", "old text");
     overwritten.decode(line);
-    QCOMPARE(overwritten.citation, citation);
-    QCOMPARE(overwritten.text, text);
+    QCOMPARE(overwritten.citation(), citation);
+    QCOMPARE(overwritten.text(), text);
 }
 
 void TestScrap::longTextStaysOneLine() {
@@ -95,8 +99,8 @@ void TestScrap::longTextStaysOneLine() {
     QCOMPARE(line.size(), (inner + 2) / 3 * 4);
 
     const Scrap back(line);
-    QCOMPARE(back.citation, citation);
-    QCOMPARE(back.text, text);
+    QCOMPARE(back.citation(), citation);
+    QCOMPARE(back.text(), text);
 }
 
 void TestScrap::decodeAcceptsLenientForms_data() {
@@ -125,8 +129,8 @@ void TestScrap::decodeAcceptsLenientForms() {
     QFETCH(QString, citation);
     QFETCH(QString, text);
     const Scrap scrap(line);
-    QCOMPARE(scrap.citation, citation);
-    QCOMPARE(scrap.text, text);
+    QCOMPARE(scrap.citation(), citation);
+    QCOMPARE(scrap.text(), text);
 }
 
 void TestScrap::malformedLineChangesNothing_data() {
@@ -157,12 +161,121 @@ void TestScrap::malformedLineChangesNothing() {
     QFETCH(QString, line);
     Scrap kept("kept citation", "kept text");
     kept.decode(line);
-    QCOMPARE(kept.citation, QStringLiteral("kept citation"));
-    QCOMPARE(kept.text, QStringLiteral("kept text"));
+    QCOMPARE(kept.citation(), QStringLiteral("kept citation"));
+    QCOMPARE(kept.text(), QStringLiteral("kept text"));
 
     const Scrap fresh(line);
-    QCOMPARE(fresh.citation, QString());
-    QCOMPARE(fresh.text, QString());
+    QCOMPARE(fresh.citation(), QString());
+    QCOMPARE(fresh.text(), QString());
+}
+
+// Both texts share one string: where the citation ends in it must follow the decoded characters,
+// not the bytes, when bytes read as replacement characters or a character spans several bytes.
+void TestScrap::bytesReadWhereTheTextsSplit_data() {
+    QTest::addColumn<QByteArray>("citationBytes");
+    QTest::addColumn<QByteArray>("textBytes");
+    QTest::addColumn<QString>("citation");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("exact");
+    const QString replacement(QChar(0xFFFD));
+    QTest::newRow("both empty") << QByteArray() << QByteArray() << QString() << QString() << true;
+    QTest::newRow("empty citation") << QByteArray() << QByteArray("a") << QString() << "a" << true;
+    QTest::newRow("empty text") << QByteArray("a") << QByteArray() << "a" << QString() << true;
+    QTest::newRow("beyond ASCII, both")
+        << QByteArray("\xCE\x93\xCE\xAD\xCE\xBD 1") << QByteArray("\xF0\x9F\x98\x80 x")
+        << QString::fromUtf8("\xCE\x93\xCE\xAD\xCE\xBD 1")
+        << QString::fromUtf8("\xF0\x9F\x98\x80 x") << true;
+    QTest::newRow("bad byte in the citation")
+        << QByteArray("a\xFF") << QByteArray("text") << "a" + replacement << "text" << false;
+    QTest::newRow("bad byte in the text") << QByteArray("cit")
+                                          << QByteArray("\xFF"
+                                                        "b")
+                                          << "cit" << replacement + "b" << false;
+    // The citation's cut character must not join the text's first bytes.
+    QTest::newRow("citation ends inside a character")
+        << QByteArray("a\xC3")
+        << QByteArray("\xA9"
+                      "b")
+        << "a" + replacement << replacement + "b" << false;
+    QTest::newRow("only a bad byte, empty text")
+        << QByteArray("\x80") << QByteArray() << replacement << QString() << false;
+}
+
+void TestScrap::bytesReadWhereTheTextsSplit() {
+    QFETCH(QByteArray, citationBytes);
+    QFETCH(QByteArray, textBytes);
+    QFETCH(QString, citation);
+    QFETCH(QString, text);
+    QFETCH(bool, exact);
+    const QByteArray line = (citationBytes.toBase64() + '\0' + textBytes.toBase64()).toBase64();
+    Scrap scrap("old citation", "old text");
+    QByteArray scratch;
+    bool lineDone = false;
+    const Scrap::Reading reading = scrap.decodeBytes(line, scratch, [&] { lineDone = true; });
+    QCOMPARE(reading, exact ? Scrap::Reading::Exact : Scrap::Reading::Replaced);
+    QCOMPARE(lineDone, exact);
+    QCOMPARE(scrap.citation(), citation);
+    QCOMPARE(scrap.text(), text);
+    // The other reading of a line gives the same texts.
+    const Scrap fromText{QString::fromLatin1(line)};
+    QCOMPARE(fromText.citation(), citation);
+    QCOMPARE(fromText.text(), text);
+}
+
+void TestScrap::editingOneTextKeepsTheOther_data() {
+    QTest::addColumn<QString>("citation");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("editCitation");
+    // The new value is the scrap's own other text, seen in place, rather than this one.
+    QTest::addColumn<bool>("fromOtherText");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("citation of a scrap with both") << "John 3:16"
+                                                   << "For God" << true << false << "Jn 3:16";
+    QTest::newRow("text of a scrap with both") << "John 3:16"
+                                               << "For God" << false << false << "So";
+    QTest::newRow("citation emptied") << "John 3:16"
+                                      << "For God" << true << false << QString();
+    QTest::newRow("text emptied") << "John 3:16"
+                                  << "For God" << false << false << QString();
+    QTest::newRow("citation given to an empty one")
+        << QString() << "For God" << true << false << "Jn";
+    QTest::newRow("text given to an empty one")
+        << "John 3:16" << QString() << false << false << "For";
+    QTest::newRow("citation of an empty scrap") << QString() << QString() << true << false << "Jn";
+    QTest::newRow("text of an empty scrap") << QString() << QString() << false << false << "For";
+    QTest::newRow("longer citation beyond ASCII")
+        << "Jn"
+        << "For God" << true << false
+        << QString::fromUtf8("\xE5\x89\xB5\xE4\xB8\x96\xE8\xA8\x98 1:1");
+    QTest::newRow("citation from the scrap's own text") << "John 3:16"
+                                                        << "For God" << true << true << QString();
+    QTest::newRow("text from the scrap's own citation") << "John 3:16"
+                                                        << "For God" << false << true << QString();
+}
+
+void TestScrap::editingOneTextKeepsTheOther() {
+    QFETCH(QString, citation);
+    QFETCH(QString, text);
+    QFETCH(bool, editCitation);
+    QFETCH(bool, fromOtherText);
+    QFETCH(QString, value);
+    Scrap scrap(citation, text);
+    scrap.setKeptLine(7);
+    if (fromOtherText)
+        value = editCitation ? text : citation;
+    if (editCitation)
+        scrap.setCitation(fromOtherText ? scrap.text() : QStringView(value));
+    else
+        scrap.setText(fromOtherText ? scrap.citation() : QStringView(value));
+    const QString wantCitation = editCitation ? value : citation;
+    const QString wantText = editCitation ? text : value;
+    QCOMPARE(scrap.citation(), wantCitation);
+    QCOMPARE(scrap.text(), wantText);
+    QCOMPARE(scrap.keptLine(), -1);
+    // What is saved reads back as the edited scrap.
+    const Scrap back(scrap.encode());
+    QCOMPARE(back.citation(), wantCitation);
+    QCOMPARE(back.text(), wantText);
 }
 
 QTEST_GUILESS_MAIN(TestScrap)

@@ -195,14 +195,14 @@ void TestScrapboardList::editingACitation() {
     board->makeDirty(false);
     const int row = list->cell(0, 0) == QLatin1String("Z") ? 1 : 0;
     // The citation's own characters: an edit that reaches the document makes new ones.
-    const QChar* citationBefore = board->document().getScrap(row)->citation.constData();
+    const QChar* citationBefore = board->document().getScrap(row)->citation().constData();
     ScrapboardFixture::editCell(list, row, typed, cancel);
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(list->cell(row, 0), after);
     QCOMPARE(board->isDirty(), changed);
     // A row left as it was keeps the very scrap it was read as.
-    QCOMPARE(board->document().getScrap(row)->citation.constData() == citationBefore, !changed);
+    QCOMPARE(board->document().getScrap(row)->citation().constData() == citationBefore, !changed);
     QCOMPARE(ScrapboardFixture::documentOf(board),
              changed ? ScrapboardFixture::rows(board) : documentBefore);
 }

@@ -48,7 +48,7 @@ QByteArray readFile(const QString& path) {
 Pairs contents(const ScriptureListDocument& doc) {
     Pairs pairs;
     for (qint64 i = 0; i < doc.getScrapCount(); ++i)
-        pairs.append({doc.getScrap(i)->citation, doc.getScrap(i)->text});
+        pairs.append({doc.getScrap(i)->citation().toString(), doc.getScrap(i)->text().toString()});
     return pairs;
 }
 
