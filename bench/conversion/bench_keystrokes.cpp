@@ -43,6 +43,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -261,6 +262,29 @@ void timedPass(BusyMeter& meter) {
     meter.add(milliseconds(pass));
 }
 
+// Waits, pass by pass, while going in is true (the text still going in), then while the window's
+// conversion is pending, then for the new output to be painted, all timed on the meter: when the
+// text was in, and when its output showed, in milliseconds since since started.
+struct Arrival {
+    double in = 0;
+    double shown = 0;
+};
+Arrival waitForOutput(Session& session, BusyMeter& meter, const QElapsedTimer& since,
+                      const std::function<bool()>& goingIn) {
+    Arrival arrival;
+    while (goingIn() && since.elapsed() < 600000)
+        timedPass(meter);
+    arrival.in = milliseconds(since);
+    while (session.window->conversionPending() && since.elapsed() < 600000)
+        timedPass(meter);
+    QElapsedTimer paint;
+    paint.start();
+    Session::drain(); // the new output is painted
+    meter.add(milliseconds(paint));
+    arrival.shown = milliseconds(since);
+    return arrival;
+}
+
 // The median output time of the whole-Bible paste of this run, by form, for the longer pastes'
 // ratio.
 double g_bibleShownMs[FormCount] = {};
@@ -289,16 +313,11 @@ void BM_Paste(benchmark::State& state) {
         sincePaste.start();
         session.app->dispatch(MenuItems::EditPaste);
         meter.add(milliseconds(sincePaste));
-        while (session.window->InputField()->pasting() && sincePaste.elapsed() < 600000)
-            timedPass(meter);
-        pasted.push_back(milliseconds(sincePaste));
-        while (session.window->conversionPending() && sincePaste.elapsed() < 600000)
-            timedPass(meter);
-        QElapsedTimer paint;
-        paint.start();
-        Session::drain(); // the new output is painted
-        meter.add(milliseconds(paint));
-        shown.push_back(milliseconds(sincePaste));
+        const Arrival arrival = waitForOutput(session, meter, sincePaste, [&session] {
+            return session.window->InputField()->pasting();
+        });
+        pasted.push_back(arrival.in);
+        shown.push_back(arrival.shown);
         longest.push_back(meter.longest());
         const qint64 peak = peakMemory();
         if (peak > 0 && before > 0)
@@ -374,16 +393,11 @@ void BM_Drop(benchmark::State& state) {
         QCoreApplication::sendEvent(target, &drop);
         meter.add(milliseconds(sinceDrop));
         // The file is read off the window's thread, then goes in by slices.
-        while ((session.window->readingDrop() || input->pasting()) && sinceDrop.elapsed() < 600000)
-            timedPass(meter);
-        dropped.push_back(milliseconds(sinceDrop));
-        while (session.window->conversionPending() && sinceDrop.elapsed() < 600000)
-            timedPass(meter);
-        QElapsedTimer paint;
-        paint.start();
-        Session::drain(); // the new output is painted
-        meter.add(milliseconds(paint));
-        shown.push_back(milliseconds(sinceDrop));
+        const Arrival arrival = waitForOutput(session, meter, sinceDrop, [&session, input] {
+            return session.window->readingDrop() || input->pasting();
+        });
+        dropped.push_back(arrival.in);
+        shown.push_back(arrival.shown);
         longest.push_back(meter.longest());
         state.SetIterationTime(shown.back() / 1000);
         state.PauseTiming();
