@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QProgressDialog>
@@ -44,13 +45,17 @@ void runHeld() {
 // the work has ended.
 class ProgressWindow : public QProgressDialog {
 public:
-    ProgressWindow(QWidget* parent, const QString& label, Progress& progress)
+    ProgressWindow(QWidget* parent, const QString& label, Progress& progress,
+                   bool cancellable = true)
         : QProgressDialog(parent), m_progress(progress) {
         setWindowTitle(QStringLiteral("Lectoria"));
         setWindowModality(Qt::ApplicationModal);
         setLabelText(label);
-        m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
-        m_cancel->setObjectName(QStringLiteral("CancelButton"));
+        // Work that cannot stop offers no Cancel at all, rather than one that never works.
+        if (cancellable) {
+            m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+            m_cancel->setObjectName(QStringLiteral("CancelButton"));
+        }
         setCancelButton(m_cancel);
         // The window stays until the work has ended, whatever the bar shows.
         setAutoReset(false);
@@ -60,8 +65,10 @@ public:
         // A cancel is a request to the work, which may refuse it: the window must not hide, as
         // QProgressDialog's own cancel() would make it.
         disconnect(this, &QProgressDialog::canceled, this, &QProgressDialog::cancel);
-        disconnect(m_cancel, &QPushButton::clicked, this, nullptr);
-        connect(m_cancel, &QPushButton::clicked, this, [this] { requestCancel(); });
+        if (m_cancel) {
+            disconnect(m_cancel, &QPushButton::clicked, this, nullptr);
+            connect(m_cancel, &QPushButton::clicked, this, [this] { requestCancel(); });
+        }
         connect(this, &QProgressDialog::canceled, this, [this] { requestCancel(); });
         follow();
     }
@@ -78,7 +85,7 @@ public:
             if (value() != permille)
                 setValue(permille);
         }
-        if (m_progress.isFinishing() && m_cancel->isEnabled()) {
+        if (m_progress.isFinishing() && m_cancel && m_cancel->isEnabled()) {
             m_cancel->setEnabled(false);
             setLabelText(QStringLiteral("Finishing\u2026"));
         }
@@ -106,7 +113,7 @@ protected:
 
 private:
     void requestCancel() {
-        if (!m_cancel->isEnabled())
+        if (!m_cancel || !m_cancel->isEnabled())
             return;
         if (!m_progress.cancel()) {
             follow(); // past the point of no return: says so instead
@@ -117,7 +124,7 @@ private:
     }
 
     Progress& m_progress;
-    QPushButton* m_cancel;
+    QPushButton* m_cancel = nullptr;
 };
 
 } // namespace
@@ -200,6 +207,63 @@ bool run(QWidget* owner, const QString& label, const std::function<void(Progress
         std::rethrow_exception(error);
     // A cancel that came after the work's last report still stands: its result is not used.
     return !stopped && !progress.cancelled();
+}
+
+void runHere(QWidget* owner, const QString& label, const std::function<bool(Progress&)>& step) {
+    // A step runs for about this long before the loop handles events again.
+    constexpr qint64 kSliceNs = 12 * 1000 * 1000;
+    Progress progress;
+    std::exception_ptr error;
+    bool more = true;
+    // Runs steps for one slice of time; false once the work has ended.
+    const auto slice = [&] {
+        QElapsedTimer spent;
+        spent.start();
+        try {
+            while (more && spent.nsecsElapsed() < kSliceNs)
+                more = step(progress);
+        } catch (...) {
+            error = std::current_exception();
+            more = false;
+        }
+        return more;
+    };
+
+    ++g_running;
+    QPointer<ProgressWindow> window =
+        new ProgressWindow(owner ? owner->window() : nullptr, label, progress, false);
+    QEventLoop loop;
+    QTimer next;
+    next.setInterval(0);
+    QObject::connect(&next, &QTimer::timeout, &loop, [&] {
+        if (!slice()) {
+            next.stop();
+            loop.quit();
+        } else if (window && window->isVisible()) {
+            window->follow();
+        }
+    });
+    QTimer::singleShot(kShowAfterMs, &loop, [&] {
+        if (window && more && !window->isVisible()) {
+            window->follow();
+            window->show();
+            window->activateWindow();
+        }
+    });
+    if (slice()) {
+        next.start();
+        loop.exec();
+    }
+    // A loop started once the application was asked to exit returns at once: the rest of the
+    // work is done here, so that it never stays half done.
+    while (more)
+        slice();
+    next.stop();
+    delete window.data();
+    if (--g_running == 0 && !held().empty())
+        QMetaObject::invokeMethod(qApp, &runHeld, Qt::QueuedConnection);
+    if (error)
+        std::rethrow_exception(error);
 }
 
 bool running() {

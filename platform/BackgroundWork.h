@@ -72,6 +72,14 @@ private:
 // Anything else the work throws is thrown here, once the worker has ended.
 bool run(QWidget* owner, const QString& label, const std::function<void(Progress&)>& work);
 
+// Runs step again and again on this thread, from a waiting loop like run's, until it returns
+// false: for work that must stay on the user-interface thread (an edit of a text document) but
+// can be cut into short steps. Commands, keys and clicks wait as they do for run, and from half a
+// second on the same progress window shows, without Cancel: such work cannot stop halfway. step
+// says how far it has got through progress.report. What step throws ends the work and is thrown
+// here.
+void runHere(QWidget* owner, const QString& label, const std::function<bool(Progress&)>& step);
+
 // Whether run is waiting for some work now.
 bool running();
 

@@ -393,8 +393,13 @@ bool PlatformApplication::eventFilter(QObject* watched, QEvent* event) {
         // A text widget answers Ctrl+C and the like by itself; where our menu shows the item
         // disabled, its key must do nothing either.
         if (watched == QApplication::focusWidget() &&
-            isDisabledItemKey(static_cast<QKeyEvent*>(event)))
-            return true;
+            isDisabledItemKey(static_cast<QKeyEvent*>(event))) {
+            // An edit made by a key (Redo, typing) may have enabled the item since the menus
+            // were last brought up to date.
+            runMenuEnabling();
+            if (isDisabledItemKey(static_cast<QKeyEvent*>(event)))
+                return true;
+        }
         break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:

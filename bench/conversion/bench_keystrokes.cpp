@@ -38,6 +38,7 @@
 #include <QMimeData>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 #include <QtTest>
 #include <algorithm>
@@ -356,7 +357,9 @@ void BM_Paste(benchmark::State& state) {
 // option at its default: the longest the thread went without handling events from the drop
 // until its output was shown and copied (longest_stretch_ms: median and max over the runs),
 // how long until all of it was in and until its output was shown; then Edit > Undo of the
-// drop, which brings the few lines back: how long it took (undo_ms, median and max).
+// drop, which brings the few lines back: how long it took (undo_ms, median and max), the longest
+// the thread went without handling events meanwhile (undo_stretch_ms: min, median and max), and
+// when its progress window showed (undo_progress_after_ms, median, for Undos long enough).
 void BM_Drop(benchmark::State& state) {
     const QByteArray utf8 = ScriptureCorpus::generate(state.range(0));
     QTemporaryDir files;
@@ -374,6 +377,8 @@ void BM_Drop(benchmark::State& state) {
     std::vector<double> dropped;
     std::vector<double> shown;
     std::vector<double> undone;
+    std::vector<double> undoLongest;
+    std::vector<double> progressShown;
     for (auto _ : state) {
         Session session(0);
         TextArea* input = session.window->InputField();
@@ -406,11 +411,32 @@ void BM_Drop(benchmark::State& state) {
         else if (QGuiApplication::clipboard()->text() != expected)
             state.SkipWithError("wrong clipboard");
         state.ResumeTiming();
+        // A timer that fires at every pass of the event loop tells how long the thread went
+        // without one during the Undo, and when the progress window showed.
         QElapsedTimer sinceUndo;
+        QElapsedTimer sincePass;
+        double undoStretch = 0;
+        QTimer pass;
+        pass.setInterval(0);
+        QObject::connect(&pass, &QTimer::timeout, [&] {
+            undoStretch = std::max(undoStretch, milliseconds(sincePass));
+            sincePass.start();
+            const QWidget* modal = QApplication::activeModalWidget();
+            if (modal && modal->isVisible() && progressShown.size() < undone.size() + 1)
+                progressShown.push_back(milliseconds(sinceUndo));
+        });
         sinceUndo.start();
+        sincePass.start();
+        pass.start();
         session.app->dispatch(MenuItems::EditUndo);
+        pass.stop();
+        QElapsedTimer paint;
+        paint.start();
         Session::drain();
+        undoStretch = std::max(
+            {undoStretch, milliseconds(sincePass) - milliseconds(paint), milliseconds(paint)});
         undone.push_back(milliseconds(sinceUndo));
+        undoLongest.push_back(undoStretch);
         if (input->text() != before)
             state.SkipWithError("Undo did not bring the input back");
     }
@@ -425,6 +451,14 @@ void BM_Drop(benchmark::State& state) {
     state.counters["output_after_ms"] = shown[shown.size() / 2];
     state.counters["undo_ms"] = undone[undone.size() / 2];
     state.counters["undo_max_ms"] = undone.back();
+    std::sort(undoLongest.begin(), undoLongest.end());
+    state.counters["undo_stretch_min_ms"] = undoLongest.front();
+    state.counters["undo_stretch_ms"] = undoLongest[undoLongest.size() / 2];
+    state.counters["undo_stretch_max_ms"] = undoLongest.back();
+    if (!progressShown.empty()) {
+        std::sort(progressShown.begin(), progressShown.end());
+        state.counters["undo_progress_after_ms"] = progressShown[progressShown.size() / 2];
+    }
 }
 #endif
 

@@ -3,6 +3,7 @@
 #include "conversion/CharScan.h"
 #include "converter_window/layout/TextAreaAccessible.h"
 #include "core/LectoriaFileTypes.h"
+#include "platform/BackgroundWork.h"
 #include "platform/ControlHooks.h"
 #include "platform/Guard.h"
 #include "platform/MenuItems.h"
@@ -24,6 +25,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <algorithm>
+#include <limits>
 
 TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent) {
     TextAreaAccessible::install();
@@ -44,6 +46,12 @@ TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent) {
         if (!m_laterSlice)
             ++m_edits;
     });
+    connect(document(), &QTextDocument::undoCommandAdded, this, [this] {
+        // A new edit made at some level throws away what stood above it.
+        const int before = m_undoLevel;
+        std::erase_if(m_groups, [before](const UndoGroup& group) { return group.to > before; });
+        m_undoLevel = document()->availableUndoSteps();
+    });
     m_paste.next.setSingleShot(true);
     m_paste.next.setInterval(0);
     connect(&m_paste.next, &QTimer::timeout, this, [this] {
@@ -52,11 +60,10 @@ TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent) {
         // Anything else that changed the text in between (Clear, Undo from the menu) ends the
         // paste where it stands, as if the rest had come after it.
         if (document()->revision() != m_paste.revision) {
-            m_paste.rest.clear();
-            m_paste.at = 0;
+            dropRestOfPaste();
             return;
         }
-        insertPasteSlice(pasteSlice);
+        pasteStep(pasteSlice);
     });
 }
 
@@ -84,17 +91,15 @@ void TextArea::insertFromMimeData(const QMimeData* source) {
         QPlainTextEdit::insertFromMimeData(source);
         return;
     }
-    if (text.size() <= pasteSlice) {
+    const QTextCursor cursor = textCursor();
+    if (text.size() <= pasteSlice &&
+        cursor.selectionEnd() - cursor.selectionStart() <= pasteSlice) {
         QPlainTextEdit::insertFromMimeData(source);
         return;
     }
     // The text goes in as the document would take it from the clipboard: plain, in the
-    // cursor's format, replacing the selection. All slices make one step to undo.
-    m_paste.rest = std::move(text);
-    m_paste.at = 0;
-    m_paste.cursor = textCursor();
-    m_paste.caretToStart = false;
-    insertPasteSlice(pasteSlice);
+    // cursor's format, replacing the selection.
+    startPaste(cursor, std::move(text), false);
 }
 
 namespace {
@@ -136,50 +141,83 @@ qsizetype firstLineEnd(const QString& text, qsizetype from) {
 }
 } // namespace
 
-void TextArea::insertPasteSlice(qsizetype limit) {
-    const QString& rest = m_paste.rest;
-    const qsizetype at = m_paste.at;
-    const qsizetype left = rest.size() - at;
-    qsizetype length = left;
-    if (length > limit) {
-        // Whole lines where there is a line end; otherwise never between the two characters
-        // of a surrogate pair, which go in differently apart.
-        const qsizetype lineEnd = lastLineEnd(rest, at, at + limit);
-        if (lineEnd >= at + limit / 2) {
-            length = pastLineEnd(rest, lineEnd) - at;
-        } else if (lineEnd < at) {
-            // A line longer than a slice goes in whole: the area lays out a whole paragraph at
-            // every change of it, so a long line put in a slice at a time would cost the
-            // square of its length.
-            const qsizetype next = firstLineEnd(rest, at + limit);
-            length = (next == rest.size() ? next : pastLineEnd(rest, next)) - at;
-        } else {
-            length = limit;
-            if (rest.at(at + length - 1).isHighSurrogate())
-                --length;
-        }
-    }
-    QString slice = rest.mid(at, length);
-    // A line separator stays inside its paragraph, so a text that ends its lines with it would
-    // be one paragraph, laid out whole at every slice. It goes in as a paragraph end: the area
-    // gives both back as a line end, and shows them alike.
-    slice.replace(QChar(lineSeparator), QChar(paragraphSeparator));
-    const bool first = m_paste.at == 0;
-    const bool last = length == left;
+void TextArea::startPaste(const QTextCursor& cursor, QString text, bool caretToStart) {
+    m_paste.active = true;
+    m_paste.started = false;
+    m_paste.rest = std::move(text);
+    m_paste.at = 0;
+    m_paste.cursor = cursor;
+    m_paste.caretToStart = caretToStart;
+    pasteStep(pasteSlice);
+}
+
+void TextArea::pasteStep(qsizetype limit) {
+    QTextCursor& cursor = m_paste.cursor;
+    const int levelBefore = document()->availableUndoSteps();
+    const bool first = !m_paste.started;
+    bool last = false;
     {
         // The area announces its change once, when the whole text is in: nobody converts or
         // copies half a paste.
         const QSignalBlocker quiet(this);
-        if (first)
-            m_paste.cursor.beginEditBlock();
-        else
-            m_paste.cursor.joinPreviousEditBlock();
         m_laterSlice = !first;
-        m_paste.cursor.insertText(slice);
-        m_paste.cursor.endEditBlock();
+        const int selectionEnd = cursor.selectionEnd();
+        if (selectionEnd - cursor.selectionStart() > limit) {
+            // A long selection goes from its end, a slice at a time, never between the two
+            // characters of a surrogate pair; the cursor's selection shrinks with it.
+            int from = selectionEnd - int(limit);
+            if (document()->characterAt(from).isLowSurrogate())
+                --from;
+            QTextCursor slice(document());
+            slice.setPosition(from);
+            slice.setPosition(selectionEnd, QTextCursor::KeepAnchor);
+            slice.beginEditBlock();
+            slice.removeSelectedText();
+            slice.endEditBlock();
+        } else {
+            const QString& rest = m_paste.rest;
+            const qsizetype at = m_paste.at;
+            const qsizetype left = rest.size() - at;
+            qsizetype length = left;
+            if (length > limit) {
+                // Whole lines where there is a line end; otherwise never between the two
+                // characters of a surrogate pair, which go in differently apart.
+                const qsizetype lineEnd = lastLineEnd(rest, at, at + limit);
+                if (lineEnd >= at + limit / 2) {
+                    length = pastLineEnd(rest, lineEnd) - at;
+                } else if (lineEnd < at) {
+                    // A line longer than a slice goes in whole: the area lays out a whole
+                    // paragraph at every change of it, so a long line put in a slice at a time
+                    // would cost the square of its length.
+                    const qsizetype next = firstLineEnd(rest, at + limit);
+                    length = (next == rest.size() ? next : pastLineEnd(rest, next)) - at;
+                } else {
+                    length = limit;
+                    if (rest.at(at + length - 1).isHighSurrogate())
+                        --length;
+                }
+            }
+            QString slice = rest.mid(at, length);
+            // A line separator stays inside its paragraph, so a text that ends its lines with
+            // it would be one paragraph, laid out whole at every slice. It goes in as a
+            // paragraph end: the area gives both back as a line end, and shows them alike.
+            slice.replace(QChar(lineSeparator), QChar(paragraphSeparator));
+            cursor.beginEditBlock();
+            cursor.insertText(slice);
+            cursor.endEditBlock();
+            m_paste.at += length;
+            last = length == left;
+        }
         m_laterSlice = false;
     }
-    m_paste.at += length;
+    m_paste.started = true;
+    // Every slice of the paste belongs to its group, which the first one starts.
+    const int level = document()->availableUndoSteps();
+    if (first)
+        m_groups.push_back({levelBefore, level});
+    else if (!m_groups.empty() && m_groups.back().to == levelBefore)
+        m_groups.back().to = level;
+    m_undoLevel = level;
     m_paste.revision = document()->revision();
     if (last)
         pasteDone();
@@ -192,25 +230,31 @@ void TextArea::pasteDone() {
     QTextCursor end = m_paste.cursor;
     if (m_paste.caretToStart)
         end.setPosition(0);
-    m_paste.rest.clear();
-    m_paste.at = 0;
-    m_paste.cursor = QTextCursor();
+    dropRestOfPaste();
     setTextCursor(end);
     ensureCursorVisible();
     Q_EMIT undoAvailable(document()->isUndoAvailable());
     Q_EMIT textChanged();
 }
 
+void TextArea::dropRestOfPaste() {
+    m_paste.next.stop();
+    m_paste.active = false;
+    m_paste.started = false;
+    m_paste.rest.clear();
+    m_paste.at = 0;
+    m_paste.cursor = QTextCursor();
+}
+
 void TextArea::finishPaste() {
     if (!pasting())
         return;
     if (document()->revision() != m_paste.revision) {
-        m_paste.next.stop();
-        m_paste.rest.clear();
-        m_paste.at = 0;
+        dropRestOfPaste();
         return;
     }
-    insertPasteSlice(m_paste.rest.size());
+    // What is left of the selection and the rest of the text, in one edit.
+    pasteStep(std::numeric_limits<qsizetype>::max());
 }
 
 namespace {
@@ -261,10 +305,7 @@ bool TextArea::canUndo() const {
 
 bool TextArea::undoLastEdit() {
     if (!isReadOnly()) {
-        // The document's own Undo, as the standard command would run it.
-        finishPaste();
-        if (document()->isUndoAvailable())
-            undo();
+        undoOrRedo(false);
         return true;
     }
     if (m_cleared.isNull())
@@ -274,13 +315,70 @@ bool TextArea::undoLastEdit() {
     return true;
 }
 
+void TextArea::undoOrRedo(bool redo) {
+    QTextDocument* doc = document();
+    bool pasteTakenBack = false;
+    if (pasting()) {
+        // A paste still going in left nothing to redo.
+        if (redo)
+            return;
+        // Undo takes back the paste as far as it got, rather than putting the rest in first.
+        if (doc->revision() == m_paste.revision)
+            pasteTakenBack = true;
+        dropRestOfPaste();
+    }
+    const int level = doc->availableUndoSteps();
+    const auto group = std::find_if(m_groups.begin(), m_groups.end(), [&](const UndoGroup& g) {
+        return (redo ? g.from : g.to) == level;
+    });
+    if (group == m_groups.end()) {
+        if (redo)
+            QPlainTextEdit::redo();
+        else
+            QPlainTextEdit::undo();
+        m_undoLevel = doc->availableUndoSteps();
+        return;
+    }
+    const UndoGroup steps = *group;
+    QTextCursor cursor = textCursor();
+    // Thousands of slices take seconds to undo: they go back a few at a time, with the window
+    // drawn in between and a progress window from half a second on.
+    BackgroundWork::runHere(
+        this, redo ? QStringLiteral("Redoing\u2026") : QStringLiteral("Undoing\u2026"),
+        [&](BackgroundWork::Progress& progress) {
+            const int now = doc->availableUndoSteps();
+            if (redo ? now >= steps.to || !doc->isRedoAvailable()
+                     : now <= steps.from || !doc->isUndoAvailable())
+                return false;
+            const QSignalBlocker quiet(this);
+            if (redo)
+                doc->redo(&cursor);
+            else
+                doc->undo(&cursor);
+            const int reached = doc->availableUndoSteps();
+            progress.report(redo ? reached - steps.from : steps.to - reached,
+                            steps.to - steps.from);
+            // A step that changed nothing would repeat for ever.
+            return reached != now;
+        });
+    m_undoLevel = doc->availableUndoSteps();
+    // The part of a paste that went in is not brought back by a Redo.
+    if (pasteTakenBack)
+        doc->clearUndoRedoStacks(QTextDocument::RedoStack);
+    setTextCursor(cursor);
+    ensureCursorVisible();
+    Q_EMIT undoAvailable(doc->isUndoAvailable());
+    Q_EMIT redoAvailable(doc->isRedoAvailable());
+    Q_EMIT textChanged();
+}
+
 void TextArea::setText(const QString& text) {
     // What Clear took is gone once another text stands in the area.
     m_cleared = QString();
-    // The new text replaces all of it, the rest of a paste too.
-    m_paste.next.stop();
-    m_paste.rest.clear();
-    m_paste.at = 0;
+    // The new text replaces all of it, the rest of a paste too, and its edits with it.
+    dropRestOfPaste();
+    m_groups.clear();
+    m_undoLevel = 0;
     const bool wasLong = showsLongText();
     if (!isReadOnly() || text.size() <= longText) {
         if (wasLong) {
@@ -319,13 +417,9 @@ void TextArea::replaceWholeText(const QString& text) {
     finishPaste();
     QTextCursor cursor(document());
     cursor.select(QTextCursor::Document);
-    if (text.size() > pasteSlice) {
-        // A long text goes in as a long paste does, a slice at a time over the whole text.
-        m_paste.rest = text;
-        m_paste.at = 0;
-        m_paste.cursor = cursor;
-        m_paste.caretToStart = true;
-        insertPasteSlice(pasteSlice);
+    if (text.size() > pasteSlice || cursor.selectionEnd() > pasteSlice) {
+        // A long text goes in, or goes, as a long paste does: a slice at a time.
+        startPaste(cursor, text, true);
         return;
     }
     cursor.beginEditBlock();
@@ -450,8 +544,27 @@ void TextArea::announceSelection() {
 }
 
 void TextArea::keyPressEvent(QKeyEvent* event) {
-    // Typing goes after the whole paste, and Undo takes all of it back.
-    finishPaste();
+    // The keys take back or bring back a long paste whole, as the menu's Undo does.
+    if (!isReadOnly() &&
+        (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo))) {
+        Guard::run([&] { undoOrRedo(event->matches(QKeySequence::Redo)); });
+        event->accept();
+        return;
+    }
+    // Typing goes after the whole paste, and Undo takes all of it back. A modifier pressed on
+    // its own types nothing: it may start Ctrl+Z.
+    switch (event->key()) {
+    case Qt::Key_Control:
+    case Qt::Key_Shift:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+        break;
+    default:
+        finishPaste();
+    }
     if (showsLongText() && longViewKey(event)) {
         event->accept();
         return;

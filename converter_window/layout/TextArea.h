@@ -8,6 +8,7 @@
 #include <QTextCursor>
 #include <QTimer>
 #include <functional>
+#include <vector>
 
 class QMenu;
 
@@ -33,7 +34,7 @@ public:
     static constexpr qsizetype pasteSlice = 1 << 15;
 
     // True while a long paste is still going into the document.
-    bool pasting() const { return m_paste.at < m_paste.rest.size(); }
+    bool pasting() const { return m_paste.active; }
     // Puts the rest of a long paste in at once.
     void finishPaste();
     // Counts the changes to the text, each as it is made, other than the later slices of a
@@ -48,8 +49,8 @@ public:
     void setText(const QString& text);
     // Replaces the whole text of an editable area as one edit, which Undo takes back; the
     // caret goes to the start. A paste still going in is put in first, so Undo brings it back
-    // whole. A text longer than a paste slice goes in as a long paste does: a slice at a time,
-    // the change announced once it is all in.
+    // whole. Where the new or the old text is longer than a paste slice, the change is made as a
+    // long paste is: a slice at a time, announced once it is all made.
     void replaceWholeText(const QString& text);
     // Empties the area as one edit that Edit > Undo takes back: in an editable area an edit of
     // the document; in a read-only one the area keeps what it held until its text is set again.
@@ -121,10 +122,15 @@ private:
     QString m_cleared;
     // Edit > Undo: the document's last edit, or in a read-only area the text Clear took.
     bool undoLastEdit();
+    // Undo or Redo of the document's last edit (or next one), a long paste's slices all at once.
+    void undoOrRedo(bool redo);
 
     // A long paste on its way in: what is left of it, where it goes, and the document's
-    // revision after the last slice, which tells whether anything else changed it since.
+    // revision after the last slice, which tells whether anything else changed it since. A long
+    // selection that it replaces is taken away first, a slice at a time too.
     struct Paste {
+        bool active = false;
+        bool started = false; // its first slice is made
         QString rest;
         qsizetype at = 0; // the rest starts here
         QTextCursor cursor;
@@ -132,8 +138,26 @@ private:
         bool caretToStart = false; // a replacement of the whole text leaves the caret at the start
         QTimer next;
     } m_paste;
-    void insertPasteSlice(qsizetype limit);
+    // Starts replacing the cursor's selection by text, a slice at a time.
+    void startPaste(const QTextCursor& cursor, QString text, bool caretToStart);
+    // Makes the next slice of the paste, at most limit characters, as an edit of its own.
+    void pasteStep(qsizetype limit);
     void pasteDone();
+    // Ends the paste where it stands, the rest not put in.
+    void dropRestOfPaste();
+
+    // Each slice of a long paste is an edit of its own in the document's undo stack, so that
+    // Undo can take them back a few at a time while the window answers; one Undo or Redo still
+    // takes all of them. A group is known by the document's undo levels (its count of steps to
+    // undo, which grows along the stack) before and after it.
+    struct UndoGroup {
+        int from = 0;
+        int to = 0;
+    };
+    std::vector<UndoGroup> m_groups;
+    // The document's undo levels when the area last looked: an edit made from there throws
+    // away every group above it.
+    int m_undoLevel = 0;
     quint64 m_edits = 0;
     bool m_laterSlice = false; // a paste's later slice is going in
 };

@@ -209,6 +209,8 @@ private Q_SLOTS:
     void longInputConvertsAfterAPause();
     void longPasteGoesInBySlices_data();
     void longPasteGoesInBySlices();
+    void longEditIsUndoneAndRedoneWhole_data();
+    void longEditIsUndoneAndRedoneWhole();
     void readersOfTheOutputSeeTheCurrentInput_data();
     void readersOfTheOutputSeeTheCurrentInput();
     void staleBackgroundResultIsDropped();
@@ -1464,6 +1466,103 @@ void TestConverterWindow::longPasteGoesInBySlices() {
         QVERIFY(support.choose(MenuItems::EditUndo));
         QCOMPARE(w->InputField()->text(), before);
     }
+}
+
+void TestConverterWindow::longEditIsUndoneAndRedoneWhole_data() {
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<bool>("byKey");
+    for (const char* edit : {"paste", "paste over a long selection", "drop", "drop on a long input",
+                             "Clear of a long input"}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, menu").arg(QLatin1String(edit))))
+            << QString::fromLatin1(edit) << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1, keys").arg(QLatin1String(edit))))
+            << QString::fromLatin1(edit) << true;
+    }
+    QTest::newRow("Undo while a paste goes in, menu") << "Undo while a paste goes in" << false;
+    QTest::newRow("Undo while a paste goes in, keys") << "Undo while a paste goes in" << true;
+}
+
+// A long edit is made by slices, each an edit of the document, so that Undo can take them back
+// a few at a time while the window answers. One Undo (menu or Ctrl+Z) still takes all of it
+// back and one Redo (Ctrl+Shift+Z) brings all of it back; an edit made after an Undo leaves
+// nothing of it to redo; and Undo while a paste still goes in takes back what went in, leaving
+// no half paste to redo.
+void TestConverterWindow::longEditIsUndoneAndRedoneWhole() {
+    QFETCH(QString, edit);
+    QFETCH(bool, byKey);
+    LectoriaWindow* w = support.newWindow();
+    TextArea* input = w->InputField();
+    QString big;
+    for (int verse = 1; big.size() < 4 * TextArea::pasteSlice; ++verse)
+        big += QStringLiteral("%1 And God saw the light, that it was good.\n").arg(verse);
+    const QString before = edit.contains(QLatin1String("long"))
+                               ? QString(big).replace(QStringLiteral("God"), QStringLiteral("he"))
+                               : QStringLiteral("Psalm 23\n");
+    enterLongInput(w, before);
+    const auto undo = [&] {
+        if (byKey)
+            QTest::keyClick(input, Qt::Key_Z, Qt::ControlModifier);
+        else
+            QVERIFY(support.choose(MenuItems::EditUndo));
+    };
+    const auto redo = [&] {
+        QTest::keyClick(input, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    };
+
+    QString after;
+    if (edit.startsWith(QLatin1String("paste")) || edit.startsWith(QLatin1String("Undo"))) {
+        QString pasted = big;
+        if (edit.contains(QLatin1String("selection"))) {
+            input->selectWholeText();
+            pasted = QStringLiteral("In its place.\n");
+            after = pasted;
+        } else {
+            after = before + pasted;
+        }
+        QGuiApplication::clipboard()->setText(pasted);
+        QVERIFY(support.choose(MenuItems::EditPaste));
+    } else if (edit.startsWith(QLatin1String("drop"))) {
+        QMimeData data;
+        data.setText(big);
+        QVERIFY(dropOnInput(w, &data));
+        after = big;
+    } else {
+        QVERIFY(support.choose(MenuItems::EditClearField));
+    }
+    QVERIFY(input->pasting());
+    if (edit.startsWith(QLatin1String("Undo"))) {
+        undo();
+        QVERIFY(!input->pasting());
+        QCOMPARE(input->text(), before);
+        redo();
+        QCOMPARE(input->text(), before);
+        return;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!input->pasting(), 10000);
+    QCOMPARE(input->text(), after);
+    // It went in as several edits of the document.
+    QVERIFY(input->document()->availableUndoSteps() > 1);
+
+    undo();
+    QCOMPARE(input->text(), before);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->conversionPending(), 10000);
+    QCOMPARE(w->Outputfield()->text(), expectedOutput(w, before));
+    redo();
+    QCOMPARE(input->text(), after);
+    undo();
+    QCOMPARE(input->text(), before);
+
+    // Typing after the Undo leaves only the typing to redo.
+    input->moveCursor(QTextCursor::End);
+    QTest::keyClick(input, Qt::Key_Q);
+    undo();
+    QCOMPARE(input->text(), before);
+    redo();
+    QCOMPARE(input->text(), before + u'q');
+    undo();
+    redo();
+    redo();
+    QCOMPARE(input->text(), before + u'q');
 }
 
 void TestConverterWindow::readersOfTheOutputSeeTheCurrentInput_data() {

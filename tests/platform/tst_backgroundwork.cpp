@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 #include <atomic>
@@ -49,6 +50,7 @@ private Q_SLOTS:
     void cancelDoesWhatItShows();
     void failureOfTheWorkReachesTheCaller();
     void whatWaitedRunsAfterTheWorkInOrder();
+    void stepsHereLetTheWindowAnswerAndCannotBeCancelled();
     // Last: it leaves the application asked to exit.
     void workIsWaitedForOnceTheApplicationIsAskedToExit();
 };
@@ -194,6 +196,23 @@ void TestBackgroundWork::failureOfTheWorkReachesTheCaller() {
     }
     QCOMPARE(caught, QStringLiteral("disk on fire"));
     QVERIFY(!BackgroundWork::running());
+
+    // The same from work done here in steps, at its third step.
+    caught.clear();
+    int steps = 0;
+    try {
+        BackgroundWork::runHere(nullptr, QStringLiteral("Working\u2026"),
+                                [&](BackgroundWork::Progress&) {
+                                    if (++steps == 3)
+                                        throw std::runtime_error("document gone");
+                                    return true;
+                                });
+    } catch (const std::runtime_error& error) {
+        caught = QString::fromUtf8(error.what());
+    }
+    QCOMPARE(caught, QStringLiteral("document gone"));
+    QCOMPARE(steps, 3);
+    QVERIFY(!BackgroundWork::running());
 }
 
 // What arrives during the work runs after it, in the order it came, and only once the work
@@ -223,6 +242,60 @@ void TestBackgroundWork::whatWaitedRunsAfterTheWorkInOrder() {
     // With no work running, it runs at once.
     BackgroundWork::afterWork([&] { order << QStringLiteral("now"); });
     QCOMPARE(order.last(), QStringLiteral("now"));
+}
+
+// Work done on this thread in steps: between them the loop handles events (a timer fires, the
+// progress window shows at half a second with how far the work has got); the window offers no
+// Cancel, and neither Escape nor a request to close it stops the work; what arrives meanwhile
+// waits for its end.
+void TestBackgroundWork::stepsHereLetTheWindowAnswerAndCannotBeCancelled() {
+    QMainWindow owner;
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    bool timerFired = false;
+    QTimer::singleShot(0, &owner, [&] { timerFired = true; });
+    QPointer<QWidget> progressWindow;
+    int barValue = -1;
+    QString label;
+    qsizetype buttons = -1;
+    int stepsWhenSeen = 0;
+    int steps = 0;
+    bool elsewhere = false;
+    QStringList order;
+    Script user([&] {
+        QWidget* shown = shownProgress();
+        if (!shown)
+            return false;
+        progressWindow = shown;
+        barValue = shown->findChild<QProgressBar*>()->value();
+        label = labelOf(shown);
+        buttons = shown->findChildren<QPushButton*>().size();
+        stepsWhenSeen = steps;
+        QTest::keyClick(shown, Qt::Key_Escape);
+        shown->close();
+        BackgroundWork::afterWork([&] { order << QStringLiteral("after"); });
+        return true;
+    });
+    const Qt::HANDLE here = QThread::currentThreadId();
+    constexpr int kTotal = 100000; // far more than the test needs: it ends once it has been seen
+    BackgroundWork::runHere(
+        &owner, QStringLiteral("Undoing\u2026"), [&](BackgroundWork::Progress& progress) {
+            elsewhere = elsewhere || QThread::currentThreadId() != here;
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+            progress.report(++steps, kTotal);
+            return steps < kTotal && (stepsWhenSeen == 0 || steps < stepsWhenSeen + 50);
+        });
+    QVERIFY(!elsewhere);
+    QVERIFY(timerFired);
+    QVERIFY(stepsWhenSeen > 0);
+    QCOMPARE(steps, stepsWhenSeen + 50); // neither Escape nor the close request stopped it
+    QVERIFY(barValue > 0);
+    QCOMPARE(label, QStringLiteral("Undoing\u2026"));
+    QCOMPARE(buttons, 0);
+    QVERIFY(!progressWindow); // gone with the work
+    QVERIFY(order.isEmpty());
+    QTRY_COMPARE(order, QStringList{QStringLiteral("after")});
+    QVERIFY(!BackgroundWork::running());
 }
 
 // Once the application is asked to exit, a new event loop returns at once; the work still uses
