@@ -265,9 +265,17 @@ QString asDocumentGivesItBack(const QString& text) {
         return c == u'\r' || c == 0x00A0 || c == 0x2028 || c == 0x2029 || c == 0xFDD0 ||
                c == 0xFDD1;
     };
+    // Every special character is CR or beyond ASCII: a long output is mostly passed over eight
+    // characters at a time, on the window's thread.
     const auto* codes = reinterpret_cast<const char16_t*>(text.constData());
-    if (std::none_of(codes, codes + text.size(), special))
-        return text;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0;; ++i) {
+        i = CharScan::findInRange(codes, i, size, u'\r', u'\r', true);
+        if (i == size)
+            return text;
+        if (special(codes[i]))
+            break;
+    }
     QString read = text;
     for (QChar& c : read) {
         if (special(c.unicode()))

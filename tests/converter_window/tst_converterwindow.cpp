@@ -1718,13 +1718,19 @@ void TestConverterWindow::longOutputIsShownByTheLongTextView() {
     QVERIFY(view->topLine() > 0);
     QTest::keyClick(output, Qt::Key_Home);
     QCOMPARE(view->topLine(), 0);
-    // It reads back as the area's document would give it back.
-    const QString special = longScripture() + QString::fromUtf16(u"\u00A0a\u2029b\u2028c\rd");
-    output->setText(special);
-    QVERIFY(output->showsLongText());
-    QTextDocument document;
-    document.setPlainText(special);
-    QCOMPARE(output->text(), document.toPlainText());
+    // It reads back as the area's document would give it back: all the special characters
+    // together, and each alone far into the text, next to a letter beyond ASCII that is none.
+    QStringList specials{QString::fromUtf16(u"\u00A0a\u2029b\u2028c\rd")};
+    for (const char16_t c : {u'\r', u'\u00A0', u'\u2028', u'\u2029', u'\uFDD0', u'\uFDD1'})
+        specials << QString::fromUtf16(u"caf\u00E9 ") + QChar(c) + QStringLiteral("end");
+    for (const QString& tail : specials) {
+        const QString special = longScripture() + tail;
+        output->setText(special);
+        QVERIFY(output->showsLongText());
+        QTextDocument document;
+        document.setPlainText(special);
+        QCOMPARE(output->text(), document.toPlainText());
+    }
     // A short result goes back to the area itself.
     w->ClearButton()->click();
     QVERIFY(!output->showsLongText());
