@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileOpenEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -473,6 +474,19 @@ bool PlatformApplication::holdDuringWork(QObject* watched, QEvent* event) {
     }
     case QEvent::KeyRelease:
         return !inProgressWindow(watched);
+    case QEvent::InputMethod: {
+        // Text composed meanwhile goes in once the work has ended, where it was typed.
+        if (inProgressWindow(watched))
+            return false;
+        QPointer<QWidget> target = static_cast<QWidget*>(watched);
+        std::shared_ptr<QInputMethodEvent> composed(
+            static_cast<QInputMethodEvent*>(event)->clone());
+        BackgroundWork::afterWork([target, composed] {
+            if (target)
+                QCoreApplication::sendEvent(target, composed.get());
+        });
+        return true;
+    }
     // Clicks, wheels and drops reach only the progress window: the rest would act on what the
     // work uses. They are refused, as a modal window refuses them.
     case QEvent::MouseButtonPress:

@@ -2,6 +2,7 @@
 
 #include "converter_window/layout/LongTextView.h"
 #include "converter_window/layout/TextArea.h"
+#include "platform/BackgroundWork.h"
 #include "platform/Seams.h"
 
 #include <QFontMetrics>
@@ -420,7 +421,9 @@ void TextAreaAccessible::insertText(int offset, const QString& text) {
 
 void TextAreaAccessible::replaceText(int startOffset, int endOffset, const QString& text) {
     TextArea* a = area();
-    if (a->isReadOnly())
+    // While work runs (a long Undo going back a piece at a time) the text is not to be changed:
+    // the edit is refused, as the keys are held; its offsets would not hold afterwards.
+    if (a->isReadOnly() || BackgroundWork::running())
         return;
     a->finishPaste();
     const int length = characterCount();

@@ -2,6 +2,7 @@
 // the user types, the clipboard copy, drops, the scripture drag, the commands and their enabling,
 // the contextual menus, saving, and the splitter with its resize guard.
 
+#include "../core/Script.h"
 #include "ConverterTestSupport.h"
 #include "conversion/ConversionOptions.h"
 #include "conversion/ConversionPipeline.h"
@@ -11,16 +12,19 @@
 #include "converter_window/layout/LongTextView.h"
 #include "converter_window/layout/TextArea.h"
 #include "core/NamedPictures.h"
+#include "platform/BackgroundWork.h"
 #include "platform/ControlSurface.h"
 #include "platform/FileAccess.h"
 #include "platform/MenuItems.h"
 #include "platform/Seams.h"
 #include "platform/WindowSplitter.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -211,6 +215,7 @@ private Q_SLOTS:
     void longPasteGoesInBySlices();
     void longEditIsUndoneAndRedoneWhole_data();
     void longEditIsUndoneAndRedoneWhole();
+    void editsWaitForALongUndo();
     void readersOfTheOutputSeeTheCurrentInput_data();
     void readersOfTheOutputSeeTheCurrentInput();
     void staleBackgroundResultIsDropped();
@@ -1563,6 +1568,57 @@ void TestConverterWindow::longEditIsUndoneAndRedoneWhole() {
     redo();
     redo();
     QCOMPARE(input->text(), before + u'q');
+}
+
+// While a long Undo goes back a piece at a time, with the window drawn in between, what would
+// change the input then waits or is refused: a key and composed text go in once it is done, where
+// the caret is; an edit by assistive technology, whose offsets would no longer hold, is refused.
+void TestConverterWindow::editsWaitForALongUndo() {
+    LectoriaWindow* w = support.newWindow();
+    TextArea* input = w->InputField();
+    QString big;
+    for (int verse = 1; big.size() < 4000000; ++verse)
+        big += QStringLiteral("%1 And God saw the light, that it was good.\n").arg(verse);
+    const QString before = QStringLiteral("Psalm 23\n");
+    enterLongInput(w, before);
+    QGuiApplication::clipboard()->setText(big);
+    QVERIFY(support.choose(MenuItems::EditPaste));
+    QTRY_VERIFY_WITH_TIMEOUT(!input->pasting(), 30000);
+    QCOMPARE(input->text(), before + big);
+
+    // Assistive technology's edit is refused: nothing of it stays, and Redo still brings back
+    // the whole paste.
+    bool acted = false;
+    Script edit([&] {
+        if (!BackgroundWork::running())
+            return false;
+        QAccessible::queryAccessibleInterface(input)->editableTextInterface()->insertText(
+            0, QStringLiteral("refused "));
+        acted = true;
+        return true;
+    });
+    QVERIFY(support.choose(MenuItems::EditUndo));
+    QVERIFY(acted);
+    QCOMPARE(input->text(), before);
+    QTest::keyClick(input, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(input->text(), before + big);
+
+    // A key and composed text wait.
+    acted = false;
+    Script typing([&] {
+        if (!BackgroundWork::running())
+            return false;
+        QTest::keyClick(input, Qt::Key_K);
+        QInputMethodEvent composed;
+        composed.setCommitString(QString::fromUtf16(u"\u00E9"));
+        QCoreApplication::sendEvent(input, &composed);
+        acted = true;
+        return true;
+    });
+    QVERIFY(support.choose(MenuItems::EditUndo));
+    QVERIFY(acted);
+    QCOMPARE(input->text(), before);
+    QTRY_COMPARE(input->text(), before + QString::fromUtf16(u"k\u00E9"));
 }
 
 void TestConverterWindow::readersOfTheOutputSeeTheCurrentInput_data() {
