@@ -166,11 +166,11 @@ void LectoriaWindow::autoActions(bool copy) {
 void LectoriaWindow::startBackgroundConversion() {
     const quint64 generation = ++m_generation;
     m_inFlight = true;
-    forgetDroppedText();
-    // Just a dropped text is read the way the area would give it back on the worker: the same
-    // text, without building the document's whole text here.
-    const bool dropped = !m_dropped.isNull() && !InputField()->pasting();
-    QString input = dropped ? m_dropped : inputText();
+    // A text that a drop or a paste put in whole is read the way the area would give it back on
+    // the worker: the same text, without building the document's whole text here.
+    QString whole = InputField()->wholeTextAsPut();
+    const bool dropped = !whole.isNull();
+    QString input = dropped ? std::move(whole) : inputText();
     const ConversionOptions options = conversionOptions();
     // The result comes back to this window, or nowhere once it is gone.
     BackgroundWork::start<QString>(
@@ -227,7 +227,6 @@ void LectoriaWindow::windowClosed() {
 }
 
 void LectoriaWindow::InputField_TextChange(TextArea* area) {
-    forgetDroppedText();
     // The document knows without copying out a text that may be a whole book.
     autoActions(!area->document()->isEmpty());
 }
@@ -298,22 +297,10 @@ void LectoriaWindow::putDroppedText(const QString& text) {
     // One edit that Edit > Undo takes back, which acts on the area with the focus. A long text
     // goes in by slices, as a paste does; the area announces it once it is all in, and that
     // change converts it.
-    forgetDroppedText();
     InputField()->replaceWholeText(text);
-    if (text.size() > convertAtOnceUpTo) {
-        m_dropped = text;
-        m_droppedEdits = InputField()->edits();
-    }
     InputField()->setFocus(Qt::OtherFocusReason);
     if (!InputField()->pasting())
         autoActions(true);
-}
-
-void LectoriaWindow::forgetDroppedText() {
-    if (m_dropped.isNull() || InputField()->edits() == m_droppedEdits)
-        return;
-    // A whole book is freed on a worker, not here.
-    BackgroundWork::dispose(std::exchange(m_dropped, QString()));
 }
 
 bool LectoriaWindow::DragButton_MouseDown(BevelButton* button, qint64 x, qint64 y) {

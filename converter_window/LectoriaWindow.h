@@ -189,8 +189,6 @@ private:
     void backgroundConversionDone(quint64 generation, const QString& converted);
     // A dropped text, or a dropped file's once it is read, replaces the input.
     void putDroppedText(const QString& text);
-    // Forgets the dropped text once the input holds something else.
-    void forgetDroppedText();
     // What reading a dropped file gave: its text, or why it was refused.
     struct DropRead {
         QString text;
@@ -215,11 +213,6 @@ private:
     bool m_pendingCopy = false; // what the latest trigger asked of the waiting conversion
     quint64 m_generation = 0;   // counts the triggers; a result of an earlier one is dropped
     bool m_inFlight = false;    // a conversion runs in the background
-    // The text last dropped, kept while the input holds just it (the area's edit count says so):
-    // the background conversion then takes it as it is, instead of reading a whole book back out
-    // of the document on the window's thread.
-    QString m_dropped;
-    quint64 m_droppedEdits = 0;
     quint64 m_drops = 0;        // counts the drops; a file read for an earlier one is not used
     bool m_readingDrop = false; // the latest drop's file is being read
 };

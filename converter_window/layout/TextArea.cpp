@@ -26,6 +26,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent) {
     TextAreaAccessible::install();
@@ -50,6 +51,8 @@ TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent) {
         // A new edit made at some level throws away what stood above it.
         const int before = m_undoLevel;
         std::erase_if(m_groups, [before](const UndoGroup& group) { return group.to > before; });
+        if (m_whole.level > before)
+            forgetWholeText();
         m_undoLevel = document()->availableUndoSteps();
     });
     m_paste.next.setSingleShot(true);
@@ -148,6 +151,8 @@ void TextArea::startPaste(const QTextCursor& cursor, QString text, bool caretToS
     m_paste.at = 0;
     m_paste.cursor = cursor;
     m_paste.caretToStart = caretToStart;
+    m_paste.whole =
+        cursor.selectionStart() == 0 && cursor.selectionEnd() == document()->characterCount() - 1;
     pasteStep(pasteSlice);
 }
 
@@ -230,6 +235,11 @@ void TextArea::pasteDone() {
     QTextCursor end = m_paste.cursor;
     if (m_paste.caretToStart)
         end.setPosition(0);
+    if (m_paste.whole) {
+        forgetWholeText();
+        m_whole.text = std::move(m_paste.rest);
+        m_whole.level = document()->availableUndoSteps();
+    }
     dropRestOfPaste();
     setTextCursor(end);
     ensureCursorVisible();
@@ -237,10 +247,24 @@ void TextArea::pasteDone() {
     Q_EMIT textChanged();
 }
 
+QString TextArea::wholeTextAsPut() const {
+    return m_whole.level >= 0 && !pasting() && document()->availableUndoSteps() == m_whole.level
+               ? m_whole.text
+               : QString();
+}
+
+void TextArea::forgetWholeText() {
+    m_whole.level = -1;
+    // A whole book is freed on a worker, not here.
+    if (!m_whole.text.isNull())
+        BackgroundWork::dispose(std::exchange(m_whole.text, QString()));
+}
+
 void TextArea::dropRestOfPaste() {
     m_paste.next.stop();
     m_paste.active = false;
     m_paste.started = false;
+    m_paste.whole = false;
     m_paste.rest.clear();
     m_paste.at = 0;
     m_paste.cursor = QTextCursor();
@@ -387,6 +411,7 @@ void TextArea::setText(const QString& text) {
     dropRestOfPaste();
     m_groups.clear();
     m_undoLevel = 0;
+    forgetWholeText();
     const bool wasLong = showsLongText();
     if (!isReadOnly() || text.size() <= longText) {
         if (wasLong) {

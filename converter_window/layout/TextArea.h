@@ -42,6 +42,12 @@ public:
     // someone else changed it meanwhile.
     quint64 edits() const { return m_edits; }
 
+    // The whole text as a long paste put it in (a drop, or a paste into an empty area), while the
+    // area holds just that again, also after an Undo and a Redo: what waits for the text can take
+    // it from here, as given, instead of reading a whole book back out of the document on the
+    // window's thread. Null otherwise.
+    QString wholeTextAsPut() const;
+
     // The area's text, whether the document or the long-text view holds it. Reading it finishes
     // a paste that is still going in.
     QString text() const;
@@ -136,6 +142,7 @@ private:
         QTextCursor cursor;
         int revision = 0;
         bool caretToStart = false; // a replacement of the whole text leaves the caret at the start
+        bool whole = false;        // it replaces the whole text
         QTimer next;
     } m_paste;
     // Starts replacing the cursor's selection by text, a slice at a time.
@@ -158,6 +165,13 @@ private:
     // The document's undo levels when the area last looked: an edit made from there throws
     // away every group above it.
     int m_undoLevel = 0;
+    // The text a long paste put in whole, and the undo level the document had then; level -1
+    // once an edit made below that level has thrown that state away.
+    struct WholeText {
+        QString text;
+        int level = -1;
+    } m_whole;
+    void forgetWholeText();
     quint64 m_edits = 0;
     bool m_laterSlice = false; // a paste's later slice is going in
 };

@@ -706,48 +706,98 @@ void TestConverterWindow::unreadableFileDropChangesNothing() {
 }
 
 void TestConverterWindow::longDropConvertsAsTheAreaReadsIt_data() {
-    // A long dropped text is converted from the text as dropped, not read back from the area:
-    // both must give the same result, whatever line ends and marks the text holds, and once
-    // the input changed the area's own text counts.
+    // A long text that a drop or a paste put in whole is converted from the text as it came,
+    // not read back from the area, while the area holds just that again (kept): both must give
+    // the same result, whatever line ends and marks the text holds. Once the input holds
+    // something else, the area's own text counts; an Undo of what came after, or a Redo of the
+    // drop, brings the kept text back into use.
+    QTest::addColumn<QString>("how"); // "drop", "paste into empty", "paste after typing"
     QTest::addColumn<QString>("dropped");
-    QTest::addColumn<QString>("typed"); // typed at the end once the drop is converted
+    QTest::addColumn<QStringList>("then"); // "type", "Undo", "Redo", once the drop is converted
+    QTest::addColumn<bool>("kept");
     const QString text = longScripture();
-    QTest::newRow("plain") << text << "";
+    const QString drop = QStringLiteral("drop");
+    QTest::newRow("plain") << drop << text << QStringList() << true;
     QString marks = text;
     marks.replace(QStringLiteral("\n\n"), QStringLiteral("\r\n\u2029"));
     marks.replace(QStringLiteral("And"), QStringLiteral("\u00a0And\u2028"));
     QTest::newRow("CR LF, separators, no-break spaces, a byte order mark")
-        << QChar(0xFEFF) + marks + QStringLiteral("\r") << "";
+        << drop << QChar(0xFEFF) + marks + QStringLiteral("\r") << QStringList() << true;
     QTest::newRow("lone CRs and frame marks")
+        << drop
         << QString(text)
                .replace(u'\n', u'\r')
                .replace(QStringLiteral("And"), QStringLiteral("\ufdd0And\ufdd1"))
-        << "";
-    QTest::newRow("typed into after the drop") << text << "99 Typed.";
+        << QStringList() << true;
+    QTest::newRow("typed into after the drop") << drop << text << QStringList{"type"} << false;
+    QTest::newRow("typed into, then that undone")
+        << drop << text << QStringList{"type", "Undo"} << true;
+    QTest::newRow("the drop undone") << drop << text << QStringList{"Undo"} << false;
+    QTest::newRow("the drop undone and redone")
+        << drop << marks << QStringList{"Undo", "Redo"} << true;
+    QTest::newRow("the drop undone, then typed into")
+        << drop << text << QStringList{"Undo", "type", "Undo"} << false;
+    // Edits made after the Undo, as many steps as the drop's, bring the document back to the
+    // drop's undo level with another text. Two long lines make a drop of few steps.
+    QTest::newRow("the drop undone, then as many edits made")
+        << drop
+        << QString(TextArea::pasteSlice + 9, u'a') + u'\n' + QString(TextArea::pasteSlice + 9, u'b')
+        << QStringList{"Undo", "edit up to the drop's level"} << false;
+    QTest::newRow("pasted into an empty input")
+        << "paste into empty" << marks << QStringList() << true;
+    QTest::newRow("pasted after typed text")
+        << "paste after typing" << text << QStringList() << false;
 }
 
 void TestConverterWindow::longDropConvertsAsTheAreaReadsIt() {
+    QFETCH(QString, how);
     QFETCH(QString, dropped);
-    QFETCH(QString, typed);
+    QFETCH(QStringList, then);
+    QFETCH(bool, kept);
     LectoriaWindow* w = support.newWindow();
-    typeIntoInput(w);
-    QMimeData data;
-    data.setText(dropped);
-    QVERIFY(dropOnInput(w, &data));
-    QTRY_VERIFY_WITH_TIMEOUT(!w->InputField()->pasting() && !w->conversionPending(), 10000);
-    if (!typed.isEmpty()) {
-        focus(w->InputField());
-        w->InputField()->moveCursor(QTextCursor::End);
-        QTest::keyClick(w->InputField(), Qt::Key_Return);
-        QTest::keyClicks(w->InputField(), typed);
+    TextArea* input = w->InputField();
+    if (how == QLatin1String("drop")) {
+        typeIntoInput(w);
+        QMimeData data;
+        data.setText(dropped);
+        QVERIFY(dropOnInput(w, &data));
+    } else {
+        if (how == QLatin1String("paste after typing"))
+            typeIntoInput(w);
+        focus(input);
+        input->moveCursor(QTextCursor::End);
+        QGuiApplication::clipboard()->setText(dropped);
+        QVERIFY(support.choose(MenuItems::EditPaste));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!input->pasting() && !w->conversionPending(), 10000);
+    const int dropLevel = input->document()->availableUndoSteps();
+    focus(input);
+    for (const QString& step : then) {
+        if (step == QLatin1String("edit up to the drop's level")) {
+            // A letter at either end in turn: each is a step of its own.
+            for (int n = 0; input->document()->availableUndoSteps() < dropLevel && n < 100; ++n) {
+                input->moveCursor(n % 2 ? QTextCursor::End : QTextCursor::Start);
+                QTest::keyClick(input, Qt::Key_X);
+            }
+            QCOMPARE(input->document()->availableUndoSteps(), dropLevel);
+        } else if (step == QLatin1String("type")) {
+            input->moveCursor(QTextCursor::End);
+            QTest::keyClicks(input, QStringLiteral("Typed"));
+        } else if (step == QLatin1String("Undo")) {
+            QVERIFY(support.choose(MenuItems::EditUndo));
+        } else {
+            QTest::keyClick(input, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        }
         QTRY_VERIFY_WITH_TIMEOUT(!w->conversionPending(), 10000);
     }
-    const QString read = InputText::asAreaGivesIt(w->InputField()->document()->toRawText());
+    const QString read = InputText::asAreaGivesIt(input->document()->toRawText());
     QCOMPARE(w->Outputfield()->text(), expectedOutput(w, read));
-    if (typed.isEmpty())
+    const QString whole = input->wholeTextAsPut();
+    QCOMPARE(!whole.isNull(), kept);
+    if (kept)
+        QCOMPARE(InputText::asAreaGivesIt(whole), read);
+    if (then.isEmpty() && how != QLatin1String("paste after typing"))
         QCOMPARE(read, InputText::asAreaGivesIt(dropped));
-    else
-        QVERIFY(w->Outputfield()->text().contains(QStringLiteral("Typed.")));
 }
 
 void TestConverterWindow::laterChangeWinsOverAFileBeingRead_data() {
