@@ -127,6 +127,25 @@ private:
     QPushButton* m_cancel = nullptr;
 };
 
+// Where the keys were before the progress window took them, given back once it has gone:
+// without it the window under it would be left with no focus, and the menus would offer
+// nothing for the control the user was in.
+class FocusKeeper {
+public:
+    FocusKeeper() : m_focus(QApplication::focusWidget()) {}
+    void giveBack(bool taken) const {
+        if (!taken || !m_focus || !m_focus->isVisible())
+            return;
+        QWidget* window = m_focus->window();
+        if (!window->isActiveWindow())
+            window->activateWindow();
+        m_focus->setFocus(Qt::OtherFocusReason);
+    }
+
+private:
+    QPointer<QWidget> m_focus;
+};
+
 } // namespace
 
 void Progress::report(qint64 done, qint64 total) {
@@ -160,6 +179,8 @@ bool run(QWidget* owner, const QString& label, const std::function<void(Progress
     std::exception_ptr error;
     bool stopped = false;
 
+    const FocusKeeper keys;
+    bool shown = false;
     ++g_running;
     // The window belongs to the board whose work it shows (or stands alone while there is none
     // yet), never to whatever dialog happens to be active: nothing but this function ends it.
@@ -179,6 +200,7 @@ bool run(QWidget* owner, const QString& label, const std::function<void(Progress
         if (window && !watcher.isFinished() && !window->isVisible()) {
             window->follow();
             window->show();
+            shown = true;
             // It takes the keys, so Escape cancels.
             window->activateWindow();
         }
@@ -201,6 +223,7 @@ bool run(QWidget* owner, const QString& label, const std::function<void(Progress
     watcher.waitForFinished();
     tick.stop();
     delete window.data();
+    keys.giveBack(shown);
     if (--g_running == 0 && !held().empty())
         QMetaObject::invokeMethod(qApp, &runHeld, Qt::QueuedConnection);
     if (error)
@@ -229,6 +252,8 @@ void runHere(QWidget* owner, const QString& label, const std::function<bool(Prog
         return more;
     };
 
+    const FocusKeeper keys;
+    bool shown = false;
     ++g_running;
     QPointer<ProgressWindow> window =
         new ProgressWindow(owner ? owner->window() : nullptr, label, progress, false);
@@ -247,6 +272,7 @@ void runHere(QWidget* owner, const QString& label, const std::function<bool(Prog
         if (window && more && !window->isVisible()) {
             window->follow();
             window->show();
+            shown = true;
             window->activateWindow();
         }
     });
@@ -260,6 +286,7 @@ void runHere(QWidget* owner, const QString& label, const std::function<bool(Prog
         slice();
     next.stop();
     delete window.data();
+    keys.giveBack(shown);
     if (--g_running == 0 && !held().empty())
         QMetaObject::invokeMethod(qApp, &runHeld, Qt::QueuedConnection);
     if (error)

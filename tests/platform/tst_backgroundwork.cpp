@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QPushButton>
@@ -250,8 +251,13 @@ void TestBackgroundWork::whatWaitedRunsAfterTheWorkInOrder() {
 // waits for its end.
 void TestBackgroundWork::stepsHereLetTheWindowAnswerAndCannotBeCancelled() {
     QMainWindow owner;
+    auto* field = new QLineEdit(&owner);
+    owner.setCentralWidget(field);
     owner.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    owner.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&owner));
+    field->setFocus();
+    QTRY_VERIFY(field->hasFocus());
     bool timerFired = false;
     QTimer::singleShot(0, &owner, [&] { timerFired = true; });
     QPointer<QWidget> progressWindow;
@@ -295,6 +301,8 @@ void TestBackgroundWork::stepsHereLetTheWindowAnswerAndCannotBeCancelled() {
     QVERIFY(!progressWindow); // gone with the work
     QVERIFY(order.isEmpty());
     QTRY_COMPARE(order, QStringList{QStringLiteral("after")});
+    // The keys go back where they were.
+    QTRY_VERIFY(field->hasFocus());
     QVERIFY(!BackgroundWork::running());
 }
 
