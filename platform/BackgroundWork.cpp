@@ -146,6 +146,47 @@ private:
     QPointer<QWidget> m_focus;
 };
 
+// What every wait for work shares: the count of waits; the progress window, owned by the window
+// whose work it shows (or alone while there is none yet), never by whatever dialog happens to be
+// active, and shown from half a second on while the work still goes on; and, once the wait ends,
+// the keys given back and what waited run.
+class Wait {
+public:
+    Wait(QWidget* owner, const QString& label, Progress& progress, bool cancellable,
+         QEventLoop& loop, std::function<bool()> goesOn) {
+        ++g_running;
+        m_window =
+            new ProgressWindow(owner ? owner->window() : nullptr, label, progress, cancellable);
+        QTimer::singleShot(kShowAfterMs, &loop, [this, goesOn = std::move(goesOn)] {
+            if (m_window && goesOn() && !m_window->isVisible()) {
+                m_window->follow();
+                m_window->show();
+                m_shown = true;
+                // It takes the keys, so Escape cancels.
+                m_window->activateWindow();
+            }
+        });
+    }
+    Wait(const Wait&) = delete;
+    Wait& operator=(const Wait&) = delete;
+    ~Wait() {
+        delete m_window.data();
+        m_keys.giveBack(m_shown);
+        if (--g_running == 0 && !held().empty())
+            QMetaObject::invokeMethod(qApp, &runHeld, Qt::QueuedConnection);
+    }
+    // Tells the window, once it shows, how far the work has got.
+    void follow() const {
+        if (m_window && m_window->isVisible())
+            m_window->follow();
+    }
+
+private:
+    const FocusKeeper m_keys;
+    QPointer<ProgressWindow> m_window;
+    bool m_shown = false;
+};
+
 } // namespace
 
 void Progress::report(qint64 done, qint64 total) {
@@ -178,54 +219,32 @@ bool run(QWidget* owner, const QString& label, const std::function<void(Progress
     Progress progress;
     std::exception_ptr error;
     bool stopped = false;
-
-    const FocusKeeper keys;
-    bool shown = false;
-    ++g_running;
-    // The window belongs to the board whose work it shows (or stands alone while there is none
-    // yet), never to whatever dialog happens to be active: nothing but this function ends it.
-    QPointer<ProgressWindow> window =
-        new ProgressWindow(owner ? owner->window() : nullptr, label, progress);
-    QEventLoop loop;
-    QFutureWatcher<void> watcher;
-    QObject::connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
-    QTimer tick;
-    // The window is told of the work only once it shows: QProgressDialog would otherwise show
-    // itself as soon as it guessed the work to be long, before half a second.
-    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-        if (window && window->isVisible())
-            window->follow();
-    });
-    QTimer::singleShot(kShowAfterMs, &loop, [&] {
-        if (window && !watcher.isFinished() && !window->isVisible()) {
-            window->follow();
-            window->show();
-            shown = true;
-            // It takes the keys, so Escape cancels.
-            window->activateWindow();
-        }
-    });
-    tick.start(kTickMs);
-    watcher.setFuture(QtConcurrent::run([&, gate = Seams::workGate()] {
-        try {
-            if (gate)
-                gate(label);
-            work(progress);
-        } catch (const Cancelled&) {
-            stopped = true;
-        } catch (...) {
-            error = std::current_exception();
-        }
-    }));
-    loop.exec();
-    // A loop started once the application was asked to exit returns at once: the work still
-    // uses what this function holds, so it is waited for here.
-    watcher.waitForFinished();
-    tick.stop();
-    delete window.data();
-    keys.giveBack(shown);
-    if (--g_running == 0 && !held().empty())
-        QMetaObject::invokeMethod(qApp, &runHeld, Qt::QueuedConnection);
+    {
+        QEventLoop loop;
+        QFutureWatcher<void> watcher;
+        QObject::connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
+        const Wait wait(owner, label, progress, true, loop, [&] { return !watcher.isFinished(); });
+        QTimer tick;
+        // The window is told of the work only once it shows: QProgressDialog would otherwise
+        // show itself as soon as it guessed the work to be long, before half a second.
+        QObject::connect(&tick, &QTimer::timeout, &loop, [&] { wait.follow(); });
+        tick.start(kTickMs);
+        watcher.setFuture(QtConcurrent::run([&, gate = Seams::workGate()] {
+            try {
+                if (gate)
+                    gate(label);
+                work(progress);
+            } catch (const Cancelled&) {
+                stopped = true;
+            } catch (...) {
+                error = std::current_exception();
+            }
+        }));
+        loop.exec();
+        // A loop started once the application was asked to exit returns at once: the work still
+        // uses what this function holds, so it is waited for here.
+        watcher.waitForFinished();
+    }
     if (error)
         std::rethrow_exception(error);
     // A cancel that came after the work's last report still stands: its result is not used.
@@ -251,44 +270,28 @@ void runHere(QWidget* owner, const QString& label, const std::function<bool(Prog
         }
         return more;
     };
-
-    const FocusKeeper keys;
-    bool shown = false;
-    ++g_running;
-    QPointer<ProgressWindow> window =
-        new ProgressWindow(owner ? owner->window() : nullptr, label, progress, false);
-    QEventLoop loop;
-    QTimer next;
-    next.setInterval(0);
-    QObject::connect(&next, &QTimer::timeout, &loop, [&] {
-        if (!slice()) {
-            next.stop();
-            loop.quit();
-        } else if (window && window->isVisible()) {
-            window->follow();
+    {
+        QEventLoop loop;
+        const Wait wait(owner, label, progress, false, loop, [&] { return more; });
+        QTimer next;
+        next.setInterval(0);
+        QObject::connect(&next, &QTimer::timeout, &loop, [&] {
+            if (!slice()) {
+                next.stop();
+                loop.quit();
+            } else {
+                wait.follow();
+            }
+        });
+        if (slice()) {
+            next.start();
+            loop.exec();
         }
-    });
-    QTimer::singleShot(kShowAfterMs, &loop, [&] {
-        if (window && more && !window->isVisible()) {
-            window->follow();
-            window->show();
-            shown = true;
-            window->activateWindow();
-        }
-    });
-    if (slice()) {
-        next.start();
-        loop.exec();
+        // A loop started once the application was asked to exit returns at once: the rest of
+        // the work is done here, so that it never stays half done.
+        while (more)
+            slice();
     }
-    // A loop started once the application was asked to exit returns at once: the rest of the
-    // work is done here, so that it never stays half done.
-    while (more)
-        slice();
-    next.stop();
-    delete window.data();
-    keys.giveBack(shown);
-    if (--g_running == 0 && !held().empty())
-        QMetaObject::invokeMethod(qApp, &runHeld, Qt::QueuedConnection);
     if (error)
         std::rethrow_exception(error);
 }
