@@ -88,20 +88,16 @@ public:
 
     // A new file in the folder holding bytes: a new name each time, since QSettings keeps what
     // it read of a file and may take that for a later file of the same name, size and time.
-    // Empty, with reason set, when it can't be made.
-    QString place(const QByteArray& bytes, QString& reason) {
-        if (!valid) {
-            reason = failure(dir.errorString());
-            return QString();
-        }
+    // Throws, saying why, when it can't be made.
+    QString place(const QByteArray& bytes) {
+        if (!valid)
+            throw PreferencesError(failure(dir.errorString()));
         const QString name = dir.filePath(QStringLiteral("copy-%1.conf").arg(++count));
         QFile file(name);
         errno = 0;
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
-            file.write(bytes) != bytes.size() || !file.flush()) {
-            reason = failure(FileAccess::failureReason(file, errno));
-            return QString();
-        }
+            file.write(bytes) != bytes.size() || !file.flush())
+            throw PreferencesError(failure(FileAccess::failureReason(file, errno)));
         return name;
     }
 
@@ -306,9 +302,7 @@ void MacPreferences::onLoadPrefs(Table& table, const QString&) {
         throw PreferencesError(reason);
     }
     PrivateFolder folder;
-    const QString copy = folder.place(bytes, reason);
-    if (copy.isEmpty())
-        throw PreferencesError(reason);
+    const QString copy = folder.place(bytes);
     QSettings settings(copy, QSettings::IniFormat);
     readStore(settings, table, PrivateFolder::failure(FileAccess::systemReason(EIO)));
 }
@@ -359,9 +353,7 @@ void MacPreferences::onSavePrefs(const Table& table, const QString&) {
     // QSettings changes a private copy. It reads what others wrote since start-up, and with no
     // error, what it reads is what the file holds.
     PrivateFolder folder;
-    const QString copy = folder.place(bytes, reason);
-    if (copy.isEmpty())
-        throw PreferencesError(reason);
+    const QString copy = folder.place(bytes);
     QVariantMap expected;
     {
         QSettings settings(copy, QSettings::IniFormat);
@@ -404,9 +396,7 @@ void MacPreferences::onSavePrefs(const Table& table, const QString&) {
     case FileAccess::SmallRead::Failed:
         throw PreferencesError(PrivateFolder::failure(reason));
     }
-    const QString check = folder.place(written, reason);
-    if (check.isEmpty())
-        throw PreferencesError(reason);
+    const QString check = folder.place(written);
     const QSettings reread(check, QSettings::IniFormat);
     if (!readsAsExpected(expected, allPairs(reread)) || reread.status() != QSettings::NoError)
         refuse(othersChangedReason());
