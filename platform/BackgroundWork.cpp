@@ -132,7 +132,12 @@ private:
 // nothing for the control the user was in.
 class FocusKeeper {
 public:
-    FocusKeeper() : m_focus(QApplication::focusWidget()) {}
+    // With no control focused, the owner's window may still be waiting for the X server to give
+    // it back the keys (work begun right as other work ended): its own last control then holds.
+    explicit FocusKeeper(QWidget* owner) : m_focus(QApplication::focusWidget()) {
+        if (!m_focus && owner)
+            m_focus = owner->window()->focusWidget();
+    }
     void giveBack(bool taken) const {
         if (!taken || !m_focus || !m_focus->isVisible())
             return;
@@ -153,7 +158,8 @@ private:
 class Wait {
 public:
     Wait(QWidget* owner, const QString& label, Progress& progress, bool cancellable,
-         QEventLoop& loop, std::function<bool()> goesOn) {
+         QEventLoop& loop, std::function<bool()> goesOn)
+        : m_keys(owner) {
         ++g_running;
         m_window =
             new ProgressWindow(owner ? owner->window() : nullptr, label, progress, cancellable);

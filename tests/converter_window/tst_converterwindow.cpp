@@ -1652,6 +1652,9 @@ void TestConverterWindow::editsWaitForALongUndo() {
     QCOMPARE(input->text(), before);
     QTest::keyClick(input, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(input->text(), before + big);
+    // Progress windows shown meanwhile took the keys; they come back to the input, a moment
+    // later, once the X server has given them back to the window.
+    QTRY_VERIFY(input->hasFocus());
 
     // A key and composed text wait.
     acted = false;

@@ -52,6 +52,8 @@ private Q_SLOTS:
     void failureOfTheWorkReachesTheCaller();
     void whatWaitedRunsAfterTheWorkInOrder();
     void stepsHereLetTheWindowAnswerAndCannotBeCancelled();
+    void keysComeBackAfterWorkThatFollowsWork_data();
+    void keysComeBackAfterWorkThatFollowsWork();
     // Last: it leaves the application asked to exit.
     void workIsWaitedForOnceTheApplicationIsAskedToExit();
 };
@@ -304,6 +306,59 @@ void TestBackgroundWork::stepsHereLetTheWindowAnswerAndCannotBeCancelled() {
     // The keys go back where they were.
     QTRY_VERIFY(field->hasFocus());
     QVERIFY(!BackgroundWork::running());
+}
+
+void TestBackgroundWork::keysComeBackAfterWorkThatFollowsWork_data() {
+    QTest::addColumn<bool>("firstHere");
+    QTest::addColumn<bool>("secondHere");
+    QTest::newRow("steps here, then steps here") << true << true;
+    QTest::newRow("a worker, then steps here") << false << true;
+    QTest::newRow("steps here, then a worker") << true << false;
+}
+
+// Two long pieces of work, each showing its progress window, the second begun as soon as the
+// first ends (an Undo at once followed by a Redo): when the second begins, the X server has not
+// yet given the keys back to the window, and still they end up where they were.
+void TestBackgroundWork::keysComeBackAfterWorkThatFollowsWork() {
+    QFETCH(bool, firstHere);
+    QFETCH(bool, secondHere);
+    QMainWindow owner;
+    auto* field = new QLineEdit(&owner);
+    owner.setCentralWidget(field);
+    owner.show();
+    owner.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&owner));
+    field->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+    const auto longWork = [&](bool here) {
+        std::atomic<bool> seen = false;
+        Script watch([&] {
+            if (!shownProgress())
+                return false;
+            seen = true;
+            return true;
+        });
+        QElapsedTimer clock;
+        clock.start();
+        const auto goesOn = [&] { return !seen || clock.elapsed() < 700; };
+        if (here) {
+            BackgroundWork::runHere(&owner, QStringLiteral("Undoing\u2026"),
+                                    [&](BackgroundWork::Progress&) {
+                                        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                                        return goesOn();
+                                    });
+        } else {
+            QVERIFY(BackgroundWork::run(
+                &owner, QStringLiteral("Working\u2026"), [&](BackgroundWork::Progress&) {
+                    while (goesOn())
+                        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                }));
+        }
+        QVERIFY(seen);
+    };
+    longWork(firstHere);
+    longWork(secondHere);
+    QTRY_VERIFY(field->hasFocus());
 }
 
 // Once the application is asked to exit, a new event loop returns at once; the work still uses
