@@ -8,10 +8,13 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
 #include <deque>
+#include <memory>
+#include <utility>
 
 namespace BackgroundWork {
 
@@ -22,8 +25,16 @@ constexpr int kShowAfterMs = 500;
 // How often the progress window follows the work.
 constexpr int kTickMs = 50;
 constexpr int kSteps = 1000;
+// How long what waited waits for the keys to come back to their window before it runs anyway.
+constexpr int kKeysBackMs = 1000;
 
 int g_running = 0;
+// While the keys are on their way back to their window, what waited waits on.
+bool g_keysAwaited = false;
+
+bool mayRunHeld() {
+    return !running() && !g_keysAwaited;
+}
 
 std::deque<std::function<void()>>& held() {
     static std::deque<std::function<void()>> waiting;
@@ -33,11 +44,37 @@ std::deque<std::function<void()>>& held() {
 // Runs what waited for the work, in order, until some of it starts work of its own: the rest
 // then waits for that.
 void runHeld() {
-    while (!running() && !held().empty()) {
+    while (mayRunHeld() && !held().empty()) {
         const std::function<void()> next = std::move(held().front());
         held().pop_front();
         Guard::run(next);
     }
+}
+
+// Runs what waited once window has the keys again: a key typed into the progress window goes to
+// the control that has them then, and a command acts on it. Without a window manager the X
+// server gives the keys back a moment after the progress window has gone.
+void runHeldOnceTheKeysAreIn(QWidget* window) {
+    if (!window || window->isActiveWindow()) {
+        QMetaObject::invokeMethod(qApp, &runHeld, Qt::QueuedConnection);
+        return;
+    }
+    g_keysAwaited = true;
+    auto* watch = new QObject(qApp);
+    const auto run = [watch, done = std::make_shared<bool>(false)] {
+        // Once only, whichever comes first.
+        if (std::exchange(*done, true))
+            return;
+        g_keysAwaited = false;
+        watch->deleteLater();
+        QMetaObject::invokeMethod(qApp, &runHeld, Qt::QueuedConnection);
+    };
+    QObject::connect(qApp, &QApplication::focusChanged, watch,
+                     [run, window = QPointer<QWidget>(window)] {
+                         if (!window || window->isActiveWindow())
+                             run();
+                     });
+    QTimer::singleShot(kKeysBackMs, watch, run);
 }
 
 // What the user sees while the work goes on: what is being done, how far it has got, and
@@ -138,13 +175,15 @@ public:
         if (!m_focus && owner)
             m_focus = owner->window()->focusWidget();
     }
-    void giveBack(bool taken) const {
+    // The window the keys go back to, or null when they stay where they are.
+    QWidget* giveBack(bool taken) const {
         if (!taken || !m_focus || !m_focus->isVisible())
-            return;
+            return nullptr;
         QWidget* window = m_focus->window();
         if (!window->isActiveWindow())
             window->activateWindow();
         m_focus->setFocus(Qt::OtherFocusReason);
+        return window;
     }
 
 private:
@@ -177,9 +216,9 @@ public:
     Wait& operator=(const Wait&) = delete;
     ~Wait() {
         delete m_window.data();
-        m_keys.giveBack(m_shown);
+        QWidget* keysBackIn = m_keys.giveBack(m_shown);
         if (--g_running == 0 && !held().empty())
-            QMetaObject::invokeMethod(qApp, &runHeld, Qt::QueuedConnection);
+            runHeldOnceTheKeysAreIn(keysBackIn);
     }
     // Tells the window, once it shows, how far the work has got.
     void follow() const {
@@ -307,12 +346,12 @@ bool running() {
 }
 
 void afterWork(std::function<void()> then) {
-    if (!running() && held().empty()) {
+    if (mayRunHeld() && held().empty()) {
         Guard::run(then);
         return;
     }
     held().push_back(std::move(then));
-    if (!running())
+    if (mayRunHeld())
         QMetaObject::invokeMethod(qApp, &runHeld, Qt::QueuedConnection);
 }
 

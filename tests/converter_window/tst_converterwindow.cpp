@@ -38,6 +38,7 @@
 #include <cerrno>
 #include <functional>
 #include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -216,6 +217,8 @@ private Q_SLOTS:
     void longEditIsUndoneAndRedoneWhole_data();
     void longEditIsUndoneAndRedoneWhole();
     void editsWaitForALongUndo();
+    void keysTypedIntoTheProgressWindowReachTheInput_data();
+    void keysTypedIntoTheProgressWindowReachTheInput();
     void readersOfTheOutputSeeTheCurrentInput_data();
     void readersOfTheOutputSeeTheCurrentInput();
     void staleBackgroundResultIsDropped();
@@ -1672,6 +1675,43 @@ void TestConverterWindow::editsWaitForALongUndo() {
     QVERIFY(acted);
     QCOMPARE(input->text(), before);
     QTRY_COMPARE(input->text(), before + QString::fromUtf16(u"k\u00E9"));
+}
+
+void TestConverterWindow::keysTypedIntoTheProgressWindowReachTheInput_data() {
+    QTest::addColumn<QKeyCombination>("key");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("a letter") << QKeyCombination(Qt::Key_X) << "Psalm 23x";
+    QTest::newRow("Undo, a menu item's key")
+        << QKeyCombination(Qt::ControlModifier, Qt::Key_Z) << "";
+}
+
+// Keys typed while the progress window of long work has them go, once the work has ended, to
+// the control that had them before; also when the X server has not yet given them back to its
+// window at that moment.
+void TestConverterWindow::keysTypedIntoTheProgressWindowReachTheInput() {
+    QFETCH(QKeyCombination, key);
+    QFETCH(QString, after);
+    LectoriaWindow* w = support.newWindow();
+    TextArea* input = w->InputField();
+    input->setFocus();
+    QTRY_VERIFY(input->hasFocus());
+    QTest::keyClicks(input, QStringLiteral("Psalm 23"));
+    std::atomic<bool> typed = false;
+    Script user([&] {
+        QWidget* progress = QApplication::activeModalWidget();
+        if (!progress || !progress->isVisible())
+            return false;
+        QTest::keyClick(progress, key.key(), key.keyboardModifiers());
+        typed = true;
+        return true;
+    });
+    BackgroundWork::runHere(input, QStringLiteral("Undoing\u2026"), [&](BackgroundWork::Progress&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return !typed;
+    });
+    QVERIFY(typed);
+    QTRY_COMPARE(input->text(), after);
+    QVERIFY(input->hasFocus());
 }
 
 void TestConverterWindow::readersOfTheOutputSeeTheCurrentInput_data() {

@@ -54,6 +54,7 @@ private Q_SLOTS:
     void stepsHereLetTheWindowAnswerAndCannotBeCancelled();
     void keysComeBackAfterWorkThatFollowsWork_data();
     void keysComeBackAfterWorkThatFollowsWork();
+    void whatWaitedRunsOnceTheKeysAreBack();
     // Last: it leaves the application asked to exit.
     void workIsWaitedForOnceTheApplicationIsAskedToExit();
 };
@@ -359,6 +360,48 @@ void TestBackgroundWork::keysComeBackAfterWorkThatFollowsWork() {
     longWork(firstHere);
     longWork(secondHere);
     QTRY_VERIFY(field->hasFocus());
+}
+
+// What waited for long work (keys typed into its progress window, commands) runs once the keys
+// are back with the control that had them, so a key goes there and a command acts on it; also
+// after long work that a waiting command started itself.
+void TestBackgroundWork::whatWaitedRunsOnceTheKeysAreBack() {
+    QMainWindow owner;
+    auto* field = new QLineEdit(&owner);
+    owner.setCentralWidget(field);
+    owner.show();
+    owner.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&owner));
+    field->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+    QList<QWidget*> focusSeen;
+    // Goes on until its progress window has shown, and a little longer.
+    const auto longWork = [&] {
+        QElapsedTimer shownFor;
+        BackgroundWork::runHere(&owner, QStringLiteral("Undoing\u2026"),
+                                [&](BackgroundWork::Progress&) {
+                                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                                    if (!shownFor.isValid() && shownProgress())
+                                        shownFor.start();
+                                    return !shownFor.isValid() || shownFor.elapsed() < 100;
+                                });
+    };
+    bool queued = false;
+    Script user([&] {
+        if (!shownProgress())
+            return false;
+        BackgroundWork::afterWork([&] {
+            focusSeen << QApplication::focusWidget();
+            longWork();
+        });
+        BackgroundWork::afterWork([&] { focusSeen << QApplication::focusWidget(); });
+        queued = true;
+        return true;
+    });
+    longWork();
+    QVERIFY(queued);
+    QTRY_COMPARE(focusSeen.size(), 2);
+    QCOMPARE(focusSeen, (QList<QWidget*>{field, field}));
 }
 
 // Once the application is asked to exit, a new event loop returns at once; the work still uses
