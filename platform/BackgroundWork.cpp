@@ -3,6 +3,7 @@
 #include "platform/Guard.h"
 #include "platform/Seams.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
@@ -12,9 +13,16 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <utility>
+#include <vector>
+
+#if LECTORIA_HAVE_XCB
+#include <xcb/xcb.h>
+#endif
 
 namespace BackgroundWork {
 
@@ -190,6 +198,89 @@ private:
     QPointer<QWidget> m_focus;
 };
 
+// From the moment the progress window shows until the X server has given it the keys, keys
+// still arrive for the window under it, which the progress window now blocks, and Qt would drop
+// them. They are kept, and sent again once the progress window has the keys (which keeps them for
+// after the work, as it keeps its own), or once the work has ended.
+class KeysToProgress : public QAbstractNativeEventFilter {
+public:
+    explicit KeysToProgress(QWidget* progress) : m_progress(progress) {
+        qApp->installNativeEventFilter(this);
+        m_focusWatch =
+            QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, [this](QWindow* focus) {
+                if (m_progress && focus == m_progress->windowHandle())
+                    sendAgain();
+            });
+    }
+    // Called while the work still counts as running, so that keys still kept go after what
+    // waited before them.
+    ~KeysToProgress() override {
+        QObject::disconnect(m_focusWatch);
+        qApp->removeNativeEventFilter(this);
+#if LECTORIA_HAVE_XCB
+        if (!m_kept.empty())
+            afterWork([kept = std::move(m_kept)] { send(kept); });
+#endif
+    }
+    KeysToProgress(const KeysToProgress&) = delete;
+    KeysToProgress& operator=(const KeysToProgress&) = delete;
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+#if LECTORIA_HAVE_XCB
+        if (type != "xcb_generic_event_t" || !m_progress || !m_progress->isVisible() ||
+            QApplication::activeModalWidget() != m_progress ||
+            QGuiApplication::focusWindow() == m_progress->windowHandle())
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        const uint8_t kind = event->response_type & 0x7f;
+        if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE)
+            return false;
+        // Press and release share one layout, the size of every core event.
+        xcb_key_press_event_t key;
+        std::memcpy(&key, message, sizeof key);
+        key.response_type = kind;
+        m_kept.push_back(key);
+        return true;
+#else
+        Q_UNUSED(type);
+        Q_UNUSED(message);
+        return false;
+#endif
+    }
+
+private:
+    void sendAgain() {
+#if LECTORIA_HAVE_XCB
+        send(m_kept);
+        m_kept.clear();
+#endif
+    }
+
+#if LECTORIA_HAVE_XCB
+    // To the windows they were typed in: Qt hands a key to the window that has the keys, and the
+    // progress window may be gone by the time they come back.
+    static void send(const std::vector<xcb_key_press_event_t>& keys) {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+        if (!connection || keys.empty())
+            return;
+        for (const xcb_key_press_event_t& key : keys) {
+            xcb_send_event(connection, 0, key.event,
+                           key.response_type == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS
+                                                              : XCB_EVENT_MASK_KEY_RELEASE,
+                           reinterpret_cast<const char*>(&key));
+        }
+        xcb_flush(connection);
+    }
+#endif
+
+    QPointer<QWidget> m_progress;
+    QMetaObject::Connection m_focusWatch;
+#if LECTORIA_HAVE_XCB
+    std::vector<xcb_key_press_event_t> m_kept;
+#endif
+};
+
 // What every wait for work shares: the count of waits; the progress window, owned by the window
 // whose work it shows (or alone while there is none yet), never by whatever dialog happens to be
 // active, and shown from half a second on while the work still goes on; and, once the wait ends,
@@ -207,6 +298,7 @@ public:
                 m_window->follow();
                 m_window->show();
                 m_shown = true;
+                m_keysToWindow = std::make_unique<KeysToProgress>(m_window);
                 // It takes the keys, so Escape cancels.
                 m_window->activateWindow();
             }
@@ -215,6 +307,7 @@ public:
     Wait(const Wait&) = delete;
     Wait& operator=(const Wait&) = delete;
     ~Wait() {
+        m_keysToWindow.reset();
         delete m_window.data();
         QWidget* keysBackIn = m_keys.giveBack(m_shown);
         if (--g_running == 0 && !held().empty())
@@ -230,6 +323,7 @@ private:
     const FocusKeeper m_keys;
     QPointer<ProgressWindow> m_window;
     bool m_shown = false;
+    std::unique_ptr<KeysToProgress> m_keysToWindow;
 };
 
 } // namespace

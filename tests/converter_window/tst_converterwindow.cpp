@@ -24,6 +24,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -40,9 +41,64 @@
 #include <sys/stat.h>
 #include <thread>
 
+#if __has_include(<xcb/xcb.h>)
+#include <xcb/xcb.h>
+#define LECTORIA_TEST_XCB 1
+#else
+#define LECTORIA_TEST_XCB 0
+#endif
+
 namespace {
 
 const QString kUntouched = ConverterTestSupport::untouched;
+
+#if LECTORIA_TEST_XCB
+// Sends a key press and release to the X window of w, as the X server delivers typing to the
+// window that has the keys; false when the key has no key code here.
+bool sendXKey(QWidget* w, xcb_keysym_t keysym) {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection || !keysym)
+        return false;
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    std::unique_ptr<xcb_get_keyboard_mapping_reply_t, decltype(&std::free)> mapping(
+        xcb_get_keyboard_mapping_reply(
+            connection, xcb_get_keyboard_mapping(connection, setup->min_keycode, count), nullptr),
+        &std::free);
+    if (!mapping)
+        return false;
+    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(mapping.get());
+    const int perCode = mapping->keysyms_per_keycode;
+    xcb_keycode_t code = 0;
+    for (int i = 0; i < count * perCode && !code; ++i)
+        if (syms[i] == keysym)
+            code = xcb_keycode_t(setup->min_keycode + i / perCode);
+    if (!code)
+        return false;
+    const auto window = xcb_window_t(w->window()->winId());
+    for (const uint8_t kind : {uint8_t(XCB_KEY_PRESS), uint8_t(XCB_KEY_RELEASE)}) {
+        xcb_key_press_event_t event{};
+        event.response_type = kind;
+        event.detail = code;
+        event.time = XCB_CURRENT_TIME;
+        event.root = xcb_setup_roots_iterator(setup).data->root;
+        event.event = window;
+        event.child = XCB_NONE;
+        event.same_screen = 1;
+        xcb_send_event(connection, 0, window,
+                       kind == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS
+                                             : XCB_EVENT_MASK_KEY_RELEASE,
+                       reinterpret_cast<const char*>(&event));
+    }
+    xcb_flush(connection);
+    return true;
+}
+#else
+bool sendXKey(QWidget*, int) {
+    return false;
+}
+#endif
 
 // A passage in which every one of the eleven options changes the result, some of them once
 // the options that cover them are off.
@@ -1679,10 +1735,16 @@ void TestConverterWindow::editsWaitForALongUndo() {
 
 void TestConverterWindow::keysTypedIntoTheProgressWindowReachTheInput_data() {
     QTest::addColumn<QKeyCombination>("key");
+    QTest::addColumn<bool>("toTheWindowUnder");
     QTest::addColumn<QString>("after");
-    QTest::newRow("a letter") << QKeyCombination(Qt::Key_X) << "Psalm 23x";
+    QTest::newRow("a letter") << QKeyCombination(Qt::Key_X) << false << "Psalm 23x";
     QTest::newRow("Undo, a menu item's key")
-        << QKeyCombination(Qt::ControlModifier, Qt::Key_Z) << "";
+        << QKeyCombination(Qt::ControlModifier, Qt::Key_Z) << false << "";
+#if LECTORIA_TEST_XCB
+    // Typed as the progress window shows, before the X server gives it the keys.
+    QTest::newRow("a letter the X server gives the window under it")
+        << QKeyCombination(Qt::Key_X) << true << "Psalm 23x";
+#endif
 }
 
 // Keys typed while the progress window of long work has them go, once the work has ended, to
@@ -1690,6 +1752,7 @@ void TestConverterWindow::keysTypedIntoTheProgressWindowReachTheInput_data() {
 // window at that moment.
 void TestConverterWindow::keysTypedIntoTheProgressWindowReachTheInput() {
     QFETCH(QKeyCombination, key);
+    QFETCH(bool, toTheWindowUnder);
     QFETCH(QString, after);
     LectoriaWindow* w = support.newWindow();
     TextArea* input = w->InputField();
@@ -1697,11 +1760,15 @@ void TestConverterWindow::keysTypedIntoTheProgressWindowReachTheInput() {
     QTRY_VERIFY(input->hasFocus());
     QTest::keyClicks(input, QStringLiteral("Psalm 23"));
     std::atomic<bool> typed = false;
+    bool sent = !toTheWindowUnder;
     Script user([&] {
         QWidget* progress = QApplication::activeModalWidget();
         if (!progress || !progress->isVisible())
             return false;
-        QTest::keyClick(progress, key.key(), key.keyboardModifiers());
+        if (toTheWindowUnder)
+            sent = sendXKey(w, key.key() == Qt::Key_X ? 'x' : 0);
+        else
+            QTest::keyClick(progress, key.key(), key.keyboardModifiers());
         typed = true;
         return true;
     });
@@ -1710,6 +1777,7 @@ void TestConverterWindow::keysTypedIntoTheProgressWindowReachTheInput() {
         return !typed;
     });
     QVERIFY(typed);
+    QVERIFY(sent);
     QTRY_COMPARE(input->text(), after);
     QVERIFY(input->hasFocus());
 }
