@@ -41,6 +41,22 @@ QPushButton* cancelOf(QWidget* progress) {
     return progress->findChild<QPushButton*>(QStringLiteral("CancelButton"));
 }
 
+// The user's window during work: active, with the keys in its text field.
+class FieldWindow : public QMainWindow {
+public:
+    FieldWindow() : field(new QLineEdit(this)) { setCentralWidget(field); }
+    bool showWithTheKeys() {
+        show();
+        activateWindow();
+        if (!QTest::qWaitForWindowActive(this))
+            return false;
+        field->setFocus();
+        return QTest::qWaitFor([this] { return field->hasFocus(); });
+    }
+
+    QLineEdit* const field;
+};
+
 } // namespace
 
 class TestBackgroundWork : public QObject {
@@ -253,14 +269,9 @@ void TestBackgroundWork::whatWaitedRunsAfterTheWorkInOrder() {
 // Cancel, and neither Escape nor a request to close it stops the work; what arrives meanwhile
 // waits for its end.
 void TestBackgroundWork::stepsHereLetTheWindowAnswerAndCannotBeCancelled() {
-    QMainWindow owner;
-    auto* field = new QLineEdit(&owner);
-    owner.setCentralWidget(field);
-    owner.show();
-    owner.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&owner));
-    field->setFocus();
-    QTRY_VERIFY(field->hasFocus());
+    FieldWindow owner;
+    QVERIFY(owner.showWithTheKeys());
+    QLineEdit* field = owner.field;
     bool timerFired = false;
     QTimer::singleShot(0, &owner, [&] { timerFired = true; });
     QPointer<QWidget> progressWindow;
@@ -323,14 +334,9 @@ void TestBackgroundWork::keysComeBackAfterWorkThatFollowsWork_data() {
 void TestBackgroundWork::keysComeBackAfterWorkThatFollowsWork() {
     QFETCH(bool, firstHere);
     QFETCH(bool, secondHere);
-    QMainWindow owner;
-    auto* field = new QLineEdit(&owner);
-    owner.setCentralWidget(field);
-    owner.show();
-    owner.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&owner));
-    field->setFocus();
-    QTRY_VERIFY(field->hasFocus());
+    FieldWindow owner;
+    QVERIFY(owner.showWithTheKeys());
+    QLineEdit* field = owner.field;
     const auto longWork = [&](bool here) {
         std::atomic<bool> seen = false;
         Script watch([&] {
@@ -366,14 +372,9 @@ void TestBackgroundWork::keysComeBackAfterWorkThatFollowsWork() {
 // are back with the control that had them, so a key goes there and a command acts on it; also
 // after long work that a waiting command started itself.
 void TestBackgroundWork::whatWaitedRunsOnceTheKeysAreBack() {
-    QMainWindow owner;
-    auto* field = new QLineEdit(&owner);
-    owner.setCentralWidget(field);
-    owner.show();
-    owner.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&owner));
-    field->setFocus();
-    QTRY_VERIFY(field->hasFocus());
+    FieldWindow owner;
+    QVERIFY(owner.showWithTheKeys());
+    QLineEdit* field = owner.field;
     QList<QWidget*> focusSeen;
     // Goes on until its progress window has shown, and a little longer.
     const auto longWork = [&] {
