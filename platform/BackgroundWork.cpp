@@ -198,6 +198,7 @@ private:
     QPointer<QWidget> m_focus;
 };
 
+#if LECTORIA_HAVE_XCB
 // From the moment the progress window shows until the X server has given it the keys, keys
 // still arrive for the window under it, which the progress window now blocks, and Qt would drop
 // them. They are kept, and sent again once the progress window has the keys (which keeps them for
@@ -209,7 +210,7 @@ public:
         m_focusWatch =
             QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, [this](QWindow* focus) {
                 if (m_progress && focus == m_progress->windowHandle())
-                    sendAgain();
+                    send(std::exchange(m_kept, {}));
             });
     }
     // Called while the work still counts as running, so that keys still kept go after what
@@ -217,16 +218,13 @@ public:
     ~KeysToProgress() override {
         QObject::disconnect(m_focusWatch);
         qApp->removeNativeEventFilter(this);
-#if LECTORIA_HAVE_XCB
         if (!m_kept.empty())
             afterWork([kept = std::move(m_kept)] { send(kept); });
-#endif
     }
     KeysToProgress(const KeysToProgress&) = delete;
     KeysToProgress& operator=(const KeysToProgress&) = delete;
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-#if LECTORIA_HAVE_XCB
         if (type != "xcb_generic_event_t" || !m_progress || !m_progress->isVisible() ||
             QApplication::activeModalWidget() != m_progress ||
             QGuiApplication::focusWindow() == m_progress->windowHandle())
@@ -241,22 +239,9 @@ public:
         key.response_type = kind;
         m_kept.push_back(key);
         return true;
-#else
-        Q_UNUSED(type);
-        Q_UNUSED(message);
-        return false;
-#endif
     }
 
 private:
-    void sendAgain() {
-#if LECTORIA_HAVE_XCB
-        send(m_kept);
-        m_kept.clear();
-#endif
-    }
-
-#if LECTORIA_HAVE_XCB
     // To the windows they were typed in: Qt hands a key to the window that has the keys, and the
     // progress window may be gone by the time they come back.
     static void send(const std::vector<xcb_key_press_event_t>& keys) {
@@ -272,14 +257,18 @@ private:
         }
         xcb_flush(connection);
     }
-#endif
 
     QPointer<QWidget> m_progress;
     QMetaObject::Connection m_focusWatch;
-#if LECTORIA_HAVE_XCB
     std::vector<xcb_key_press_event_t> m_kept;
-#endif
 };
+#else
+// Without X, keys reach the progress window through Qt alone.
+class KeysToProgress {
+public:
+    explicit KeysToProgress(QWidget*) {}
+};
+#endif
 
 // What every wait for work shares: the count of waits; the progress window, owned by the window
 // whose work it shows (or alone while there is none yet), never by whatever dialog happens to be
