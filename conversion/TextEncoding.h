@@ -18,7 +18,7 @@ struct Decoded {
 // with the reason: "It is not a text file." for NUL bytes in bytes without a UTF-16 or UTF-32
 // mark (a program, a picture, an archive, or UTF-16 without a mark) or a NUL character after
 // one, and "It is not UTF-8 text." (or UTF-16, UTF-32 for a marked text) for bytes that are no
-// such text, such as Latin-1.
+// such text, such as Latin-1 or a text cut short inside its last character.
 Decoded decode(QByteArrayView bytes);
 
 } // namespace TextEncoding

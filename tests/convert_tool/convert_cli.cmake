@@ -56,6 +56,19 @@ run_case(utf16be_with_mark BYTES "\\376\\377\\000A\\000b\\000.\\000\\n" STATUS 0
 run_case(utf32le_with_mark
          BYTES "\\377\\376\\000\\000A\\000\\000\\000b\\000\\000\\000.\\000\\000\\000"
          STATUS 0 OUTPUT "Ab.\n")
+run_case(utf32be_with_mark
+         BYTES "\\000\\000\\376\\377\\000\\000\\000A\\000\\000\\000b\\000\\000\\000."
+         STATUS 0 OUTPUT "Ab.\n")
+# A text cut short inside its last character is refused in every encoding, as a cut-short UTF-8
+# text is (latin1_letter_at_the_end).
+run_case(utf16le_cut_short BYTES "\\377\\376A\\000.\\000\\n" STATUS 1
+         ERROR "It is not UTF-16 text\\.")
+run_case(utf16be_cut_short BYTES "\\376\\377\\000A\\000" STATUS 1
+         ERROR "It is not UTF-16 text\\.")
+run_case(utf32le_cut_short BYTES "\\377\\376\\000\\000A\\000\\000\\000.\\000\\000"
+         STATUS 1 ERROR "It is not UTF-32 text\\.")
+run_case(utf32be_cut_short BYTES "\\000\\000\\376\\377\\000\\000\\000A\\000"
+         STATUS 1 ERROR "It is not UTF-32 text\\.")
 run_case(latin1_letter_at_the_end BYTES "Caf\\351" STATUS 1 ERROR "It is not UTF-8 text\\.")
 run_case(nul_bytes BYTES "1 In the beginning\\n\\177ELF\\002\\001\\000\\377 rest" STATUS 1
          ERROR "It is not a text file\\.")

@@ -111,6 +111,9 @@ void TestDialogsHelpers::readTextFile_data() {
         << QByteArray("\xfe\xff\xd8\x3d\xdd\x4a", 6) << QString::fromUtf16(u"\U0001F54A");
     QTest::newRow("UTF-32 little-endian with a mark")
         << QByteArray("\xff\xfe\x00\x00\xe9\x00\x00\x00", 8) << QString::fromUtf8("é");
+    QTest::newRow("UTF-32 big-endian with a mark")
+        << QByteArray("\x00\x00\xfe\xff\x00\x01\xf5\x4a\x00\x00\x00.", 12)
+        << QString::fromUtf16(u"\U0001F54A.");
 }
 
 void TestDialogsHelpers::readTextFile() {
@@ -131,6 +134,8 @@ void TestDialogsHelpers::readTextFileFailures_data() {
     QTest::newRow("Latin-1") << "latin1";
     QTest::newRow("UTF-16 without a mark") << "utf16";
     QTest::newRow("UTF-16 with a mark, a lone surrogate") << "badutf16";
+    QTest::newRow("UTF-16 with a mark, cut short by a byte") << "shortutf16";
+    QTest::newRow("UTF-32 with a mark, cut short by three bytes") << "shortutf32";
     QTest::newRow("missing") << "missing.txt";
     QTest::newRow("a folder") << ".";
     QTest::newRow("a FIFO") << "fifo";
@@ -171,6 +176,16 @@ void TestDialogsHelpers::readTextFileFailures() {
                      "A\x00\x3d\xd8",
                      6),
           "It is not UTF-16 text."}},
+        {"shortutf16",
+         {QByteArray("\xff\xfe"
+                     "A\x00.\x00\n",
+                     7),
+          "It is not UTF-16 text."}},
+        {"shortutf32",
+         {QByteArray("\x00\x00\xfe\xff\x00\x00\x00"
+                     "A\x00\x00\x00",
+                     11),
+          "It is not UTF-32 text."}},
     };
     if (notText.contains(name)) {
         QFile file(path);
