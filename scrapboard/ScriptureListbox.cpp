@@ -56,6 +56,8 @@ ScriptureListbox::ScriptureListbox(QWidget* parent)
     });
     connect(header, &QHeaderView::sectionClicked, this,
             [this](int column) { Guard::run([&] { headerClicked(column); }); });
+    // The header turns its arrow on any press, also of a heading that does not sort.
+    connect(header, &QHeaderView::sortIndicatorChanged, this, [this] { showSortArrow(); });
 }
 
 ScriptureListbox::~ScriptureListbox() {
@@ -80,7 +82,16 @@ void ScriptureListbox::resetSort() {
     m_lastAdded = -1;
     m_sortColumn = -1;
     m_sortOrder = Qt::AscendingOrder;
-    horizontalHeader()->setSortIndicatorShown(false);
+    showSortArrow();
+}
+
+// The arrow says how the rows were last sorted, and nothing else.
+void ScriptureListbox::showSortArrow() {
+    QHeaderView* header = horizontalHeader();
+    header->setSortIndicatorShown(m_sortColumn >= 0);
+    if (m_sortColumn >= 0 && (header->sortIndicatorSection() != m_sortColumn ||
+                              header->sortIndicatorOrder() != m_sortOrder))
+        header->setSortIndicator(m_sortColumn, m_sortOrder);
 }
 
 ScriptureListDocument* ScriptureListbox::document() const {
@@ -399,8 +410,7 @@ void ScriptureListbox::headerClicked(int column) {
         return;
     m_sortOrder = order;
     m_sortColumn = column;
-    horizontalHeader()->setSortIndicatorShown(true);
-    horizontalHeader()->setSortIndicator(column, m_sortOrder);
+    showSortArrow();
 }
 
 void ScriptureListbox::startDrag(Qt::DropActions) {

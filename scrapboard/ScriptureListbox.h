@@ -117,6 +117,7 @@ private:
     void headerClicked(int column);
     void announceSelection(const QItemSelection& change, QAccessible::Event type);
     void resetSort();
+    void showSortArrow();
     bool isOwnRowsDrag(const QDropEvent* event) const;
     bool offersAcceptedRawData(const QMimeData* data) const;
     int dropRowAt(const QPoint& pos) const;

@@ -208,20 +208,26 @@ void TestScrapboardList::editingACitation() {
 }
 
 // What the list shows is what is saved: a heading press that changes the order is a change of
-// the board, one that changes nothing is not.
+// the board, one that changes nothing is not. The arrow stands on the heading the rows are sorted
+// by, pointing their way: Citation's, or none, since Scripture never sorts.
 void TestScrapboardList::headings_data() {
     QTest::addColumn<QStringList>("before");
     QTest::addColumn<QList<int>>("presses");
     QTest::addColumn<QStringList>("order");
     QTest::addColumn<bool>("changed");
-    QTest::newRow("Citation sorts")
-        << QStringList{"C", "A", "B"} << QList<int>{0} << QStringList{"A", "B", "C"} << true;
+    QTest::addColumn<QString>("arrow"); // "", "up" or "down" on Citation
+    QTest::newRow("Citation sorts") << QStringList{"C", "A", "B"} << QList<int>{0}
+                                    << QStringList{"A", "B", "C"} << true << "up";
     QTest::newRow("pressed again, it sorts backwards")
-        << QStringList{"C", "A", "B"} << QList<int>{0, 0} << QStringList{"C", "B", "A"} << true;
-    QTest::newRow("already in order")
-        << QStringList{"A", "B", "C"} << QList<int>{0} << QStringList{"A", "B", "C"} << false;
+        << QStringList{"C", "A", "B"} << QList<int>{0, 0} << QStringList{"C", "B", "A"} << true
+        << "down";
+    QTest::newRow("already in order") << QStringList{"A", "B", "C"} << QList<int>{0}
+                                      << QStringList{"A", "B", "C"} << false << "up";
     QTest::newRow("Scripture never sorts")
-        << QStringList{"C", "A", "B"} << QList<int>{1} << QStringList{"C", "A", "B"} << false;
+        << QStringList{"C", "A", "B"} << QList<int>{1} << QStringList{"C", "A", "B"} << false << "";
+    QTest::newRow("Scripture pressed after a sort leaves its arrow")
+        << QStringList{"C", "A", "B"} << QList<int>{0, 1, 1, 1} << QStringList{"A", "B", "C"}
+        << true << "up";
 }
 
 void TestScrapboardList::headings() {
@@ -229,6 +235,7 @@ void TestScrapboardList::headings() {
     QFETCH(QList<int>, presses);
     QFETCH(QStringList, order);
     QFETCH(bool, changed);
+    QFETCH(QString, arrow);
     ScrapboardWindow* board = f.boardWith(pairs(before));
     board->makeDirty(false);
     for (int column : presses)
@@ -236,6 +243,13 @@ void TestScrapboardList::headings() {
     QCOMPARE(ScrapboardFixture::rows(board), pairs(order));
     QCOMPARE(ScrapboardFixture::documentOf(board), pairs(order));
     QCOMPARE(board->isDirty(), changed);
+    const QHeaderView* header = board->Scriptures()->horizontalHeader();
+    QCOMPARE(header->isSortIndicatorShown(), !arrow.isEmpty());
+    if (!arrow.isEmpty()) {
+        QCOMPARE(header->sortIndicatorSection(), 0);
+        QCOMPARE(header->sortIndicatorOrder(),
+                 arrow == "up" ? Qt::AscendingOrder : Qt::DescendingOrder);
+    }
 }
 
 // Rows dragged within the list: a move is a change; a drop back where they stood is not.
