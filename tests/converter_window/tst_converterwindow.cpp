@@ -734,6 +734,8 @@ void TestConverterWindow::unreadableFileDropChangesNothing_data() {
                              << "It is not UTF-8 text.";
     QTest::newRow("UTF-16 without a mark") << "utf16.txt"
                                            << "It is not a text file.";
+    QTest::newRow("UTF-16 with a mark, cut short") << "short16.txt"
+                                                   << "It is not UTF-16 text.";
 }
 
 // One alert that names the file and says why; the window stays as it was.
@@ -748,6 +750,9 @@ void TestConverterWindow::unreadableFileDropChangesNothing() {
     writeFile(support.dir->filePath("program.txt"), QByteArray(program, sizeof program - 1));
     writeFile(support.dir->filePath("latin1.txt"), "1 Au commencement, Dieu cr\xe9\x61.\n");
     writeFile(support.dir->filePath("utf16.txt"), QByteArray("1\x00 \x00I\x00n\x00", 8));
+    writeFile(support.dir->filePath("short16.txt"), QByteArray("\xff\xfe"
+                                                               "1\x00 \x00I\x00n",
+                                                               7));
     LectoriaWindow* w = support.newWindow();
     w->InputField()->setText(QStringLiteral("1 In the beginning."));
     const QString output = w->Outputfield()->text();
