@@ -13,7 +13,23 @@ for tool in Xvfb dbus-run-session dbus-send; do
 done
 work="$(mktemp -d)"
 xpid=""
+session=""
+# Ends the test's process group: TERM, and KILL to what still runs 5 s later. Init reaps those
+# whose parent ended first, so a zombie counts as ended.
+end_session() {
+  kill -TERM -- "-$session" 2>/dev/null || return 0
+  for _ in $(seq 50); do
+    ps -e -o pgid=,stat= | awk -v g="$session" '$1 == g && $2 !~ /^Z/ { n++ } END { exit !n }' ||
+      return 0
+    sleep 0.1
+  done
+  kill -KILL -- "-$session" 2>/dev/null || true
+}
 finish() {
+  if [ -n "$session" ]; then
+    end_session
+    wait "$session" 2>/dev/null || true
+  fi
   if [ -n "$xpid" ]; then
     kill "$xpid" 2>/dev/null || true
     wait "$xpid" 2>/dev/null || true
@@ -44,14 +60,18 @@ export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 export NO_AT_BRIDGE=0
 
 # The session bus starts the accessibility bus on demand; asking for its address waits until it
-# is up, so the program finds it at start.
+# is up, so the program finds it at start. The test and its buses run in the background as a
+# session of their own, which ends whole with this script: a trap runs only once the command the
+# shell waits on in the foreground has ended, while `wait` gives way to it at once.
 status=0
-dbus-run-session -- bash -c '
+setsid dbus-run-session -- bash -c '
   if ! dbus-send --session --print-reply --reply-timeout=20000 --dest=org.a11y.Bus \
          /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null; then
     echo "run-on-desktop: the accessibility bus did not start" >&2
     exit 1
   fi
   "$@"
-' run-on-desktop "$@" || status=$?
+' run-on-desktop "$@" <&0 &
+session=$!
+wait "$session" || status=$?
 exit "$status"
