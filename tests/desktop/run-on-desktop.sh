@@ -62,9 +62,10 @@ export NO_AT_BRIDGE=0
 # The session bus starts the accessibility bus on demand; asking for its address waits until it
 # is up, so the program finds it at start. The test and its buses run in the background as a
 # session of their own, which ends whole with this script: a trap runs only once the command the
-# shell waits on in the foreground has ended, while `wait` gives way to it at once.
+# shell waits on in the foreground has ended, while `wait` gives way to it at once. A background
+# command starts with INT and QUIT ignored; the test gets them back.
 status=0
-setsid dbus-run-session -- bash -c '
+setsid env --default-signal=INT,QUIT dbus-run-session -- bash -c '
   if ! dbus-send --session --print-reply --reply-timeout=20000 --dest=org.a11y.Bus \
          /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null; then
     echo "run-on-desktop: the accessibility bus did not start" >&2
