@@ -37,16 +37,17 @@ Decoded decode(QByteArrayView bytes) {
     const bool wide = form.unit > 1;
     if (!wide && bytes.contains('\0'))
         return refused("It is not a text file.");
+    // The decoder would end a wide text cut short inside its last code unit with a replacement
+    // character, without an error: the length tells it, since the mark is whole units too.
+    if (bytes.size() % form.unit != 0)
+        return refused(form.notIt);
     // The decoder drops a byte order mark at the start. Stateless, it takes a UTF-8 sequence cut
     // short at the end for the error it is, instead of keeping it for more bytes that never come;
-    // but a wide text cut short inside its last code unit only becomes a replacement character,
-    // so the length tells that, as the mark has whole units too. Since the decoder lets a lone
-    // surrogate through, a wide text is checked for one as well.
+    // and since it lets a lone surrogate through, a wide text is checked for one as well.
     QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
     Decoded decoded;
     decoded.text = decoder.decode(bytes);
-    if (bytes.size() % form.unit != 0 || decoder.hasError() ||
-        (wide && !decoded.text.isValidUtf16()))
+    if (decoder.hasError() || (wide && !decoded.text.isValidUtf16()))
         return refused(form.notIt);
     if (wide && decoded.text.contains(QChar(u'\0')))
         return refused("It is not a text file.");
