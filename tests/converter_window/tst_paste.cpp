@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QScopeGuard>
 
 namespace {
 
@@ -110,6 +111,14 @@ void TestPaste::pasteOfNothingChangesNothing() {
     QTRY_COMPARE(w->Outputfield()->text(), QStringLiteral("In the beginning."));
     QWidget* place = nullptr;
     ScrapboardWindow* board = nullptr;
+    // The board goes before the converter window, its editing ended first, also after a failure.
+    const auto boardGoes = qScopeGuard([&board] {
+        if (!board)
+            return;
+        board->Scriptures()->setFocus();
+        delete board;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
     if (target.startsWith(QLatin1String("board"))) {
         board = new ScrapboardWindow(1);
         board->addScrap(QStringLiteral("Gen 1"), QStringLiteral("kept scrap"));
@@ -192,12 +201,6 @@ void TestPaste::pasteOfNothingChangesNothing() {
     // The text was asked for once, so a holder that never answers held the window once.
     if (listsText.contains(clipboard))
         QCOMPARE(other.textRequests(), alerted ? 1 : 0);
-    // The board goes before the converter window, its editing ended first.
-    if (board) {
-        board->Scriptures()->setFocus();
-        delete board;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
 }
 
 // Edit > Paste follows what the clipboard offers, whoever set it.
