@@ -11,10 +11,12 @@
 #include "platform/MenuItems.h"
 #include "scrapboard/PreviewArea.h"
 
+#include <QDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QScopeGuard>
+#include <memory>
 
 namespace {
 
@@ -70,19 +72,30 @@ void TestPaste::pasteOfNothingChangesNothing_data() {
     QTest::addColumn<QString>("clipboard");
     QTest::addColumn<QString>("way");
     QTest::addColumn<bool>("alerted");
-    const QStringList editable = {"converter input", "converter citation", "board citation"};
+    const QStringList editable = {"converter input", "converter citation", "board citation",
+                                  "dialog field"};
     const QStringList readOnly = {"converter output", "board list", "board preview"};
     // Every kind of nothing, every way of pasting, every place: a failed transfer is reported
     // where a paste would have gone in (not through the menu, whose Paste a holder that lists
     // nothing disables).
     for (const QString& clipboard :
          QStringList{"no formats", "held by nobody", "transfer fails"} + listsText) {
-        for (const QString& target : editable + readOnly) {
-            for (const QString& way : QStringList{"key", "Shift+Insert", "menu", "middle click"}) {
+        // A holder that lists text only matters where a paste goes in.
+        const bool offersText = listsText.contains(clipboard);
+        for (const QString& target : offersText ? editable : editable + readOnly) {
+            // Every way once; a holder that keeps the window waiting, for each kind of paste
+            // (the clipboard, the primary selection). A modal dialog's field is not reached by
+            // the menus.
+            QStringList ways = {"key", "Shift+Insert", "menu", "middle click"};
+            if (clipboard == QLatin1String("text never sent") ||
+                clipboard == QLatin1String("text stops halfway"))
+                ways = QStringList{"key", "middle click"};
+            if (target == QLatin1String("dialog field"))
+                ways.removeOne(QStringLiteral("menu"));
+            for (const QString& way : ways) {
                 const bool alerted =
-                    editable.contains(target) && ((clipboard == QLatin1String("transfer fails") &&
-                                                   way != QLatin1String("menu")) ||
-                                                  listsText.contains(clipboard));
+                    offersText || (clipboard == QLatin1String("transfer fails") &&
+                                   editable.contains(target) && way != QLatin1String("menu"));
                 QTest::addRow("%s, %s, %s", qPrintable(clipboard), qPrintable(target),
                               qPrintable(way))
                     << target << clipboard << way << alerted;
@@ -91,7 +104,7 @@ void TestPaste::pasteOfNothingChangesNothing_data() {
         // A stale enabled Paste reaches the input area's own paste: the guard there holds too.
         QTest::addRow("%s, converter input, its own paste", qPrintable(clipboard))
             << "converter input" << clipboard << "own paste"
-            << (clipboard == QLatin1String("transfer fails") || listsText.contains(clipboard));
+            << (clipboard == QLatin1String("transfer fails") || offersText);
     }
 }
 
@@ -110,6 +123,7 @@ void TestPaste::pasteOfNothingChangesNothing() {
     w->CitationField()->setText(QStringLiteral("Genesis 1:1"));
     QTRY_COMPARE(w->Outputfield()->text(), QStringLiteral("In the beginning."));
     QWidget* place = nullptr;
+    std::unique_ptr<QDialog> dialog;
     ScrapboardWindow* board = nullptr;
     // The board goes before the converter window, its editing ended first, also after a failure.
     const auto boardGoes = qScopeGuard([&board] {
@@ -137,6 +151,13 @@ void TestPaste::pasteOfNothingChangesNothing() {
         place = w->InputField();
     } else if (target == QLatin1String("converter output")) {
         place = w->Outputfield();
+    } else if (target == QLatin1String("dialog field")) {
+        // A modal dialog's field, as a file dialog's name field is.
+        dialog = std::make_unique<QDialog>(w);
+        place = new QLineEdit(QStringLiteral("Genesis.lscr"), dialog.get());
+        dialog->setModal(true);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
     } else {
         place = w->CitationField();
     }
@@ -200,7 +221,7 @@ void TestPaste::pasteOfNothingChangesNothing() {
     }
     // The text was asked for once, so a holder that never answers held the window once.
     if (listsText.contains(clipboard))
-        QCOMPARE(other.textRequests(), alerted ? 1 : 0);
+        QCOMPARE(other.textRequests(), 1);
 }
 
 // Edit > Paste follows what the clipboard offers, whoever set it.
