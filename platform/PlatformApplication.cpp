@@ -8,7 +8,6 @@
 #include "platform/PlatformWindow.h"
 #include "platform/SharedMenuBar.h"
 
-#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QClipboard>
 #include <QFileOpenEvent>
@@ -91,17 +90,6 @@ void pasteInto(QWidget* target, QClipboard::Mode mode) {
     endEdit(field);
 }
 
-// The editable text widget that a mouse event on watched reaches: the widget itself (a field)
-// or the one whose viewport it is (a text area).
-QWidget* editableTextTarget(QObject* watched) {
-    auto* w = qobject_cast<QWidget*>(watched);
-    if (!w)
-        return nullptr;
-    if (!isTextWidget(w) && w->parentWidget() && isTextWidget(w->parentWidget()) &&
-        static_cast<QAbstractScrollArea*>(w->parentWidget())->viewport() == w)
-        w = w->parentWidget();
-    return isTextWidget(w) && !isReadOnlyText(w) ? w : nullptr;
-}
 } // namespace
 
 PlatformApplication::PlatformApplication() {
@@ -382,8 +370,9 @@ bool PlatformApplication::takenPaste(QObject* watched, QEvent* event) {
     // A middle click pastes the primary selection where the desktop has one. A text area
     // pastes it through its insertFromMimeData; a field, once the button goes up, here. The
     // press still places the caret.
-    auto* field = qobject_cast<QLineEdit*>(editableTextTarget(watched));
-    if (!field || static_cast<QMouseEvent*>(event)->button() != Qt::MiddleButton ||
+    auto* field = qobject_cast<QLineEdit*>(watched);
+    if (!field || field->isReadOnly() ||
+        static_cast<QMouseEvent*>(event)->button() != Qt::MiddleButton ||
         !QGuiApplication::clipboard()->supportsSelection())
         return false;
     if (event->type() == QEvent::MouseButtonRelease)
