@@ -13,17 +13,25 @@
 
 namespace PasteGuard {
 
-Offer judge(const QMimeData* source, QClipboard::Mode mode) {
-    if (source && source->hasText())
+namespace {
+// Whether formats hold text. Asked of a list fetched once: asking the source again would ask
+// the program that holds the clipboard again, and wait for it again if it does not answer.
+bool holdsText(const QStringList& formats) {
+    return formats.contains(QLatin1String("text/plain")) ||
+           formats.contains(QLatin1String("text/plain;charset=utf-8"));
+}
+
+// What the formats alone say. A source with formats but no text holds a picture or the like:
+// nothing to paste. One with no formats at all while another program holds the clipboard is a
+// failed transfer.
+Offer judge(const QStringList& formats, QClipboard::Mode mode) {
+    if (holdsText(formats))
         return Offer::Text;
-    // A source with formats but no text holds a picture or the like: nothing to paste. One
-    // with no formats at all while another program holds the clipboard is a failed transfer.
-    if (source && !source->formats().isEmpty())
+    if (!formats.isEmpty())
         return Offer::Nothing;
     return heldElsewhere(mode) ? Offer::Failed : Offer::Nothing;
 }
 
-namespace {
 // What each mode offered when last asked, until it changes.
 struct Remembered {
     bool known = false;
@@ -45,16 +53,30 @@ Remembered* rememberedFor(QClipboard::Mode mode) {
     return mode == QClipboard::Clipboard || mode == QClipboard::Selection ? &g_remembered[mode]
                                                                           : nullptr;
 }
-} // namespace
 
-Offer offer(QClipboard::Mode mode) {
+const QMimeData* sourceOf(QClipboard::Mode mode) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard || (mode == QClipboard::Selection && !clipboard->supportsSelection()))
-        return Offer::Nothing;
-    const Offer now = judge(clipboard->mimeData(mode), mode);
-    if (Remembered* remembered = rememberedFor(mode))
-        *remembered = {true, now};
-    return now;
+        return nullptr;
+    return clipboard->mimeData(mode);
+}
+} // namespace
+
+Fetched fetch(const QMimeData* source, QClipboard::Mode mode) {
+    const QStringList formats = source ? source->formats() : QStringList();
+    Fetched fetched{judge(formats, mode), QString()};
+    if (fetched.offer != Offer::Text)
+        return fetched;
+    fetched.text = source->text();
+    // Text was offered and none came: refused, never answered, or stopped halfway. What is
+    // empty where this program itself holds the clipboard is simply nothing.
+    if (fetched.text.isEmpty())
+        fetched.offer = heldElsewhere(mode) ? Offer::Failed : Offer::Nothing;
+    return fetched;
+}
+
+Fetched fetch(QClipboard::Mode mode) {
+    return fetch(sourceOf(mode), mode);
 }
 
 void forget() {
@@ -66,7 +88,11 @@ Offer lastOffer(QClipboard::Mode mode) {
     Remembered* remembered = rememberedFor(mode);
     if (remembered && remembered->known)
         return remembered->offer;
-    return offer(mode);
+    const QMimeData* source = sourceOf(mode);
+    const Offer now = judge(source ? source->formats() : QStringList(), mode);
+    if (remembered)
+        *remembered = {true, now};
+    return now;
 }
 
 bool heldElsewhere(QClipboard::Mode mode) {

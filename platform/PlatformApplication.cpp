@@ -8,7 +8,6 @@
 #include "platform/PlatformWindow.h"
 #include "platform/SharedMenuBar.h"
 
-#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QClipboard>
 #include <QFileOpenEvent>
@@ -51,17 +50,46 @@ bool hasUndo(QWidget* w) {
     return false;
 }
 
-// The editable text widget that a mouse event on watched reaches: the widget itself (a field)
-// or the one whose viewport it is (a text area).
-QWidget* editableTextTarget(QObject* watched) {
-    auto* w = qobject_cast<QWidget*>(watched);
-    if (!w)
-        return nullptr;
-    if (!isTextWidget(w) && w->parentWidget() && isTextWidget(w->parentWidget()) &&
-        static_cast<QAbstractScrollArea*>(w->parentWidget())->viewport() == w)
-        w = w->parentWidget();
-    return isTextWidget(w) && !isReadOnlyText(w) ? w : nullptr;
+// Ends the edit a field's Undo would take back together with the next one. Only moving the
+// caret does that through the field's public interface: it goes away and comes back, with the
+// selection as it was.
+void endEdit(QLineEdit* field) {
+    const int start = field->selectionStart();
+    const int length = field->selectionLength();
+    const int caret = field->cursorPosition();
+    field->setCursorPosition(caret == 0 ? int(field->text().size()) : 0);
+    if (length > 0 && caret == start)
+        field->setSelection(start + length, -length);
+    else if (length > 0)
+        field->setSelection(start, length);
+    else
+        field->setCursorPosition(caret);
 }
+
+// A paste into an editable text widget. A field would ask the clipboard for its text once more
+// itself and replace its selection with whatever came, so its paste is made here from the text
+// fetched once; a text area's own paste (a Qt one's insertFromMimeData) fetches the same way. A
+// middle click has already put the caret where it pastes.
+void pasteInto(QWidget* target, QClipboard::Mode mode) {
+    auto* field = qobject_cast<QLineEdit*>(target);
+    if (!field) {
+        QMetaObject::invokeMethod(target, "paste");
+        return;
+    }
+    const PasteGuard::Fetched fetched = PasteGuard::fetch(mode);
+    if (fetched.offer == PasteGuard::Offer::Failed)
+        PasteGuard::reportFailure();
+    if (fetched.offer != PasteGuard::Offer::Text)
+        return;
+    if (mode == QClipboard::Selection)
+        field->deselect();
+    // An edit of its own for Undo, as the field's own paste is: typing before or after it is
+    // taken back apart.
+    endEdit(field);
+    field->insert(fetched.text);
+    endEdit(field);
+}
+
 } // namespace
 
 PlatformApplication::PlatformApplication() {
@@ -180,15 +208,10 @@ void PlatformApplication::runStandardCommand(const StandardCommand& command) {
         command.target->close();
         break;
     case StandardCommand::TextEdit:
-        if (qstrcmp(command.slot, "paste") == 0) {
-            // The clipboard may have changed since the item was enabled.
-            const PasteGuard::Offer offer = PasteGuard::offer(QClipboard::Clipboard);
-            if (offer == PasteGuard::Offer::Failed)
-                PasteGuard::reportFailure();
-            if (offer != PasteGuard::Offer::Text)
-                break;
-        }
-        QMetaObject::invokeMethod(command.target, command.slot);
+        if (qstrcmp(command.slot, "paste") == 0)
+            pasteInto(command.target, QClipboard::Clipboard);
+        else
+            QMetaObject::invokeMethod(command.target, command.slot);
         break;
     }
 }
@@ -334,42 +357,27 @@ bool PlatformApplication::isDisabledItemKey(const QKeyEvent* key) const {
     return false;
 }
 
-bool PlatformApplication::refusedPaste(QObject* watched, QEvent* event) {
-    QClipboard::Mode mode = QClipboard::Clipboard;
+bool PlatformApplication::takenPaste(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         // Every paste key of the platform (Ctrl+V, Shift+Insert), not only the menu's.
-        if (watched != QApplication::focusWidget() ||
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w != QApplication::focusWidget() || !isTextWidget(w) || isReadOnlyText(w) ||
             !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste))
             return false;
-    } else {
-        // A middle click pastes the primary selection where the desktop has one.
-        if (static_cast<QMouseEvent*>(event)->button() != Qt::MiddleButton)
-            return false;
-        mode = QClipboard::Selection;
-        if (!QGuiApplication::clipboard()->supportsSelection())
-            return false;
+        Guard::run([w] { pasteInto(w, QClipboard::Clipboard); });
+        return true;
     }
-    QWidget* target = event->type() == QEvent::KeyPress
-                          ? (isTextWidget(static_cast<QWidget*>(watched)) &&
-                                     !isReadOnlyText(static_cast<QWidget*>(watched))
-                                 ? static_cast<QWidget*>(watched)
-                                 : nullptr)
-                          : editableTextTarget(watched);
-    if (!target)
+    // A middle click pastes the primary selection where the desktop has one. A text area
+    // pastes it through its insertFromMimeData; a field, once the button goes up, here. The
+    // press still places the caret.
+    auto* field = qobject_cast<QLineEdit*>(watched);
+    if (!field || field->isReadOnly() ||
+        static_cast<QMouseEvent*>(event)->button() != Qt::MiddleButton ||
+        !QGuiApplication::clipboard()->supportsSelection())
         return false;
-    const PasteGuard::Offer offer = PasteGuard::offer(mode);
-    if (offer == PasteGuard::Offer::Text) {
-        // The menus may still show what the clipboard offered before; the key must not be taken
-        // for that of a disabled Paste.
-        if (event->type() == QEvent::KeyPress)
-            runMenuEnabling();
-        return false;
-    }
-    // Reported once per click, when the button goes up, as the paste would have come then.
-    if (offer == PasteGuard::Offer::Failed && event->type() != QEvent::MouseButtonPress &&
-        event->type() != QEvent::MouseButtonDblClick)
-        Guard::run([] { PasteGuard::reportFailure(); });
-    return true;
+    if (event->type() == QEvent::MouseButtonRelease)
+        Guard::run([field] { pasteInto(field, QClipboard::Selection); });
+    return event->type() != QEvent::MouseButtonPress;
 }
 
 bool PlatformApplication::eventFilter(QObject* watched, QEvent* event) {
@@ -389,7 +397,7 @@ bool PlatformApplication::eventFilter(QObject* watched, QEvent* event) {
             runMenuEnabling();
         break;
     case QEvent::KeyPress:
-        if (refusedPaste(watched, event))
+        if (takenPaste(watched, event))
             return true;
         // A text widget answers Ctrl+C and the like by itself; where our menu shows the item
         // disabled, its key must do nothing either.
@@ -405,7 +413,7 @@ bool PlatformApplication::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
-        if (refusedPaste(watched, event))
+        if (takenPaste(watched, event))
             return true;
         break;
     default:

@@ -86,10 +86,9 @@ private:
     StandardCommand standardCommand(const QString& itemName) const;
     void runStandardCommand(const StandardCommand& command);
     bool isDisabledItemKey(const QKeyEvent* key) const;
-    // A paste by key or by middle click into a text widget that the clipboard or the primary
-    // selection cannot serve: true when it is taken here (a failed transfer is reported), so
-    // that the widget never sees it.
-    bool refusedPaste(QObject* watched, QEvent* event);
+    // A paste by key or by middle click into an editable text widget: true when it is taken
+    // here, so that the widget never sees it.
+    bool takenPaste(QObject* watched, QEvent* event);
     // While work runs in the background: whether the event is held back (keys, kept to be
     // typed again once it ends) or refused (clicks, drops).
     bool holdDuringWork(QObject* watched, QEvent* event);

@@ -415,6 +415,8 @@ bool ScrapboardWindow::_FileSaveAs_Action() {
 bool ScrapboardWindow::saveAction() {
     // What is written is what the list shows, a citation still being typed included.
     commitEditing();
+    if (heldByAnotherBoard(doc.path()))
+        return false;
     try {
         // Written in the background: a big board takes a while, and can be cancelled.
         // Once the new file is whole, it replaces the old one whatever the user asks: Cancel
@@ -458,19 +460,25 @@ bool ScrapboardWindow::chooseSaveFile(QString& path) {
                 .arg(kExtension));
         return false;
     }
-    // Two boards bound to one file would each overwrite what the other saved.
-    if (boardOfFile(path, this)) {
-        KwDialogs::showError(
-            QStringLiteral("Unable to save file."),
-            QStringLiteral("\u201C%1\u201D is open in another scrapboard. Close it there first.")
-                .arg(QFileInfo(path).fileName()));
+    if (heldByAnotherBoard(path))
         return false;
-    }
     return KwDialogs::mayReplace(chosen, path);
 }
 
 QString ScrapboardWindow::folder() const {
     return doc.hasFolderItem() ? QFileInfo(doc.path()).absolutePath() : QString();
+}
+
+// Two boards bound to one file would each overwrite what the other saved: a save there is
+// refused, saying so. The file is compared, not its name, so a link to it is refused too.
+bool ScrapboardWindow::heldByAnotherBoard(const QString& path) const {
+    const ScrapboardWindow* other = boardOfFile(path, this);
+    if (other)
+        KwDialogs::showError(
+            QStringLiteral("Unable to save file."),
+            QStringLiteral("\u201C%1\u201D is open in another scrapboard. Close it there first.")
+                .arg(QFileInfo(other->doc.path()).fileName()));
+    return other;
 }
 
 // The other scrapboard bound to this file, if any.

@@ -144,6 +144,7 @@ private:
 
     void menusChanged();
     bool chooseSaveFile(QString& path);
+    bool heldByAnotherBoard(const QString& path) const;
 
     ScriptureListDocument doc;
     bool dirty = false;

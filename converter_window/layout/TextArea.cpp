@@ -74,30 +74,27 @@ void TextArea::insertFromMimeData(const QMimeData* source) {
     finishPaste();
     if (isReadOnly())
         return;
-    // A paste of nothing (nobody holds the clipboard, it holds no text, or its transfer
-    // failed) inserts nothing: the text control cannot take a source without text.
+    // Every paste (key, menu, middle click) comes here. The text is fetched once and exactly
+    // that goes in; a paste that brought none (nobody holds the clipboard, it holds no text,
+    // or the text never arrived) changes nothing, not even the selection.
     QClipboard* clipboard = QGuiApplication::clipboard();
     const QClipboard::Mode mode = clipboard && clipboard->supportsSelection() &&
                                           source == clipboard->mimeData(QClipboard::Selection)
                                       ? QClipboard::Selection
                                       : QClipboard::Clipboard;
-    const PasteGuard::Offer offer = PasteGuard::judge(source, mode);
-    if (offer == PasteGuard::Offer::Failed)
+    PasteGuard::Fetched fetched = PasteGuard::fetch(source, mode);
+    if (fetched.offer == PasteGuard::Offer::Failed)
         PasteGuard::reportFailure();
-    if (offer != PasteGuard::Offer::Text)
+    if (fetched.offer != PasteGuard::Offer::Text)
         return;
-    QString text = source->text();
-    // An empty text would only take the selection away.
-    if (text.isEmpty())
-        return;
-    if (source->hasFormat(QStringLiteral("application/x-qrichtext"))) {
-        QPlainTextEdit::insertFromMimeData(source);
-        return;
-    }
+    QString text = std::move(fetched.text);
     const QTextCursor cursor = textCursor();
     if (text.size() <= pasteSlice &&
         cursor.selectionEnd() - cursor.selectionStart() <= pasteSlice) {
-        QPlainTextEdit::insertFromMimeData(source);
+        // The text control's own insertion, handed what arrived rather than the clipboard.
+        QMimeData arrived;
+        arrived.setText(text);
+        QPlainTextEdit::insertFromMimeData(&arrived);
         return;
     }
     // The text goes in as the document would take it from the clipboard: plain, in the

@@ -11,10 +11,18 @@
 
 // Another X client, in the test's process but on a connection of its own, as another program
 // is to the application: it takes the clipboard or the primary selection away from the
-// application and keeps it, refusing every request for its contents (a transfer that fails),
-// or then gives it up (nobody holds it, as after the copying program quit).
+// application and keeps it, answering requests for its contents the way a program that cannot
+// hand them over does, or then gives it up (nobody holds it, as after the copying program quit).
 class XSelectionHolder {
 public:
+    // How the holder answers a request for the selection's contents.
+    enum class Answer {
+        RefuseAll,        // refuses everything, even the list of its formats
+        ListThenRefuse,   // lists text among its formats, then refuses the text
+        ListThenStall,    // lists text among its formats, then never answers for the text
+        ListThenStopIncr, // lists text, starts sending it in pieces (INCR), and sends none
+    };
+
     XSelectionHolder() {
         m_connection = xcb_connect(nullptr, nullptr);
         if (xcb_connection_has_error(m_connection))
@@ -24,6 +32,9 @@ public:
         xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, screen->root, 0, 0, 1, 1, 0,
                           XCB_WINDOW_CLASS_INPUT_ONLY, screen->root_visual, 0, nullptr);
         xcb_flush(m_connection);
+        m_targets = intern("TARGETS");
+        m_text = intern("UTF8_STRING");
+        m_incr = intern("INCR");
         m_ok = true;
     }
     ~XSelectionHolder() {
@@ -37,16 +48,25 @@ public:
     XSelectionHolder& operator=(const XSelectionHolder&) = delete;
 
     bool connected() const { return m_ok; }
+    // How many times the text itself was asked for.
+    int textRequests() const { return m_textRequests; }
 
     // Takes the selection ("CLIPBOARD" or "PRIMARY") and keeps it, answering every request for
     // it with a refusal; true once it holds it.
-    bool holdRefusing(const char* selection) {
+    bool holdRefusing(const char* selection) { return hold(selection, Answer::RefuseAll); }
+
+    // Takes the selection and keeps it, answering as answer says; true once it holds it. One
+    // holder answers one way for everything it holds.
+    bool hold(const char* selection, Answer answer) {
         const xcb_atom_t atom = intern(selection);
-        if (!m_ok || !atom || !take(atom))
+        if (!m_ok || !atom)
+            return false;
+        m_answer = answer;
+        if (!take(atom))
             return false;
         m_held.push_back(atom);
         if (!m_answerer.joinable())
-            m_answerer = std::thread([this] { answerRefusing(); });
+            m_answerer = std::thread([this] { answerRequests(); });
         return true;
     }
 
@@ -82,25 +102,51 @@ private:
         xcb_set_selection_owner(m_connection, m_window, atom, XCB_CURRENT_TIME);
         return owner(atom) == m_window;
     }
-    // Refuses every conversion of the selection: the requestor learns at once that nothing
-    // comes, as from a program that cannot hand its contents over.
-    void answerRefusing() {
+    // Tells the requestor where the answer is: in the property, or nowhere (a refusal).
+    void notify(const xcb_selection_request_event_t* request, xcb_atom_t property) {
+        xcb_selection_notify_event_t notify{};
+        notify.response_type = XCB_SELECTION_NOTIFY;
+        notify.time = request->time;
+        notify.requestor = request->requestor;
+        notify.selection = request->selection;
+        notify.target = request->target;
+        notify.property = property;
+        xcb_send_event(m_connection, 0, request->requestor, XCB_EVENT_MASK_NO_EVENT,
+                       reinterpret_cast<const char*>(&notify));
+        xcb_flush(m_connection);
+    }
+
+    void answerRequest(const xcb_selection_request_event_t* request) {
+        // An old requestor names no property: the target is the place.
+        const xcb_atom_t property =
+            request->property != XCB_NONE ? request->property : request->target;
+        if (request->target == m_text)
+            ++m_textRequests;
+        if (m_answer == Answer::RefuseAll) {
+            notify(request, XCB_NONE);
+        } else if (request->target == m_targets) {
+            const xcb_atom_t targets[] = {m_targets, m_text};
+            xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request->requestor, property,
+                                XCB_ATOM_ATOM, 32, 2, targets);
+            notify(request, property);
+        } else if (request->target != m_text || m_answer == Answer::ListThenRefuse) {
+            notify(request, XCB_NONE);
+        } else if (m_answer == Answer::ListThenStopIncr) {
+            // The size of what is to come, then nothing ever comes.
+            const uint32_t size = 1 << 20;
+            xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request->requestor, property,
+                                m_incr, 32, 1, &size);
+            notify(request, property);
+        }
+        // ListThenStall: no answer at all.
+    }
+
+    void answerRequests() {
         pollfd fd{xcb_get_file_descriptor(m_connection), POLLIN, 0};
         while (!m_stop) {
             while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
-                if ((event->response_type & 0x7f) == XCB_SELECTION_REQUEST) {
-                    const auto* request = reinterpret_cast<xcb_selection_request_event_t*>(event);
-                    xcb_selection_notify_event_t notify{};
-                    notify.response_type = XCB_SELECTION_NOTIFY;
-                    notify.time = request->time;
-                    notify.requestor = request->requestor;
-                    notify.selection = request->selection;
-                    notify.target = request->target;
-                    notify.property = XCB_NONE;
-                    xcb_send_event(m_connection, 0, request->requestor, XCB_EVENT_MASK_NO_EVENT,
-                                   reinterpret_cast<const char*>(&notify));
-                    xcb_flush(m_connection);
-                }
+                if ((event->response_type & 0x7f) == XCB_SELECTION_REQUEST)
+                    answerRequest(reinterpret_cast<xcb_selection_request_event_t*>(event));
                 std::free(event);
             }
             if (xcb_connection_has_error(m_connection))
@@ -112,6 +158,11 @@ private:
     xcb_connection_t* m_connection = nullptr;
     xcb_window_t m_window = XCB_NONE;
     bool m_ok = false;
+    std::atomic<Answer> m_answer{Answer::RefuseAll};
+    xcb_atom_t m_targets = XCB_NONE;
+    xcb_atom_t m_text = XCB_NONE;
+    xcb_atom_t m_incr = XCB_NONE;
+    std::atomic<int> m_textRequests{0};
     std::atomic<bool> m_stop{false};
     std::thread m_answerer;
     std::vector<xcb_atom_t> m_held;

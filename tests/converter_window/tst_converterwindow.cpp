@@ -1700,14 +1700,17 @@ void TestConverterWindow::editsWaitForALongUndo() {
     QTRY_VERIFY_WITH_TIMEOUT(!input->pasting(), 30000);
     QCOMPARE(input->text(), before + big);
 
-    // Assistive technology's edit is refused: nothing of it stays, and Redo still brings back
-    // the whole paste.
+    // Assistive technology's edits are refused, whichever it is: nothing of them stays, and
+    // Redo still brings back the whole paste.
     bool acted = false;
     Script edit([&] {
         if (!BackgroundWork::running())
             return false;
-        QAccessible::queryAccessibleInterface(input)->editableTextInterface()->insertText(
-            0, QStringLiteral("refused "));
+        QAccessibleEditableTextInterface* editable =
+            QAccessible::queryAccessibleInterface(input)->editableTextInterface();
+        editable->insertText(0, QStringLiteral("refused "));
+        editable->deleteText(0, 5);
+        editable->replaceText(0, 5, QStringLiteral("refused"));
         acted = true;
         return true;
     });

@@ -1,5 +1,6 @@
 // A paste that brings nothing changes nothing, wherever it lands: the clipboard or the primary
-// selection held by nobody, holding no formats, or held by a program whose transfer fails.
+// selection held by nobody, holding no formats, or held by a program whose transfer fails (it
+// lists nothing, or lists text and then refuses it, never sends it, or stops halfway).
 // Pasting by key, by Edit > Paste and by a middle click, into every place that takes a paste.
 // The rows with another X client run on the X server only; the others run anywhere.
 
@@ -10,9 +11,12 @@
 #include "platform/MenuItems.h"
 #include "scrapboard/PreviewArea.h"
 
+#include <QDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QScopeGuard>
+#include <memory>
 
 namespace {
 
@@ -42,6 +46,9 @@ void selectAllOf(QWidget* w) {
         plain->selectAll();
 }
 
+// The holders that list text among their formats and then do not send it.
+const QStringList listsText = {"text refused", "text never sent", "text stops halfway"};
+
 } // namespace
 
 class TestPaste : public QObject {
@@ -53,6 +60,8 @@ private Q_SLOTS:
     void pasteOfNothingChangesNothing_data();
     void pasteOfNothingChangesNothing();
     void pasteEnabledWhileTheClipboardOffersText();
+    void aFieldsPasteIsAnEditOfItsOwn_data();
+    void aFieldsPasteIsAnEditOfItsOwn();
 
 private:
     ConverterTestSupport support;
@@ -63,15 +72,30 @@ void TestPaste::pasteOfNothingChangesNothing_data() {
     QTest::addColumn<QString>("clipboard");
     QTest::addColumn<QString>("way");
     QTest::addColumn<bool>("alerted");
-    const QStringList editable = {"converter input", "converter citation", "board citation"};
+    const QStringList editable = {"converter input", "converter citation", "board citation",
+                                  "dialog field"};
     const QStringList readOnly = {"converter output", "board list", "board preview"};
     // Every kind of nothing, every way of pasting, every place: a failed transfer is reported
-    // where a paste would have gone in (not through the menu, whose Paste it disables).
-    for (const QString& clipboard : QStringList{"no formats", "held by nobody", "transfer fails"}) {
-        for (const QString& target : editable + readOnly) {
-            for (const QString& way : QStringList{"key", "Shift+Insert", "menu", "middle click"}) {
-                const bool alerted = clipboard == QLatin1String("transfer fails") &&
-                                     editable.contains(target) && way != QLatin1String("menu");
+    // where a paste would have gone in (not through the menu, whose Paste a holder that lists
+    // nothing disables).
+    for (const QString& clipboard :
+         QStringList{"no formats", "held by nobody", "transfer fails"} + listsText) {
+        // A holder that lists text only matters where a paste goes in.
+        const bool offersText = listsText.contains(clipboard);
+        for (const QString& target : offersText ? editable : editable + readOnly) {
+            // Every way once; a holder that keeps the window waiting, for each kind of paste
+            // (the clipboard, the primary selection). A modal dialog's field is not reached by
+            // the menus.
+            QStringList ways = {"key", "Shift+Insert", "menu", "middle click"};
+            if (clipboard == QLatin1String("text never sent") ||
+                clipboard == QLatin1String("text stops halfway"))
+                ways = QStringList{"key", "middle click"};
+            if (target == QLatin1String("dialog field"))
+                ways.removeOne(QStringLiteral("menu"));
+            for (const QString& way : ways) {
+                const bool alerted =
+                    offersText || (clipboard == QLatin1String("transfer fails") &&
+                                   editable.contains(target) && way != QLatin1String("menu"));
                 QTest::addRow("%s, %s, %s", qPrintable(clipboard), qPrintable(target),
                               qPrintable(way))
                     << target << clipboard << way << alerted;
@@ -80,7 +104,7 @@ void TestPaste::pasteOfNothingChangesNothing_data() {
         // A stale enabled Paste reaches the input area's own paste: the guard there holds too.
         QTest::addRow("%s, converter input, its own paste", qPrintable(clipboard))
             << "converter input" << clipboard << "own paste"
-            << (clipboard == QLatin1String("transfer fails"));
+            << (clipboard == QLatin1String("transfer fails") || offersText);
     }
 }
 
@@ -99,7 +123,16 @@ void TestPaste::pasteOfNothingChangesNothing() {
     w->CitationField()->setText(QStringLiteral("Genesis 1:1"));
     QTRY_COMPARE(w->Outputfield()->text(), QStringLiteral("In the beginning."));
     QWidget* place = nullptr;
+    std::unique_ptr<QDialog> dialog;
     ScrapboardWindow* board = nullptr;
+    // The board goes before the converter window, its editing ended first, also after a failure.
+    const auto boardGoes = qScopeGuard([&board] {
+        if (!board)
+            return;
+        board->Scriptures()->setFocus();
+        delete board;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
     if (target.startsWith(QLatin1String("board"))) {
         board = new ScrapboardWindow(1);
         board->addScrap(QStringLiteral("Gen 1"), QStringLiteral("kept scrap"));
@@ -118,6 +151,13 @@ void TestPaste::pasteOfNothingChangesNothing() {
         place = w->InputField();
     } else if (target == QLatin1String("converter output")) {
         place = w->Outputfield();
+    } else if (target == QLatin1String("dialog field")) {
+        // A modal dialog's field, as a file dialog's name field is.
+        dialog = std::make_unique<QDialog>(w);
+        place = new QLineEdit(QStringLiteral("Genesis.lscr"), dialog.get());
+        dialog->setModal(true);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
     } else {
         place = w->CitationField();
     }
@@ -137,9 +177,15 @@ void TestPaste::pasteOfNothingChangesNothing() {
         if (cb->supportsSelection())
             cb->setMimeData(new QMimeData, QClipboard::Selection);
     } else {
+        using Answer = XSelectionHolder::Answer;
+        const Answer answer =
+            clipboard == QLatin1String("text refused")         ? Answer::ListThenRefuse
+            : clipboard == QLatin1String("text never sent")    ? Answer::ListThenStall
+            : clipboard == QLatin1String("text stops halfway") ? Answer::ListThenStopIncr
+                                                               : Answer::RefuseAll;
         QVERIFY(other.connected());
-        QVERIFY(other.holdRefusing("CLIPBOARD"));
-        QVERIFY(other.holdRefusing("PRIMARY"));
+        QVERIFY(other.hold("CLIPBOARD", answer));
+        QVERIFY(other.hold("PRIMARY", answer));
         QTRY_VERIFY(!cb->ownsClipboard() && !cb->ownsSelection());
         if (clipboard == QLatin1String("held by nobody"))
             QVERIFY(other.dropAll());
@@ -150,7 +196,8 @@ void TestPaste::pasteOfNothingChangesNothing() {
     } else if (way == QLatin1String("Shift+Insert")) {
         QTest::keyClick(place, Qt::Key_Insert, Qt::ShiftModifier);
     } else if (way == QLatin1String("menu")) {
-        QVERIFY2(!support.choose(MenuItems::EditPaste), "Paste is enabled with nothing to paste");
+        // Enabled where text is offered to a place that takes it; it does not arrive.
+        QCOMPARE(support.choose(MenuItems::EditPaste), alerted);
     } else if (way == QLatin1String("middle click")) {
         QWidget* clicked = qobject_cast<QAbstractScrollArea*>(place)
                                ? qobject_cast<QAbstractScrollArea*>(place)->viewport()
@@ -172,12 +219,9 @@ void TestPaste::pasteOfNothingChangesNothing() {
     } else {
         QCOMPARE(support.alertMessages(), QStringList());
     }
-    // The board goes before the converter window, its editing ended first.
-    if (board) {
-        board->Scriptures()->setFocus();
-        delete board;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    // The text was asked for once, so a holder that never answers held the window once.
+    if (listsText.contains(clipboard))
+        QCOMPARE(other.textRequests(), 1);
 }
 
 // Edit > Paste follows what the clipboard offers, whoever set it.
@@ -204,6 +248,37 @@ void TestPaste::pasteEnabledWhileTheClipboardOffersText() {
     QVERIFY(other.dropAll());
     support.app->runMenuEnabling();
     QVERIFY(!w->EditPaste()->isEnabled());
+}
+
+// What a field's paste puts in replaces its selection, and Undo takes it back apart from the
+// typing before and after it, by whichever way it came.
+void TestPaste::aFieldsPasteIsAnEditOfItsOwn_data() {
+    QTest::addColumn<QString>("way");
+    QTest::newRow("key") << "key";
+    QTest::newRow("menu") << "menu";
+}
+
+void TestPaste::aFieldsPasteIsAnEditOfItsOwn() {
+    QFETCH(QString, way);
+    LectoriaWindow* w = support.newWindow();
+    QLineEdit* field = w->CitationField();
+    field->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(field->hasFocus());
+    QTest::keyClicks(field, QStringLiteral("John x"));
+    field->setSelection(5, 1);
+    QGuiApplication::clipboard()->setText(QStringLiteral("3:16"));
+    if (way == QLatin1String("key"))
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    else
+        QVERIFY(support.choose(MenuItems::EditPaste));
+    QTest::keyClicks(field, QStringLiteral(" KJV"));
+    QCOMPARE(field->text(), QStringLiteral("John 3:16 KJV"));
+    field->undo();
+    QCOMPARE(field->text(), QStringLiteral("John 3:16"));
+    field->undo();
+    QCOMPARE(field->text(), QStringLiteral("John x"));
+    QCOMPARE(field->selectedText(), QStringLiteral("x"));
+    QCOMPARE(support.alertMessages(), QStringList());
 }
 
 QTEST_MAIN(TestPaste)

@@ -137,6 +137,7 @@ private Q_SLOTS:
     void openingAnOpenFileShowsItsWindow();
     void saveAsOntoAFileOpenElsewhereIsRefused_data() { addFateRows(); }
     void saveAsOntoAFileOpenElsewhereIsRefused();
+    void saveThroughALinkOntoAFileOpenElsewhereIsRefused();
     void fileThatKeepsStreamingOpensNoBoard();
     void firstSaveAsksForAFile_data();
     void firstSaveAsksForAFile();
@@ -392,7 +393,9 @@ void TestScrapboardCommands::saveAsOntoAFileOpenElsewhereIsRefused() {
 #ifdef Q_OS_UNIX
     const QString folderLink = f.path(QStringLiteral("folder link"));
     QVERIFY(QFile::link(f.dir->path(), folderLink));
-    names << folderLink + QStringLiteral("/other.lscr");
+    const QString fileLink = f.path(QStringLiteral("link.lscr"));
+    QVERIFY(QFile::link(f.path(QStringLiteral("other.lscr")), fileLink));
+    names << folderLink + QStringLiteral("/other.lscr") << fileLink;
 #endif
     for (const QString& name : names) {
         f.alerts.clear();
@@ -408,6 +411,31 @@ void TestScrapboardCommands::saveAsOntoAFileOpenElsewhereIsRefused() {
         QVERIFY(board->isDirty());
         QVERIFY(other->isVisible());
     }
+}
+
+// A board whose file was replaced by a link to the file of another board: Save would write
+// there, and the other board's next save back over it.
+void TestScrapboardCommands::saveThroughALinkOntoAFileOpenElsewhereIsRefused() {
+#ifndef Q_OS_UNIX
+    QSKIP("no symbolic links here");
+#else
+    ScrapboardWindow* board = openBoard(QStringLiteral("x.lscr"), {{"X", "x"}});
+    ScrapboardWindow* other = openBoard(QStringLiteral("other.lscr"), {{"A", "a"}});
+    const QString held = f.path(QStringLiteral("other.lscr"));
+    const QByteArray before = readFile(held);
+    QVERIFY(QFile::remove(f.path(QStringLiteral("x.lscr"))));
+    QVERIFY(QFile::link(held, f.path(QStringLiteral("x.lscr"))));
+    board->addScrap(QStringLiteral("B"), QStringLiteral("b"));
+    AppFixture::activate(board);
+    QVERIFY(f.choose(MenuItems::FileSave));
+    QCOMPARE(f.alertMessages(), QStringList{QStringLiteral("Unable to save file.")});
+    QCOMPARE(f.alerts.first().explanation,
+             QStringLiteral("\u201Cother.lscr\u201D is open in another scrapboard. Close it there "
+                            "first."));
+    QCOMPARE(readFile(held), before);
+    QVERIFY(board->isDirty());
+    QVERIFY(other->isVisible());
+#endif
 }
 
 // A file that keeps streaming past the size it reported is given up, with the reason.
