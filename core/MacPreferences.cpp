@@ -28,9 +28,10 @@ constexpr bool settingsInFile = false;
 constexpr bool settingsInFile = true;
 #endif
 
-// How long a save waits for another program that holds the store's lock. QSettings holds it for
-// as long as it takes to write a file; one held longer belongs to a program that is stuck.
+// How long a load or save waits for another program that holds the store's lock. QSettings holds
+// it for as long as it takes to write a file; one held longer belongs to a program that is stuck.
 constexpr int lockWaitMs = 3000;
+// When a lock whose holder cannot be told is taken as left behind (see lockStore).
 constexpr int unknownHolderStaleMs = 1000;
 
 // Why there is no store, when userFilePath() names none.
@@ -244,8 +245,9 @@ void lockStore(QLockFile& lock, const QString& store) {
             QStringLiteral("The lock file %1: %2").arg(QDir::toNativeSeparators(lockPath), reason));
     // A holder on this computer writes its process number into the lock file as it makes it, and
     // a lock whose process is gone is taken at once. One that holds no number (its maker killed
-    // before it wrote one) or another computer's cannot be told: no save holds the lock for a
-    // second, so such a lock is taken as left behind once it is a second old.
+    // before it wrote one, which a living maker does at once) or another computer's cannot be
+    // told: no save holds the lock for a second, so such a lock is taken as left behind once it
+    // is a second old, not after Qt's 30 s.
     lock.setStaleLockTime(unknownHolderStaleMs);
     errno = 0;
     if (!lock.tryLock(lockWaitMs))
