@@ -533,6 +533,32 @@ bool fillDisk(const QString& path) {
     return written > 0;
 }
 
+// An environment variable set for as long as this lives, then put back as it was. The value
+// "unset" unsets it, and "~" stands for ours.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const QString& value, const QString& ours = QString())
+        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name)) {
+        if (value == QLatin1String("unset"))
+            qunsetenv(name);
+        else
+            qputenv(name, QFile::encodeName(value == QLatin1String("~") ? ours : value));
+    }
+    ~ScopedVariable() {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+
 // What a folder holds, hidden entries too.
 QStringList entries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
@@ -935,24 +961,8 @@ void TestPreferences::noHomeFolder() {
     auto stop = qScopeGuard([&f] { f.stop(); });
     {
         // The fixture points XDG_CONFIG_HOME at its folder.
-        const QByteArray oldHome = qgetenv("HOME");
-        const bool hadHome = qEnvironmentVariableIsSet("HOME");
-        const QByteArray config = qgetenv("XDG_CONFIG_HOME");
-        auto restore = qScopeGuard([&] {
-            if (hadHome)
-                qputenv("HOME", oldHome);
-            else
-                qunsetenv("HOME");
-            qputenv("XDG_CONFIG_HOME", config);
-        });
-        auto set = [](const char* name, const QString& value, const QString& ours) {
-            if (value == QLatin1String("unset"))
-                qunsetenv(name);
-            else
-                qputenv(name, QFile::encodeName(value == QLatin1String("~") ? ours : value));
-        };
-        set("HOME", home, f.dir->filePath(QStringLiteral("home")));
-        set("XDG_CONFIG_HOME", configHome, f.dir->path());
+        const ScopedVariable homeVariable("HOME", home, f.dir->filePath(QStringLiteral("home")));
+        const ScopedVariable configVariable("XDG_CONFIG_HOME", configHome, f.dir->path());
         f.app->Event_Open();
         if (!store.isEmpty()) {
             QCOMPARE(f.alertMessages(), QStringList());
@@ -1092,15 +1102,7 @@ void TestPreferences::temporaryFolderPlaysNoPart() {
         QVERIFY(fillDisk(folder + QStringLiteral("/filler")));
     }
     {
-        const bool hadTemporary = qEnvironmentVariableIsSet("TMPDIR");
-        const QByteArray before = qgetenv("TMPDIR");
-        auto restore = qScopeGuard([&] {
-            if (hadTemporary)
-                qputenv("TMPDIR", before);
-            else
-                qunsetenv("TMPDIR");
-        });
-        qputenv("TMPDIR", QFile::encodeName(folder));
+        const ScopedVariable temporaryVariable("TMPDIR", folder);
         f.app->Event_Open();
         QCOMPARE(f.alertMessages(), QStringList());
         QVERIFY(closePreferences(f, QStringLiteral("autoConvert")));
@@ -1133,10 +1135,7 @@ void TestPreferences::leftByAKilledSave() {
     QFETCH(QString, lock);
     AppFixture f;
     f.start(false);
-    auto stop = qScopeGuard([&f] {
-        Seams::setPreferencesSaveHook({});
-        f.stop();
-    });
+    auto stop = qScopeGuard([&f] { f.stop(); });
     const QString path = storePath(f);
     const QString lockPath = path + QStringLiteral(".lock");
     const QString folder = QFileInfo(path).path();
@@ -1151,6 +1150,7 @@ void TestPreferences::leftByAKilledSave() {
                 during[name][file] = readBytes(sub.filePath(file));
         }
     });
+    auto unhook = qScopeGuard([] { Seams::setPreferencesSaveHook({}); });
     f.app->Event_Open();
     QCOMPARE(f.alertMessages(), QStringList());
     Seams::setPreferencesSaveHook({});
