@@ -9,10 +9,10 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #ifdef Q_OS_UNIX
@@ -28,14 +28,20 @@ constexpr bool settingsInFile = false;
 constexpr bool settingsInFile = true;
 #endif
 
-// How long a save waits for another program that holds the store's lock. QSettings holds it for
-// as long as it takes to write a file; one held longer belongs to a program that is stuck.
+// How long a load or save waits for another program that holds the store's lock. QSettings holds
+// it for as long as it takes to write a file; one held longer belongs to a program that is stuck.
 constexpr int lockWaitMs = 3000;
+// When a lock whose holder cannot be told is taken as left behind (see lockStore).
+constexpr int unknownHolderStaleMs = 1000;
 
+// Why there is no store, when userFilePath() names none.
 QString noHomeReason() {
-    return QStringLiteral(
-        "There is no home folder (neither HOME nor XDG_CONFIG_HOME is set), so the preferences "
-        "are kept only until Lectoria quits.");
+    if (qEnvironmentVariableIsEmpty("HOME") && qEnvironmentVariableIsEmpty("XDG_CONFIG_HOME"))
+        return QStringLiteral("There is no home folder (neither HOME nor XDG_CONFIG_HOME is set), "
+                              "so the preferences are kept only until Lectoria quits.");
+    return QStringLiteral("There is no home folder (neither HOME nor XDG_CONFIG_HOME names a "
+                          "folder by its full path), so the preferences are kept only until "
+                          "Lectoria quits.");
 }
 
 QString damagedReason() {
@@ -76,10 +82,11 @@ bool makeFolder(const QString& folder, QString& reason) {
 
 // A folder that only this user can open, for the copies of the store that QSettings reads and
 // writes in place of the store; removed with all in it when it goes. A new one for each load
-// and save: nothing of the store lingers on disk, even when Lectoria is killed between two.
+// and save, made from a template whose XXXXXX becomes a new name.
 class PrivateFolder {
 public:
-    PrivateFolder() : dir(QDir::tempPath() + QStringLiteral("/Lectoria-XXXXXX")) {
+    explicit PrivateFolder(const QString& templatePath)
+        : dir(templatePath), where(QFileInfo(templatePath).absolutePath()) {
         // The system makes it for its owner alone already; said again, in case it did not.
         valid = dir.isValid() &&
                 QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
@@ -102,17 +109,36 @@ public:
     }
 
     // Why a copy could not be made or used.
-    static QString failure(const QString& why) {
-        return QStringLiteral("Lectoria cannot keep its private copy of the file in the "
-                              "temporary folder %1: %2")
-            .arg(QDir::toNativeSeparators(QDir::tempPath()), why);
+    QString failure(const QString& why) const {
+        return QStringLiteral("Lectoria cannot keep its private copy of the file in %1: %2")
+            .arg(QDir::toNativeSeparators(where), why);
     }
 
 private:
     QTemporaryDir dir;
+    QString where;
     bool valid = false;
     int count = 0;
 };
+
+// Private folders beside the store are named from the store's name, made and removed only under
+// its lock: one found there by the lock's holder was left by a run that was killed.
+constexpr QLatin1String privateMark(".private-");
+
+QString besideStore(const QString& store) {
+    return store + privateMark + QStringLiteral("XXXXXX");
+}
+
+void removeLeftFolders(const QString& store) {
+    const QDir folder = QFileInfo(store).absoluteDir();
+    const QStringList left = folder.entryList(
+        {QFileInfo(store).fileName() + privateMark + QStringLiteral("??????")},
+        QDir::Dirs | QDir::NoSymLinks | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    std::error_code error;
+    for (const QString& name : left)
+        std::filesystem::remove_all(
+            std::filesystem::path(QFile::encodeName(folder.filePath(name)).toStdString()), error);
+}
 
 // QSettings lists a key as the file spells it, but tidies a name it is asked for (slashes at the
 // ends or doubled): a key listed in another form cannot be asked for, or names another key.
@@ -187,20 +213,46 @@ bool readsAsExpected(const QVariantMap& expected, const QVariantMap& written) {
     return true;
 }
 
-// Why the store's lock could not be taken.
-QString lockReason(const QLockFile& lock, const QString& lockPath) {
+// Why the store's lock could not be taken: in the system's words when it refused (a full disk,
+// a read-only folder), taken from errno straight after the attempt.
+QString lockReason(const QLockFile& lock, const QString& lockPath, int errorNumber) {
     switch (lock.error()) {
     case QLockFile::LockFailedError:
         return QStringLiteral("Another program is saving the file (it holds %1).")
             .arg(QDir::toNativeSeparators(lockPath));
     case QLockFile::PermissionError:
-        return FileAccess::systemReason(EACCES);
+        return FileAccess::systemReason(errorNumber != 0 ? errorNumber : EACCES);
     case QLockFile::NoError:
     case QLockFile::UnknownError:
         break;
     }
+    if (errorNumber != 0)
+        return FileAccess::systemReason(errorNumber);
     return QStringLiteral("The lock file %1 cannot be made.")
         .arg(QDir::toNativeSeparators(lockPath));
+}
+
+// Takes the lock QSettings takes for the store, so that another Lectoria saving at the same time
+// neither reads a file half changed nor writes over what this one adds; then removes what a
+// killed run left under it. Throws, saying why, when it can't be had.
+void lockStore(QLockFile& lock, const QString& store) {
+    // Its lock file is read when another holds it: one that is no regular file would stop the
+    // program there.
+    const QString lockPath = store + QStringLiteral(".lock");
+    QString reason;
+    if (FileAccess::presence(lockPath, reason) == FileAccess::Presence::Other)
+        throw PreferencesError(
+            QStringLiteral("The lock file %1: %2").arg(QDir::toNativeSeparators(lockPath), reason));
+    // A holder on this computer writes its process number into the lock file as it makes it, and
+    // a lock whose process is gone is taken at once. One that holds no number (its maker killed
+    // before it wrote one, which a living maker does at once) or another computer's cannot be
+    // told: no save holds the lock for a second, so such a lock is taken as left behind once it
+    // is a second old, not after Qt's 30 s.
+    lock.setStaleLockTime(unknownHolderStaleMs);
+    errno = 0;
+    if (!lock.tryLock(lockWaitMs))
+        throw PreferencesError(lockReason(lock, lockPath, errno));
+    removeLeftFolders(store);
 }
 
 } // namespace
@@ -215,15 +267,16 @@ MacPreferences::~MacPreferences() = default;
 QString MacPreferences::userFilePath() {
     if (!settingsInFile)
         return QString();
-    // Without either, QStandardPaths would name a folder at the file system's root.
-    if (!QDir::isAbsolutePath(qEnvironmentVariable("XDG_CONFIG_HOME")) &&
-        qEnvironmentVariableIsEmpty("HOME"))
-        return QString();
-    // The folder where QSettings keeps the user's settings, told from the environment alone.
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    if (!QDir::isAbsolutePath(folder))
-        return QString();
-    return folder + QStringLiteral("/Lectoria/Lectoria.conf");
+    // As the XDG base directories have it: XDG_CONFIG_HOME when it is a full path (any other
+    // value is ignored), else .config in the home folder.
+    QString folder = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (!QDir::isAbsolutePath(folder)) {
+        const QString home = qEnvironmentVariable("HOME");
+        if (!QDir::isAbsolutePath(home))
+            return QString();
+        folder = home + QStringLiteral("/.config");
+    }
+    return QDir::cleanPath(folder) + QStringLiteral("/Lectoria/Lectoria.conf");
 }
 
 QString MacPreferences::storeLocation() const {
@@ -301,10 +354,22 @@ void MacPreferences::onLoadPrefs(Table& table, const QString&) {
     case FileAccess::SmallRead::Failed:
         throw PreferencesError(reason);
     }
-    PrivateFolder folder;
-    const QString copy = folder.place(bytes);
+    // The copy goes beside the store, under its lock. Reading needs no more than a folder of its
+    // own, so where the store's folder takes none (a full disk, a read-only folder) or another
+    // program holds the lock, one in the temporary folder does.
+    QLockFile lock(path + QStringLiteral(".lock"));
+    std::optional<PrivateFolder> folder;
+    QString copy;
+    try {
+        lockStore(lock, path);
+        folder.emplace(besideStore(path));
+        copy = folder->place(bytes);
+    } catch (const PreferencesError&) {
+        folder.emplace(QDir::tempPath() + QStringLiteral("/Lectoria-XXXXXX"));
+        copy = folder->place(bytes);
+    }
     QSettings settings(copy, QSettings::IniFormat);
-    readStore(settings, table, PrivateFolder::failure(FileAccess::systemReason(EIO)));
+    readStore(settings, table, folder->failure(FileAccess::systemReason(EIO)));
 }
 
 void MacPreferences::onSavePrefs(const Table& table, const QString&) {
@@ -318,16 +383,8 @@ void MacPreferences::onSavePrefs(const Table& table, const QString&) {
     if (!makeFolder(QFileInfo(path).absolutePath(), reason))
         throw PreferencesError(reason);
 
-    // Under the lock QSettings takes for the file, so that another Lectoria saving at the same
-    // time neither reads a file half changed nor writes over what this one adds. Its lock file
-    // is read when another holds it: one that is no regular file would stop the program there.
-    const QString lockPath = path + QStringLiteral(".lock");
-    if (FileAccess::presence(lockPath, reason) == FileAccess::Presence::Other)
-        throw PreferencesError(
-            QStringLiteral("The lock file %1: %2").arg(QDir::toNativeSeparators(lockPath), reason));
-    QLockFile lock(lockPath);
-    if (!lock.tryLock(lockWaitMs))
-        throw PreferencesError(lockReason(lock, lockPath));
+    QLockFile lock(path + QStringLiteral(".lock"));
+    lockStore(lock, path);
 
     QByteArray bytes;
     switch (FileAccess::readSmall(path, maxFileBytes, bytes, reason)) {
@@ -352,7 +409,7 @@ void MacPreferences::onSavePrefs(const Table& table, const QString&) {
 
     // QSettings changes a private copy. It reads what others wrote since start-up, and with no
     // error, what it reads is what the file holds.
-    PrivateFolder folder;
+    PrivateFolder folder(besideStore(path));
     const QString copy = folder.place(bytes);
     QVariantMap expected;
     {
@@ -363,7 +420,7 @@ void MacPreferences::onSavePrefs(const Table& table, const QString&) {
         if (settings.status() == QSettings::FormatError || !whole)
             refuse(damagedReason());
         if (settings.status() != QSettings::NoError)
-            throw PreferencesError(PrivateFolder::failure(FileAccess::systemReason(EIO)));
+            throw PreferencesError(folder.failure(FileAccess::systemReason(EIO)));
         // Only what differs is set: a save that changes nothing leaves the file as it is, and a
         // pair QSettings reads as a list or another type stays one while its text is unchanged.
         expected = allPairs(settings);
@@ -380,7 +437,7 @@ void MacPreferences::onSavePrefs(const Table& table, const QString&) {
             return;
         settings.sync();
         if (settings.status() != QSettings::NoError)
-            throw PreferencesError(PrivateFolder::failure(FileAccess::systemReason(EIO)));
+            throw PreferencesError(folder.failure(FileAccess::systemReason(EIO)));
     }
 
     // What QSettings wrote goes to the store only within the bound, and only when QSettings
@@ -394,7 +451,7 @@ void MacPreferences::onSavePrefs(const Table& table, const QString&) {
     case FileAccess::SmallRead::Missing:
     case FileAccess::SmallRead::NotRegular:
     case FileAccess::SmallRead::Failed:
-        throw PreferencesError(PrivateFolder::failure(reason));
+        throw PreferencesError(folder.failure(reason));
     }
     const QString check = folder.place(written);
     const QSettings reread(check, QSettings::IniFormat);

@@ -19,6 +19,11 @@ class QSettings;
 // is not one to read or write, that QSettings reads with a format error or with a key it cannot
 // be asked for, or that a save would carry past the bound or change elsewhere, is left as it is
 // and the store kept in memory for the run. Any other failed save is tried again at the next.
+//
+// The copies live in a folder of their own beside the store, made and removed under its lock,
+// so the temporary folder plays no part, and what a killed run left there goes at the next
+// start. Only a load whose store's folder takes no copy reads through one in the temporary
+// folder.
 class MacPreferences : public AppPreferences {
 public:
     explicit MacPreferences(const QString& entryName);
@@ -31,8 +36,8 @@ public:
     static constexpr qint64 maxFileBytes = 32 * 1000;
 
     // The user's settings file, in the folder where QSettings keeps the user's settings
-    // (XDG_CONFIG_HOME, or .config in the home folder), told without reading anything; empty
-    // when there is neither, and on systems that keep settings elsewhere.
+    // (XDG_CONFIG_HOME when it is a full path, else .config in the home folder), told without
+    // reading anything; empty when there is neither, and on systems that keep settings elsewhere.
     static QString userFilePath();
 
     // Whether two values read back from a store are the same to a program, up to what QSettings'

@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 #include "FifoWithRescue.h"
+#include "SmallDisk.h"
 
 #include "conversion/OptionTable.h"
 #include "converter_window/LectoriaWindow.h"
@@ -16,6 +17,7 @@
 #include "preferences_window/PreferencesWindow.h"
 
 #include <QCheckBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
@@ -24,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <optional>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -95,6 +98,10 @@ private Q_SLOTS:
     void noFifoBlocks_data();
     void noFifoBlocks();
     void saveHoldsTheStoreLock();
+    void temporaryFolderPlaysNoPart_data();
+    void temporaryFolderPlaysNoPart();
+    void leftByAKilledSave_data();
+    void leftByAKilledSave();
     void fileRoundTripsThroughSettings();
     void changesByOthersSinceStartUp();
 
@@ -513,6 +520,50 @@ QByteArray readBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+// Writes a file until the disk it is on has no room left.
+bool fillDisk(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray block(4096, 'x');
+    qint64 written = 0;
+    while (file.write(block) == block.size() && file.flush())
+        written += block.size();
+    return written > 0;
+}
+
+// An environment variable set for as long as this lives, then put back as it was. The value
+// "unset" unsets it, and "~" stands for ours.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const QString& value, const QString& ours = QString())
+        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name)) {
+        if (value == QLatin1String("unset"))
+            qunsetenv(name);
+        else
+            qputenv(name, QFile::encodeName(value == QLatin1String("~") ? ours : value));
+    }
+    ~ScopedVariable() {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+
+// What a folder holds, hidden entries too.
+QStringList entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                  QDir::NoDotAndDotDot);
+}
 } // namespace
 
 // Every shape the store's path may have, through start-up and Preferences > Close: what the user
@@ -800,6 +851,7 @@ void TestPreferences::failedSaveNamesTheReason_data() {
     QTest::newRow("settings folder not writable") << "settings folder" << EACCES;
     QTest::newRow("store's folder not writable") << "store folder" << EACCES;
     QTest::newRow("store not writable") << "store" << EACCES;
+    QTest::newRow("store's disk full") << "store disk" << ENOSPC;
 }
 
 void TestPreferences::failedSaveNamesTheReason() {
@@ -808,13 +860,22 @@ void TestPreferences::failedSaveNamesTheReason() {
 #else
     QFETCH(QString, block);
     QFETCH(int, error);
-    if (block != QLatin1String("file for folder") && ::geteuid() == 0)
+    const bool full = block == QLatin1String("store disk");
+    if (block != QLatin1String("file for folder") && !full && ::geteuid() == 0)
         QSKIP("root writes anywhere");
     AppFixture f;
     f.start(false);
     auto stop = qScopeGuard([&f] { f.stop(); });
     const QString path = storePath(f);
     const QString folder = QFileInfo(path).path();
+    std::optional<SmallDisk> disk;
+    if (full) {
+        QVERIFY(QDir().mkpath(folder));
+        disk.emplace(folder, "64k");
+        if (!disk->mounted())
+            QSKIP("This test may not mount a file system");
+    }
+    const QString filler = folder + QStringLiteral("/filler");
     const bool hasStore = block.startsWith(QLatin1String("store"));
     if (hasStore)
         writeOptions(path, QStringLiteral("joinLines"));
@@ -826,6 +887,8 @@ void TestPreferences::failedSaveNamesTheReason() {
             QFile blocker(folder);
             return on ? blocker.open(QIODevice::WriteOnly) : blocker.remove();
         }
+        if (full)
+            return on ? fillDisk(filler) : QFile::remove(filler);
         const auto writable =
             block == QLatin1String("store")
                 ? QFileDevice::ReadOwner | QFileDevice::WriteOwner
@@ -859,56 +922,65 @@ void TestPreferences::failedSaveNamesTheReason() {
 #endif
 }
 
-// The store's folder is XDG_CONFIG_HOME, or .config in the home folder. With neither nothing is
-// written anywhere: the options live for the run.
+// The store's folder is XDG_CONFIG_HOME when that is a full path (any other value is ignored), or
+// .config in the home folder. With neither nothing is written anywhere: the options live for the
+// run, and the alert says which of the two it is.
 void TestPreferences::noHomeFolder_data() {
-    QTest::addColumn<bool>("homeUnset");  // else empty
-    QTest::addColumn<bool>("configHome"); // XDG_CONFIG_HOME names the test's folder; else unset
-    QTest::newRow("HOME unset") << true << false;
-    QTest::newRow("HOME empty") << false << false;
-    QTest::newRow("HOME unset, XDG_CONFIG_HOME set") << true << true;
+    QTest::addColumn<QString>("home");       // "unset", a value, or "~": a folder of the test's
+    QTest::addColumn<QString>("configHome"); // "unset", a value, or "~": the test's folder
+    QTest::addColumn<QString>("store");      // where it is saved, in the test's folder; or nowhere
+    QTest::addColumn<QString>("reason");     // part of the alert's reason, when nowhere
+    const QString unset = QStringLiteral("neither HOME nor XDG_CONFIG_HOME is set");
+    const QString relative =
+        QStringLiteral("neither HOME nor XDG_CONFIG_HOME names a folder by its full path");
+    QTest::newRow("HOME unset") << "unset"
+                                << "unset" << QString() << unset;
+    QTest::newRow("HOME empty") << ""
+                                << "unset" << QString() << unset;
+    QTest::newRow("HOME unset, XDG_CONFIG_HOME set") << "unset"
+                                                     << "~"
+                                                     << "Lectoria/Lectoria.conf" << QString();
+    QTest::newRow("XDG_CONFIG_HOME relative, HOME set")
+        << "~"
+        << "relative-config"
+        << "home/.config/Lectoria/Lectoria.conf" << QString();
+    QTest::newRow("HOME relative") << "relative-home"
+                                   << "unset" << QString() << relative;
+    QTest::newRow("HOME and XDG_CONFIG_HOME relative")
+        << "relative-home"
+        << "relative-config" << QString() << relative;
 }
 
 void TestPreferences::noHomeFolder() {
-    QFETCH(bool, homeUnset);
-    QFETCH(bool, configHome);
+    QFETCH(QString, home);
+    QFETCH(QString, configHome);
+    QFETCH(QString, store);
+    QFETCH(QString, reason);
     AppFixture f;
     f.start(false);
     auto stop = qScopeGuard([&f] { f.stop(); });
     {
         // The fixture points XDG_CONFIG_HOME at its folder.
-        const QByteArray home = qgetenv("HOME");
-        const bool hadHome = qEnvironmentVariableIsSet("HOME");
-        const QByteArray config = qgetenv("XDG_CONFIG_HOME");
-        auto restore = qScopeGuard([&] {
-            if (hadHome)
-                qputenv("HOME", home);
-            else
-                qunsetenv("HOME");
-            qputenv("XDG_CONFIG_HOME", config);
-        });
-        if (homeUnset)
-            qunsetenv("HOME");
-        else
-            qputenv("HOME", QByteArray());
-        if (!configHome)
-            qunsetenv("XDG_CONFIG_HOME");
+        const ScopedVariable homeVariable("HOME", home, f.dir->filePath(QStringLiteral("home")));
+        const ScopedVariable configVariable("XDG_CONFIG_HOME", configHome, f.dir->path());
         f.app->Event_Open();
-        if (configHome) {
+        if (!store.isEmpty()) {
             QCOMPARE(f.alertMessages(), QStringList());
             QVERIFY(closePreferences(f, QStringLiteral("autoConvert")));
         }
     }
-    if (configHome) {
+    // Nothing is written by a relative name.
+    QVERIFY(!QFileInfo::exists(QStringLiteral("relative-config")));
+    QVERIFY(!QFileInfo::exists(QStringLiteral("relative-home")));
+    if (!store.isEmpty()) {
         QCOMPARE(f.alertMessages(), QStringList());
-        const QVariantMap saved = readBySettings(storePath(f));
+        const QVariantMap saved = readBySettings(f.dir->filePath(store));
         QCOMPARE(saved.value(QStringLiteral("Lectoria2/autoConvert")).toString(), "false");
         QCOMPARE(saved.value(QStringLiteral("Lectoria2/autoPaste")).toString(), "true");
         return;
     }
     QCOMPARE(f.alertMessages(), QStringList{"Unable to open the Lectoria preferences."});
-    QVERIFY2(f.alerts[0].explanation.contains(QStringLiteral("no home folder")),
-             qPrintable(f.alerts[0].explanation));
+    QVERIFY2(f.alerts[0].explanation.contains(reason), qPrintable(f.alerts[0].explanation));
     f.alerts.clear();
     QVERIFY(closePreferences(f, QStringLiteral("autoConvert")));
     QCOMPARE(f.alertMessages(), QStringList()); // said once
@@ -1001,6 +1073,135 @@ void TestPreferences::saveHoldsTheStoreLock() {
     QCOMPARE(others, QList<QLockFile::LockError>{QLockFile::LockFailedError});
     QLockFile after(path + QStringLiteral(".lock"));
     QVERIFY(after.tryLock(0));
+}
+
+// The store's private copies are kept beside it: a temporary folder that takes no file (a file
+// in its place, a full disk) changes nothing, and nothing is left in either place.
+void TestPreferences::temporaryFolderPlaysNoPart_data() {
+    QTest::addColumn<QString>("temporary");
+    QTest::newRow("a file") << "file";
+    QTest::newRow("full") << "full";
+}
+
+void TestPreferences::temporaryFolderPlaysNoPart() {
+    QFETCH(QString, temporary);
+    AppFixture f;
+    f.start(false);
+    auto stop = qScopeGuard([&f] { f.stop(); });
+    const QString path = storePath(f);
+    writeOptions(path, QStringLiteral("joinLines"));
+    const QString folder = f.dir->filePath(QStringLiteral("tmp"));
+    std::optional<SmallDisk> disk;
+    if (temporary == QLatin1String("file")) {
+        QVERIFY(writeFile(folder, "x"));
+    } else if (temporary == QLatin1String("full")) {
+        QVERIFY(QDir().mkpath(folder));
+        disk.emplace(folder, "64k");
+        if (!disk->mounted())
+            QSKIP("This test may not mount a file system");
+        QVERIFY(fillDisk(folder + QStringLiteral("/filler")));
+    }
+    {
+        const ScopedVariable temporaryVariable("TMPDIR", folder);
+        f.app->Event_Open();
+        QCOMPARE(f.alertMessages(), QStringList());
+        QVERIFY(closePreferences(f, QStringLiteral("autoConvert")));
+        QCOMPARE(f.alertMessages(), QStringList());
+        QCOMPARE(optionsOffInNewWindow(f),
+                 (QStringList{QStringLiteral("autoConvert"), QStringLiteral("autoPaste")}));
+    }
+    const QVariantMap saved = readBySettings(path);
+    QCOMPARE(saved.value(QStringLiteral("Lectoria2/joinLines")).toString(), "true");
+    QCOMPARE(saved.value(QStringLiteral("Lectoria2/autoConvert")).toString(), "false");
+    QCOMPARE(entries(QFileInfo(path).path()), QStringList{QStringLiteral("Lectoria.conf")});
+    if (disk)
+        QCOMPARE(entries(folder), QStringList{QStringLiteral("filler")});
+}
+
+// What a save killed part way leaves beside the store is gone at the next start, which reads and
+// saves as usual: the folder of private copies the save had, and a lock made but still empty.
+// A lock a running program holds is another matter: it is kept, and the save says so.
+void TestPreferences::leftByAKilledSave_data() {
+    QTest::addColumn<bool>("copies");  // the folder of copies the save had while it wrote the store
+    QTest::addColumn<QString>("lock"); // none, empty (made 5 s ago), held (by a running program)
+    QTest::newRow("folder of copies") << true << "none";
+    QTest::newRow("empty lock") << false << "empty";
+    QTest::newRow("folder of copies and empty lock") << true << "empty";
+    QTest::newRow("lock a running program holds") << false << "held";
+}
+
+void TestPreferences::leftByAKilledSave() {
+    QFETCH(bool, copies);
+    QFETCH(QString, lock);
+    AppFixture f;
+    f.start(false);
+    auto stop = qScopeGuard([&f] { f.stop(); });
+    const QString path = storePath(f);
+    const QString lockPath = path + QStringLiteral(".lock");
+    const QString folder = QFileInfo(path).path();
+    writeOptions(path, QStringLiteral("joinLines"));
+    // The folders beside the store, and their files, as the start-up save writes the store.
+    QMap<QString, QMap<QString, QByteArray>> during;
+    Seams::setPreferencesSaveHook([&](const QString&) {
+        for (const QString& name :
+             QDir(folder).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            const QDir sub(QDir(folder).filePath(name));
+            for (const QString& file : entries(sub.path()))
+                during[name][file] = readBytes(sub.filePath(file));
+        }
+    });
+    auto unhook = qScopeGuard([] { Seams::setPreferencesSaveHook({}); });
+    f.app->Event_Open();
+    QCOMPARE(f.alertMessages(), QStringList());
+    Seams::setPreferencesSaveHook({});
+    QCOMPARE(entries(folder), QStringList{QStringLiteral("Lectoria.conf")});
+
+    if (copies) {
+        QVERIFY(!during.isEmpty());
+        for (auto it = during.constBegin(); it != during.constEnd(); ++it) {
+            QVERIFY(!it.value().isEmpty());
+            for (auto file = it.value().constBegin(); file != it.value().constEnd(); ++file)
+                QVERIFY(
+                    writeFile(QDir(folder).filePath(it.key() + u'/' + file.key()), file.value()));
+        }
+    }
+    QLockFile holder(lockPath);
+    if (lock == QLatin1String("empty")) {
+        QFile empty(lockPath);
+        QVERIFY(empty.open(QIODevice::WriteOnly));
+        QVERIFY(empty.setFileTime(QDateTime::currentDateTime().addSecs(-5),
+                                  QFileDevice::FileModificationTime));
+    } else if (lock == QLatin1String("held")) {
+        QVERIFY(holder.tryLock(0));
+    }
+    // A file of the user's own beside the store stays.
+    QVERIFY(
+        writeFile(QDir(folder).filePath(QStringLiteral("Lectoria.conf.private-notes")), "mine"));
+
+    const QStringList left = entries(folder);
+    MacPreferences next(QStringLiteral("Lectoria2"));
+    QVERIFY2(!next.openFailed(), qPrintable(next.openFailure()));
+    QCOMPARE(next.getPreference(QStringLiteral("autoPaste")), QStringLiteral("false"));
+    const QStringList kept = {QStringLiteral("Lectoria.conf"),
+                              QStringLiteral("Lectoria.conf.private-notes")};
+    if (lock != QLatin1String("held"))
+        QCOMPARE(entries(folder), kept);
+    QString failure;
+    try {
+        next.setPreference(QStringLiteral("autoConvert"), QStringLiteral("false"), true);
+    } catch (const PreferencesError& error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    if (lock == QLatin1String("held")) {
+        QCOMPARE(failure, QStringLiteral("Another program is saving the file (it holds %1).")
+                              .arg(QDir::toNativeSeparators(lockPath)));
+        QCOMPARE(entries(folder), left);
+        return;
+    }
+    QCOMPARE(failure, QString());
+    QCOMPARE(readBySettings(path).value(QStringLiteral("Lectoria2/autoConvert")).toString(),
+             QStringLiteral("false"));
+    QCOMPARE(entries(folder), kept);
 }
 
 // The file stays one QSettings reads and writes: texts QSettings wrote read back the same, a

@@ -2,6 +2,7 @@
 
 #include "platform/FileAccess.h"
 #include "tests/core/FifoWithRescue.h"
+#include "tests/core/SmallDisk.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -12,9 +13,6 @@
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/resource.h>
-#endif
-#ifdef Q_OS_LINUX
-#include <sys/mount.h>
 #endif
 
 using Pairs = QList<QPair<QString, QString>>;
@@ -81,29 +79,6 @@ public:
 private:
     rlimit m_old{};
     void (*m_oldHandler)(int) = nullptr;
-};
-#endif
-
-#ifdef Q_OS_LINUX
-// A small file system of its own at a folder, mounted for as long as it lives; only where the
-// test may mount one (usually as root).
-class SmallDisk {
-public:
-    SmallDisk(const QString& folder, const char* size) : m_folder(QFile::encodeName(folder)) {
-        const QByteArray options = QByteArray("size=") + size;
-        m_mounted = ::mount("tmpfs", m_folder.constData(), "tmpfs", 0, options.constData()) == 0;
-    }
-    ~SmallDisk() {
-        if (m_mounted)
-            ::umount2(m_folder.constData(), MNT_DETACH);
-    }
-    SmallDisk(const SmallDisk&) = delete;
-    SmallDisk& operator=(const SmallDisk&) = delete;
-    bool mounted() const { return m_mounted; }
-
-private:
-    QByteArray m_folder;
-    bool m_mounted = false;
 };
 #endif
 
