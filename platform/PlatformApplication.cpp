@@ -25,6 +25,24 @@
 namespace {
 PlatformApplication* g_instance = nullptr;
 
+// Undo and the other edit items follow the edits of the control with the focus, however they
+// are made (typed, by its own keys or contextual menu, by assistive technology): each edit asks
+// for a pass, which reads the control once the edit is over. The watch on the control before
+// goes with its context object.
+QPointer<QObject> g_editWatch;
+
+void followEdits(QWidget* control, PlatformApplication* app) {
+    delete g_editWatch;
+    g_editWatch = new QObject(app);
+    const auto edited = [app] { app->requestMenuUpdate(); };
+    if (auto* line = qobject_cast<QLineEdit*>(control))
+        QObject::connect(line, &QLineEdit::textChanged, g_editWatch, edited);
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(control))
+        QObject::connect(plain, &QPlainTextEdit::textChanged, g_editWatch, edited);
+    if (auto* rich = qobject_cast<QTextEdit*>(control))
+        QObject::connect(rich, &QTextEdit::textChanged, g_editWatch, edited);
+}
+
 bool isReadOnlyText(QWidget* w) {
     if (auto* e = qobject_cast<QLineEdit*>(w))
         return e->isReadOnly();
@@ -49,24 +67,6 @@ bool hasUndo(QWidget* w) {
     if (auto* e = qobject_cast<QTextEdit*>(w))
         return e->isUndoRedoEnabled() && e->document()->isUndoAvailable();
     return false;
-}
-
-// Undo and the other edit items follow the edits of the control with the focus, however they
-// are made (typed, by its own keys or contextual menu, by assistive technology): each edit asks
-// for a pass, which reads the control once the edit is over. The watch on the control before
-// goes with its context object.
-QPointer<QObject> g_editWatch;
-
-void followEdits(QWidget* control, PlatformApplication* app) {
-    delete g_editWatch;
-    g_editWatch = new QObject(app);
-    const auto edited = [app] { app->requestMenuUpdate(); };
-    if (auto* line = qobject_cast<QLineEdit*>(control))
-        QObject::connect(line, &QLineEdit::textChanged, g_editWatch, edited);
-    if (auto* plain = qobject_cast<QPlainTextEdit*>(control))
-        QObject::connect(plain, &QPlainTextEdit::textChanged, g_editWatch, edited);
-    if (auto* rich = qobject_cast<QTextEdit*>(control))
-        QObject::connect(rich, &QTextEdit::textChanged, g_editWatch, edited);
 }
 
 // The editable text widget that a mouse event on watched reaches: the widget itself (a field)
