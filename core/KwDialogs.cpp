@@ -66,8 +66,9 @@ bool mayReplace(const QString& chosen, const QString& path) {
 }
 
 void openWebSite(const QUrl& url) {
-    if (!Seams::openUrl(url))
+    Seams::openUrl(url, [url] {
         showError(QStringLiteral("Unable to open the web site."), url.toDisplayString());
+    });
 }
 
 } // namespace KwDialogs

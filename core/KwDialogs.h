@@ -15,8 +15,9 @@ void showFileError(const QString& message, const QString& path, const QString& r
 // the dialog asked about the chosen name itself, so only a name the program changed (an
 // extension added) that already exists is asked about here.
 bool mayReplace(const QString& chosen, const QString& path);
-// Hands a web address to the user's browser. When nothing takes it (no browser is set up), the
-// alert says so and names the address, so the user can still go there by hand.
+// Hands a web address to the user's browser and returns at once. When nothing takes it (no
+// browser is set up, or the launcher fails), the alert says so and names the address, so the
+// user can still go there by hand.
 void openWebSite(const QUrl& url);
 
 } // namespace KwDialogs

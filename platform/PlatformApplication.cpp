@@ -24,6 +24,24 @@
 namespace {
 PlatformApplication* g_instance = nullptr;
 
+// Undo and the other edit items follow the edits of the control with the focus, however they
+// are made (typed, by its own keys or contextual menu, by assistive technology): each edit asks
+// for a pass, which reads the control once the edit is over. The watch on the control before
+// goes with its context object.
+QPointer<QObject> g_editWatch;
+
+void followEdits(QWidget* control, PlatformApplication* app) {
+    delete g_editWatch;
+    g_editWatch = new QObject(app);
+    const auto edited = [app] { app->requestMenuUpdate(); };
+    if (auto* line = qobject_cast<QLineEdit*>(control))
+        QObject::connect(line, &QLineEdit::textChanged, g_editWatch, edited);
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(control))
+        QObject::connect(plain, &QPlainTextEdit::textChanged, g_editWatch, edited);
+    if (auto* rich = qobject_cast<QTextEdit*>(control))
+        QObject::connect(rich, &QTextEdit::textChanged, g_editWatch, edited);
+}
+
 bool isReadOnlyText(QWidget* w) {
     if (auto* e = qobject_cast<QLineEdit*>(w))
         return e->isReadOnly();
@@ -98,8 +116,10 @@ PlatformApplication::PlatformApplication() {
     if (qApp) {
         qApp->installEventFilter(this);
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-            if (now && !qobject_cast<QMenuBar*>(now) && !qobject_cast<QMenu*>(now))
+            if (now && !qobject_cast<QMenuBar*>(now) && !qobject_cast<QMenu*>(now)) {
                 m_lastControl = now;
+                followEdits(now, this);
+            }
             requestMenuUpdate();
         });
         if (auto* gui = qobject_cast<QApplication*>(qApp))

@@ -1,5 +1,8 @@
 #include "platform/Seams.h"
 
+#include "platform/Guard.h"
+
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QDrag>
@@ -8,7 +11,9 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
+#include <QProcess>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <memory>
 #include <utility>
 
@@ -55,10 +60,43 @@ void setUrlOpener(UrlOpener opener) {
     g_url = std::move(opener);
 }
 
-bool openUrl(const QUrl& url) {
-    if (g_url)
-        return g_url(url);
-    return QDesktopServices::openUrl(url);
+void openUrl(const QUrl& url, const std::function<void()>& failed) {
+    if (g_url) {
+        if (!g_url(url))
+            failed();
+        return;
+    }
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // Qt only learns whether the desktop's launcher started; its exit status says whether a
+    // browser took the address. It is waited for without holding the windows, and the address
+    // goes to it as one argument, through no shell.
+    const QString launcher = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (!launcher.isEmpty()) {
+        // Owned by the application: a launcher still running when it quits is ended with it.
+        auto* process = new QProcess(qApp);
+        process->setStandardInputFile(QProcess::nullDevice());
+        process->setStandardOutputFile(QProcess::nullDevice());
+        process->setStandardErrorFile(QProcess::nullDevice());
+        const auto ended = [process, failed](bool opened) {
+            process->deleteLater();
+            if (!opened)
+                Guard::run(failed);
+        };
+        QObject::connect(process, &QProcess::finished, process,
+                         [ended](int code, QProcess::ExitStatus status) {
+                             ended(status == QProcess::NormalExit && code == 0);
+                         });
+        QObject::connect(process, &QProcess::errorOccurred, process,
+                         [ended](QProcess::ProcessError error) {
+                             if (error == QProcess::FailedToStart)
+                                 ended(false);
+                         });
+        process->start(launcher, {url.toString(QUrl::FullyEncoded)});
+        return;
+    }
+#endif
+    if (!QDesktopServices::openUrl(url))
+        failed();
 }
 
 void setDragRunner(DragRunner runner) {

@@ -43,11 +43,13 @@ QString chooseFileToOpen(QWidget* parent, const QString& caption, const QString&
 QString chooseFileToSave(QWidget* parent, const QString& caption, const QString& filter,
                          const QString& proposedName, const QString& folder = {});
 
-// Hands an address to the desktop (a web address to the user's browser): false when nothing
-// took it, such as when no browser is set up.
+// Hands an address to the desktop (a web address to the user's browser) and returns at once;
+// failed runs, then or later, when nothing took it: no browser is set up, or the desktop's
+// launcher ended saying it could not open it. An opener set here answers at once whether it
+// took the address.
 using UrlOpener = std::function<bool(const QUrl&)>;
 void setUrlOpener(UrlOpener opener);
-bool openUrl(const QUrl& url);
+void openUrl(const QUrl& url, const std::function<void()>& failed);
 
 // A drag about to run: the control it starts on, what it carries, its picture (may be null), the
 // rectangle of the drag item in the control's coordinates, the mouse position inside it and the

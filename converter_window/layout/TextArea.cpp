@@ -341,6 +341,7 @@ bool TextArea::undoLastEdit() {
         return true;
     const QString before = std::move(m_cleared);
     setText(before);
+    m_clearUndone = true;
     return true;
 }
 
@@ -404,6 +405,7 @@ void TextArea::undoOrRedo(bool redo) {
 void TextArea::setText(const QString& text) {
     // What Clear took is gone once another text stands in the area.
     m_cleared = QString();
+    m_clearUndone = false;
     // The new text replaces all of it, the rest of a paste too, and its edits with it.
     dropRestOfPaste();
     m_groups.clear();
@@ -578,6 +580,13 @@ void TextArea::keyPressEvent(QKeyEvent* event) {
     if (!isReadOnly() &&
         (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo))) {
         Guard::run([&] { undoOrRedo(event->matches(QKeySequence::Redo)); });
+        event->accept();
+        return;
+    }
+    // A read-only area has one edit, Clear, which its Redo key brings back after an Undo.
+    if (isReadOnly() && event->matches(QKeySequence::Redo)) {
+        if (m_clearUndone)
+            Guard::run([&] { clearAsEdit(); });
         event->accept();
         return;
     }

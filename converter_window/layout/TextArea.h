@@ -126,6 +126,8 @@ private:
     LongTextView* m_longView = nullptr;
     // What Clear took from a read-only area, for Undo; null when there is nothing to undo.
     QString m_cleared;
+    // Undo brought back what Clear took: Redo clears the area again.
+    bool m_clearUndone = false;
     // Edit > Undo: the document's last edit, or in a read-only area the text Clear took.
     bool undoLastEdit();
     // Undo or Redo of the document's last edit (or next one), a long paste's slices all at once.

@@ -18,11 +18,13 @@
 #include "platform/MenuItems.h"
 #include "platform/Seams.h"
 #include "platform/WindowSplitter.h"
+#include "scrapboard/ScriptureListbox.h"
 
 #include <QAccessible>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QFile>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -249,6 +251,8 @@ private Q_SLOTS:
     void clearButtonEmptiesAllFields();
     void editItemsEnabledByFocus_data();
     void editItemsEnabledByFocus();
+    void undoItemFollowsEveryEdit_data();
+    void undoItemFollowsEveryEdit();
     void addScrapGoesToTheTarget();
     void addScrapEnabling_data();
     void addScrapEnabling();
@@ -1034,21 +1038,31 @@ void TestConverterWindow::clearCommandsByFocus_data() {
     QTest::addColumn<bool>("outputKept");
     QTest::addColumn<bool>("citationKept");
     QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("redone"); // each undone clearing is redone and undone again
+    const QString field(MenuItems::EditClearField);
+    const QString all(MenuItems::EditClearAll);
     QTest::newRow("clear in input")
-        << "InputField" << QString(MenuItems::EditClearField) << false << true << true << true;
+        << "InputField" << field << false << true << true << true << false;
     QTest::newRow("clear in output")
-        << "Outputfield" << QString(MenuItems::EditClearField) << true << false << true << true;
+        << "Outputfield" << field << true << false << true << true << false;
     QTest::newRow("clear in citation")
-        << "CitationField" << QString(MenuItems::EditClearField) << true << true << true << false;
+        << "CitationField" << field << true << true << true << false << false;
     QTest::newRow("clear all in input")
-        << "InputField" << QString(MenuItems::EditClearAll) << false << false << false << true;
+        << "InputField" << all << false << false << false << true << false;
     QTest::newRow("clear all in output")
-        << "Outputfield" << QString(MenuItems::EditClearAll) << false << false << false << true;
+        << "Outputfield" << all << false << false << false << true << false;
+    QTest::newRow("clear in input, redone")
+        << "InputField" << field << false << true << true << true << true;
+    QTest::newRow("clear in output, redone")
+        << "Outputfield" << field << true << false << true << true << true;
+    QTest::newRow("clear all in output, redone")
+        << "Outputfield" << all << false << false << false << true << true;
 }
 
-// Undoes the clearing in each area that it emptied, with the focus there, as a user does.
+// Undoes the clearing in each area that it emptied, with the focus there, as a user does; when
+// redone, the area's Redo key clears it again and Undo brings the text back once more.
 void undoEveryClearing(ConverterTestSupport& support, LectoriaWindow* w, bool inputKept,
-                       bool outputKept, bool citationKept) {
+                       bool outputKept, bool citationKept, bool redone) {
     const struct {
         QWidget* place;
         bool kept;
@@ -1067,6 +1081,12 @@ void undoEveryClearing(ConverterTestSupport& support, LectoriaWindow* w, bool in
         }
         QVERIFY2(support.choose(MenuItems::EditUndo), qPrintable(area.text));
         QCOMPARE(area.read(), area.text);
+        if (redone) {
+            QTest::keyClick(area.place, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            QCOMPARE(area.read(), QString());
+            QVERIFY2(support.choose(MenuItems::EditUndo), qPrintable(area.text));
+            QCOMPARE(area.read(), area.text);
+        }
         QVERIFY2(!support.choose(MenuItems::EditUndo), qPrintable(area.text));
     }
 }
@@ -1078,6 +1098,7 @@ void TestConverterWindow::clearCommandsByFocus() {
     QFETCH(bool, outputKept);
     QFETCH(bool, citationKept);
     QFETCH(bool, enabled);
+    QFETCH(bool, redone);
     support.setPreference("autoConvert", "false");
     LectoriaWindow* w = support.newWindow();
     w->InputField()->setText(QStringLiteral("input"));
@@ -1096,7 +1117,7 @@ void TestConverterWindow::clearCommandsByFocus() {
     QCOMPARE(support.clipboardText(), kUntouched);
     // A stray clearing is one edit of each area it emptied: Undo there brings the text back,
     // and then has nothing more to undo.
-    undoEveryClearing(support, w, inputKept, outputKept, citationKept);
+    undoEveryClearing(support, w, inputKept, outputKept, citationKept, redone);
 }
 
 void TestConverterWindow::clearButtonEmptiesAllFields() {
@@ -1157,6 +1178,76 @@ void TestConverterWindow::editItemsEnabledByFocus() {
     QCOMPARE(w->EditClearAll()->isEnabled(), clearEnabled);
     QCOMPARE(w->EditCopy()->isEnabled(), copyEnabled);
     QCOMPARE(w->EditUndo()->isEnabled(), typed);
+}
+
+void TestConverterWindow::undoItemFollowsEveryEdit_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("autoConvert");
+    QTest::newRow("input") << "InputField" << true;
+    QTest::newRow("input, nothing converted") << "InputField" << false;
+    QTest::newRow("citation") << "CitationField" << true;
+    QTest::newRow("citation editor of a board") << "board" << true;
+    QTest::newRow("field of a dialog") << "dialog" << true;
+}
+
+// Edit > Undo shows, as soon as each edit is over, whether there is something to undo: the
+// menus are not opened in between (a desktop that shows the items elsewhere, or assistive
+// technology, reads them as they stand).
+void TestConverterWindow::undoItemFollowsEveryEdit() {
+    QFETCH(QString, field);
+    QFETCH(bool, autoConvert);
+    support.setPreference("autoConvert", autoConvert ? "true" : "false");
+    LectoriaWindow* w = support.newWindow();
+    QWidget* control = w->findChild<QWidget*>(field);
+    if (field == QLatin1String("board")) {
+        ScrapboardWindow* board = support.newScrapboard();
+        board->addScrap(QStringLiteral("Gen 1:1"), QStringLiteral("In the beginning."));
+        AppFixture::activate(board);
+        ScriptureListbox* list = board->Scriptures();
+        list->setCurrentCell(0, 0);
+        list->edit(list->model()->index(0, 0));
+        control = list->viewport()->findChild<QLineEdit*>();
+    } else if (field == QLatin1String("dialog")) {
+        auto* dialog = new QDialog(w);
+        control = new QLineEdit(QStringLiteral("Gen 1:1"), dialog);
+        AppFixture::activate(dialog);
+    }
+    QVERIFY(control);
+    // A board's editing ends before its window goes, as it does when the user closes it.
+    const auto endEditing = qScopeGuard([&] {
+        if (field == QLatin1String("board"))
+            QTest::keyClick(control, Qt::Key_Escape);
+    });
+    focus(control);
+    const auto read = [control] {
+        auto* line = qobject_cast<QLineEdit*>(control);
+        return line ? line->text() : static_cast<TextArea*>(control)->text();
+    };
+    QAction* undo = w->EditUndo();
+    const auto shown = [undo] {
+        QCoreApplication::processEvents();
+        return undo->isEnabled();
+    };
+    const QString before = read();
+    QVERIFY(!shown());
+    QTest::keyClicks(control, QStringLiteral("ab"));
+    const QString typed = read();
+    QVERIFY(typed != before);
+    QVERIFY(shown());
+    // Undone by its key down to where it started, with the item showing each time whether
+    // anything is left.
+    for (int i = 0; i < 3 && read() != before; ++i) {
+        QTest::keyClick(control, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(shown(), read() != before);
+    }
+    QCOMPARE(read(), before);
+    QTest::keyClick(control, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(read(), typed);
+    QVERIFY(shown());
+    // Through the item as it shows.
+    for (int i = 0; i < 3 && shown(); ++i)
+        undo->trigger();
+    QCOMPARE(read(), before);
 }
 
 void TestConverterWindow::addScrapGoesToTheTarget() {

@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "FakeLauncher.h"
 #include "FifoWithRescue.h"
 
 #include "converter_window/LectoriaWindow.h"
@@ -44,6 +45,8 @@ private Q_SLOTS:
     void helpWindowHidesOnClose();
     void helpCommandOpensWebSite_data();
     void helpCommandOpensWebSite();
+    void goToWaitsForTheLauncher_data();
+    void goToWaitsForTheLauncher();
     void disabledItemKeyDoesNothing_data();
     void disabledItemKeyDoesNothing();
     void escapedErrorIsFatal();
@@ -471,6 +474,37 @@ void TestApp::helpCommandOpensWebSite() {
     QCOMPARE(f.alertMessages(), QStringList{QStringLiteral("Unable to open the web site.")});
     QCOMPARE(f.alerts.first().explanation, site);
     QVERIFY(f.alerts.first().verb.isEmpty());
+}
+
+// The desktop's launcher says by its exit status whether a browser took the address. The
+// command returns while it runs, and a launcher that fails gets the same alert as no browser.
+void TestApp::goToWaitsForTheLauncher_data() {
+    QTest::addColumn<bool>("present");
+    QTest::addColumn<int>("status");
+    QTest::newRow("launcher fails") << true << 3;
+    QTest::newRow("launcher opens it") << true << 0;
+    QTest::newRow("no launcher") << false << 0;
+}
+
+void TestApp::goToWaitsForTheLauncher() {
+    QFETCH(bool, present);
+    QFETCH(int, status);
+    FakeLauncher launcher(present);
+    choose(MenuItems::HelpGoToBibleGateway);
+    const QString site = QStringLiteral("https://www.biblegateway.com/");
+    if (present) {
+        QTRY_COMPARE(launcher.arguments(), QStringList{site});
+        QVERIFY(FakeLauncher::running());
+        QVERIFY(f.alerts.isEmpty());
+        launcher.end(status);
+        QTRY_VERIFY(!FakeLauncher::running());
+    }
+    if (present && status == 0) {
+        QVERIFY(f.alerts.isEmpty());
+        return;
+    }
+    QCOMPARE(f.alertMessages(), QStringList{QStringLiteral("Unable to open the web site.")});
+    QCOMPARE(f.alerts.first().explanation, site);
 }
 
 // A text field copies on Ctrl+C by itself; a window that shows Copy disabled stops that key.

@@ -1,5 +1,6 @@
 #include "platform/MenuItems.h"
 #include "tests/core/AppFixture.h"
+#include "tests/core/FakeLauncher.h"
 
 #include "core/NamedPictures.h"
 #include "help_about/Guidepost.h"
@@ -47,6 +48,7 @@ private Q_SLOTS:
     void quittingClosesTheWindow();
     void webLinksOpenInTheBrowser_data();
     void webLinksOpenInTheBrowser();
+    void webLinkWithAFailingLauncherIsReported();
     void missingStartPageIsExplainedInTheWindow_data();
     void missingStartPageIsExplainedInTheWindow();
     void missingLinkedPageIsExplainedInTheWindow();
@@ -542,6 +544,20 @@ void TestGuidepost::webLinksOpenInTheBrowser() {
     QVERIFY(HelpBrowser::isExternal(QUrl(QStringLiteral("mailto:someone@example.org"))));
     QVERIFY(!HelpBrowser::isExternal(fixturePage(QStringLiteral("second.html"))));
     QVERIFY(!HelpBrowser::isExternal(QUrl(QStringLiteral("second.html#top"))));
+}
+
+// The link goes to the desktop's launcher, which fails: the alert comes once it has said so.
+void TestGuidepost::webLinkWithAFailingLauncherIsReported() {
+    FakeLauncher launcher(true);
+    GuidepostWindow* window = openHelp();
+    clickLink(window->HelpViewer(), QStringLiteral("Lectoria on the web"));
+    const QString site = QStringLiteral("https://example.org/lectoria");
+    QTRY_COMPARE(launcher.arguments(), QStringList{site});
+    QVERIFY(f.alerts.isEmpty());
+    launcher.end(3);
+    QTRY_COMPARE(f.alertMessages(), QStringList{QStringLiteral("Unable to open the web site.")});
+    QCOMPARE(f.alerts.first().explanation, site);
+    QCOMPARE(shownPage(window->HelpViewer()), QStringLiteral("index.html"));
 }
 
 // Whatever is missing on the way to the start page, the window opens and says what it looked
