@@ -174,9 +174,6 @@ void ScrapboardWindow::Scriptures_CopyEvent(ScriptureListbox*) {
 // million rows make tens of megabytes, which the window would otherwise encode again for every
 // program that pastes them.
 void ScrapboardWindow::copyAction() {
-    // A citation being typed is part of what is copied, and no editor may change the scraps
-    // once the worker reads them.
-    commitEditing();
     const QList<std::pair<int, int>> runs = Scriptures()->selectedRuns();
     if (runs.isEmpty())
         return;

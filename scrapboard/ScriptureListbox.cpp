@@ -251,8 +251,6 @@ template <typename Row> QList<Row> rowsOf(const QList<std::pair<int, int>>& runs
 } // namespace
 
 void ScriptureListbox::moveSelectedRows(int target) {
-    // The worker must not read scraps that a citation editor's commit changes meanwhile.
-    finishEditing();
     const auto runs = selectedRuns();
     if (runs.isEmpty())
         return;
@@ -296,16 +294,17 @@ void ScriptureListbox::moveSelectedRows(int target) {
                                           QItemSelectionModel::NoUpdate);
     }
     BackgroundWork::dispose(std::move(arranged));
+    // Told once: the window rebuilds what the rows show for either, and on a big board that is
+    // the costly part.
     if (moved)
         Q_EMIT RowsReordered();
-    Q_EMIT Change();
+    else
+        Q_EMIT Change();
 }
 
 // The sort, and the scraps put in its order, are made in the background; the rows take the new
 // order at once, and the scraps in their old order are freed in the background too.
 bool ScriptureListbox::sortRows(int column, Qt::SortOrder order) {
-    // The worker must not read scraps that a citation editor's commit changes meanwhile.
-    finishEditing();
     const ScriptureListDocument* doc = document();
     QList<qint64> oldRows;
     QList<Scrap> arranged;
@@ -329,8 +328,7 @@ bool ScriptureListbox::_EditSelectAll_Action() {
 }
 
 void ScriptureListbox::finishEditing() {
-    // An editor may stay open while the list is in another state (a drop onto it).
-    if (!m_editing.isValid())
+    if (state() != EditingState || !m_editing.isValid())
         return;
     // The open editor is the one visible widget on the viewport; closed ones are hidden at once.
     for (QWidget* editor : viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {

@@ -92,7 +92,8 @@ public:
 Q_SIGNALS:
     void CopyEvent();
     void Open();
-    // The selection changed.
+    // The selection changed. A move that changes the order keeps the same scraps selected and
+    // is told as RowsReordered alone.
     void Change();
     void DropObject(const QMimeData* data, qint64 action);
     void CellGotFocus(int row, int column);
