@@ -35,11 +35,11 @@ namespace {
 
 qint64 accessibleEvents = 0;
 
-// Drags the list's selected rows and drops them at a point of its viewport, the drag seam
-// standing in for the desktop's drag loop.
-void dropSelectedRowsAt(ScriptureListbox* l, QPoint pos) {
+// The drag seam standing in for the desktop's drag loop: whatever is dragged is dropped on the
+// list's viewport at pos.
+void dropOnListAt(ScriptureListbox* l, QPoint pos) {
     QWidget* target = l->viewport();
-    Seams::setDragRunner([&](const Seams::DragRequest& r) {
+    Seams::setDragRunner([target, pos](const Seams::DragRequest& r) {
         auto* data = const_cast<QMimeData*>(r.data);
         QDragEnterEvent enter(pos, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &enter);
@@ -49,7 +49,12 @@ void dropSelectedRowsAt(ScriptureListbox* l, QPoint pos) {
         QApplication::sendEvent(target, &drop);
         return drop.dropAction();
     });
-    Seams::runDrag(target, l->rowsMimeData(), QPixmap(), QRect(), QPoint(), Qt::MoveAction);
+}
+
+// Drags the list's selected rows and drops them at a point of its viewport.
+void dropSelectedRowsAt(ScriptureListbox* l, QPoint pos) {
+    dropOnListAt(l, pos);
+    Seams::runDrag(l->viewport(), l->rowsMimeData(), QPixmap(), QRect(), QPoint(), Qt::MoveAction);
     Seams::setDragRunner({});
 }
 
@@ -57,16 +62,7 @@ void dropSelectedRowsAt(ScriptureListbox* l, QPoint pos) {
 // user drags rows: the drag starts as the list starts it, and drops them at dropAt.
 void dragRowsByMouse(ScriptureListbox* l, int row, QPoint dropAt) {
     QWidget* target = l->viewport();
-    Seams::setDragRunner([&](const Seams::DragRequest& r) {
-        auto* data = const_cast<QMimeData*>(r.data);
-        QDragEnterEvent enter(dropAt, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &enter);
-        QDragMoveEvent move(dropAt, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &move);
-        QDropEvent drop(dropAt, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &drop);
-        return drop.dropAction();
-    });
+    dropOnListAt(l, dropAt);
     const QPoint from = l->visualRect(l->model()->index(row, 1)).center();
     const auto send = [target](QEvent::Type type, QPoint at, Qt::MouseButton button,
                                Qt::MouseButtons held) {
