@@ -17,9 +17,11 @@ class PreviewArea : public QPlainTextEdit {
 public:
     explicit PreviewArea(QWidget* parent = nullptr);
 
-    // The longest part of one piece that is shown, and the most that is shown in all.
+    // The longest part of one piece that is shown, and the most that is shown in all: the
+    // preview is made again at each change of selection, which on a loaded machine must not hold
+    // the window, and a hundred thousand characters are already thousands of short scraps.
     static constexpr qsizetype kPieceShown = 10000;
-    static constexpr qsizetype kTotalShown = 400000;
+    static constexpr qsizetype kTotalShown = 100000;
 
     // The text that follows the pieces, made only when it is copied: a preview of a huge board
     // is given what it can show, and this for the rest.

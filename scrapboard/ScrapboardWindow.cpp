@@ -170,18 +170,22 @@ void ScrapboardWindow::Scriptures_CopyEvent(ScriptureListbox*) {
 
 // Copy with the list focused puts the selected scraps on the clipboard, as the preview shows
 // them: the same text the preview's own Copy gives for that selection.
-// The text is made in the background: a million rows make tens of megabytes.
+// The text is made in the background, and encoded there as it is handed to other programs: a
+// million rows make tens of megabytes, which the window would otherwise encode again for every
+// program that pastes them.
 void ScrapboardWindow::copyAction() {
     const QList<std::pair<int, int>> runs = Scriptures()->selectedRuns();
     if (runs.isEmpty())
         return;
-    QString text;
+    QByteArray text;
     if (!BackgroundWork::run(this, QStringLiteral("Copying\u2026"),
-                             [&](BackgroundWork::Progress& progress) {
-                                 text = previewText(runs, 0, progress.reporter());
+                             [&, format = citationFormat()](BackgroundWork::Progress& progress) {
+                                 text = previewText(runs, 0, format, progress.reporter()).toUtf8();
                              }))
         return; // cancelled: the clipboard keeps what it had
-    QGuiApplication::clipboard()->setText(text);
+    auto* data = new QMimeData;
+    data->setData(QStringLiteral("text/plain"), text);
+    QGuiApplication::clipboard()->setMimeData(data);
 }
 
 void ScrapboardWindow::deleteAction() {
@@ -254,11 +258,12 @@ void ScrapboardWindow::loadPreview() {
             flush();
         joined += piece;
     };
+    const CitationFormat format = citationFormat();
     const qint64 stop = forEachRow(runs, 0, [&](int row) {
         if (shown > PreviewArea::kTotalShown)
             return false;
         const Scrap* scrap = doc.getScrap(row);
-        formatScripture(row, [&](QStringView piece) {
+        formatScripture(row, format, [&](QStringView piece) {
             const QChar* const start = scrap->texts().constData();
             const std::less<const QChar*> before;
             const bool ofScrap =
@@ -271,11 +276,12 @@ void ScrapboardWindow::loadPreview() {
     flush();
     PreviewArea::Rest rest;
     if (stop >= 0)
-        rest = [this, runs, stop] { return previewText(runs, stop); };
+        rest = [this, runs, stop, format] { return previewText(runs, stop, format); };
     PreviewField()->showPieces(pieces, rest);
 }
 
 QString ScrapboardWindow::previewText(const QList<std::pair<int, int>>& runs, qint64 from,
+                                      CitationFormat format,
                                       const std::function<void(qint64, qint64)>& progress) const {
     QString text;
     const auto append = [&text](QStringView piece) { text += piece; };
@@ -286,7 +292,7 @@ QString ScrapboardWindow::previewText(const QList<std::pair<int, int>>& runs, qi
     qsizetype size = 0;
     const auto count = [&size](QStringView piece) { size += piece.size(); };
     forEachRow(runs, from, [&](int row) {
-        formatScripture(row, count);
+        formatScripture(row, format, count);
         size += previewGap().size();
         return true;
     });
@@ -295,7 +301,7 @@ QString ScrapboardWindow::previewText(const QList<std::pair<int, int>>& runs, qi
     forEachRow(runs, from, [&](int row) {
         if (progress && (++done & 0xFFF) == 0)
             progress(done, total);
-        formatScripture(row, append);
+        formatScripture(row, format, append);
         text += previewGap();
         return true;
     });
@@ -329,7 +335,8 @@ qint64 ScrapboardWindow::forEachRow(const QList<std::pair<int, int>>& runs, qint
 
 // One row as the preview shows it, piece by piece: a scrap's text is never copied, however long
 // it is.
-template <typename Take> void ScrapboardWindow::formatScripture(int row, Take&& take) const {
+template <typename Take>
+void ScrapboardWindow::formatScripture(int row, CitationFormat format, Take&& take) const {
     const Scrap* scrap = doc.getScrap(row);
     const QStringView citation = scrap->citation();
     const QStringView text = scrap->text();
@@ -338,16 +345,16 @@ template <typename Take> void ScrapboardWindow::formatScripture(int row, Take&& 
         return;
     }
     static constexpr QStringView blank = u" ";
-    switch (citationType) {
+    switch (format.location) {
     case 1: // "Before"
-        formatCitation(true, citation, take);
+        formatCitation(true, citation, format.style, take);
         take(blank);
         take(text);
         return;
     case 0: // "After"
         take(text);
         take(blank);
-        formatCitation(false, citation, take);
+        formatCitation(false, citation, format.style, take);
         return;
     default: // "None"
         take(text);
@@ -356,12 +363,13 @@ template <typename Take> void ScrapboardWindow::formatScripture(int row, Take&& 
 }
 
 template <typename Take>
-void ScrapboardWindow::formatCitation(bool before, QStringView citation, Take&& take) const {
+void ScrapboardWindow::formatCitation(bool before, QStringView citation, qint64 style,
+                                      Take&& take) {
     static constexpr QStringView open = u"(";
     static constexpr QStringView close = u")";
     static constexpr QStringView colon = u":";
     static constexpr QStringView colonAfter = u": ";
-    switch (citationStyle) {
+    switch (style) {
     case 0: // "(xxx)"
         take(open);
         take(citation);

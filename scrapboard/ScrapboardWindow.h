@@ -125,10 +125,17 @@ private:
     void deleteAction();
     void copyAction();
     void loadPreview();
-    // The text the preview gives for the rows of runs, from the from-th of them on: what its
-    // Copy puts on the clipboard, and the list's Copy too.
+    // Where and how the citations stand, as the pop-ups say now. Work that makes text takes a
+    // copy when it starts: the pop-ups may change while it runs.
+    struct CitationFormat {
+        qint64 style;    // StylePopup: 0 "(xxx)", 1 "xxx:", 2 "None"
+        qint64 location; // LocationPopup: 0 "After", 1 "Before", 2 "None"
+    };
+    CitationFormat citationFormat() const { return {citationStyle, citationType}; }
+    // The text the preview gives for the rows of runs, from the from-th of them on, with the
+    // citations as format says: what its Copy puts on the clipboard, and the list's Copy too.
     // progress hears now and then how many rows are done, and may throw to stop.
-    QString previewText(const QList<std::pair<int, int>>& runs, qint64 from,
+    QString previewText(const QList<std::pair<int, int>>& runs, qint64 from, CitationFormat format,
                         const std::function<void(qint64, qint64)>& progress = {}) const;
     static const QString& previewGap();
     // Visits the rows of runs in order, from the from-th of them on, while visit(row) says to go
@@ -136,9 +143,10 @@ private:
     template <typename Visit>
     qint64 forEachRow(const QList<std::pair<int, int>>& runs, qint64 from, Visit visit) const;
     // One row as the preview shows it, handed to take piece by piece.
-    template <typename Take> void formatScripture(int row, Take&& take) const;
     template <typename Take>
-    void formatCitation(bool before, QStringView citation, Take&& take) const;
+    void formatScripture(int row, CitationFormat format, Take&& take) const;
+    template <typename Take>
+    static void formatCitation(bool before, QStringView citation, qint64 style, Take&& take);
     void deleteAllAction();
     void updateTitlebar();
 
@@ -151,7 +159,7 @@ private:
     QString m_windowTitle; // the title without " (Target)"
     QString cellContent;   // the citation cell's text when its editing began
     bool targetState = false;
-    qint64 citationStyle = 0; // StylePopup: 0 "(xxx)", 1 "xxx:", 2 "None"
-    qint64 citationType = 0;  // LocationPopup: 0 "After", 1 "Before", 2 "None"
+    qint64 citationStyle = 0; // StylePopup's choice (CitationFormat::style)
+    qint64 citationType = 0;  // LocationPopup's choice (CitationFormat::location)
     bool closed = false;      // closed, and about to go: no longer the window of its file
 };

@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QScopeGuard>
 #include <algorithm>
 #include <utility>
@@ -48,6 +49,10 @@ ScriptureListbox::ScriptureListbox(QWidget* parent)
     header->setSectionsClickable(true);
     header->setHighlightSections(false);
     header->setSortIndicatorShown(false);
+    // The headings show no selection, yet Qt's header asks of each heading it draws whether its
+    // whole column is selected, which looks at every row: after a Select All of a million rows,
+    // each repaint would. The headings are given a selection of their own that stays empty.
+    header->setSelectionModel(new QItemSelectionModel(m_model, header));
     setColumnWidth(0, 100);
 
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
@@ -242,28 +247,44 @@ void ScriptureListbox::selectRun(int first, int last) {
                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
+namespace {
+
+// The rows of runs [first, last], in order; count is how many there are.
+template <typename Row> QList<Row> rowsOf(const QList<std::pair<int, int>>& runs, qsizetype count) {
+    QList<Row> rows;
+    rows.reserve(count);
+    for (const auto& [first, last] : runs)
+        for (int row = first; row <= last; ++row)
+            rows.append(row);
+    return rows;
+}
+
+} // namespace
+
 void ScriptureListbox::moveSelectedRows(int target) {
     const auto runs = selectedRuns();
     if (runs.isEmpty())
         return;
-    QList<int> rows;
-    for (const auto& [first, last] : runs)
-        for (int row = first; row <= last; ++row)
-            rows.append(row);
     target = qBound(0, target, rowCount());
-    const int above = int(std::lower_bound(rows.begin(), rows.end(), target) - rows.begin());
+    // Counted by runs: a million selected rows are a few of them.
+    qsizetype count = 0;
+    int above = 0;
+    for (const auto& [first, last] : runs) {
+        count += last - first + 1;
+        if (first < target)
+            above += qMin(last, target - 1) - first + 1;
+    }
     const int insertAt = target - above;
     // Many rows are put in their new order in the background, as a sort is; the rows take it at
     // once. A cancelled move changes nothing.
     QList<qint64> oldRows;
     QList<Scrap> arranged;
-    const bool inBackground = rows.size() >= kManyRows;
+    const bool inBackground = count >= kManyRows;
     if (inBackground) {
         const ScriptureListDocument* doc = document();
-        const QList<qint64> moving(rows.begin(), rows.end());
         if (!BackgroundWork::run(this, QStringLiteral("Moving\u2026"),
                                  [&](BackgroundWork::Progress& progress) {
-                                     oldRows = doc->movedOrder(moving, target);
+                                     oldRows = doc->movedOrder(rowsOf<qint64>(runs, count), target);
                                      progress.report(0, 0);
                                      if (ScrapListModel::changesOrder(oldRows))
                                          arranged = doc->arranged(oldRows);
@@ -278,15 +299,18 @@ void ScriptureListbox::moveSelectedRows(int target) {
         const auto loud = qScopeGuard([this] { m_quiet = false; });
         selectionModel()->clearSelection();
         moved = inBackground ? m_model->reorderRows(oldRows, arranged)
-                             : m_model->gatherRows(rows, target);
-        selectRun(insertAt, insertAt + int(rows.size()) - 1);
+                             : m_model->gatherRows(rowsOf<int>(runs, count), target);
+        selectRun(insertAt, insertAt + int(count) - 1);
         selectionModel()->setCurrentIndex(m_model->index(insertAt, 0),
                                           QItemSelectionModel::NoUpdate);
     }
     BackgroundWork::dispose(std::move(arranged));
+    // Told once: the window rebuilds what the rows show for either, and on a big board that is
+    // the costly part.
     if (moved)
         Q_EMIT RowsReordered();
-    Q_EMIT Change();
+    else
+        Q_EMIT Change();
 }
 
 // The sort, and the scraps put in its order, are made in the background; the rows take the new
@@ -413,7 +437,28 @@ void ScriptureListbox::headerClicked(int column) {
     showSortArrow();
 }
 
+void ScriptureListbox::mousePressEvent(QMouseEvent* event) {
+    QTableView::mousePressEvent(event);
+    m_pressedOnRow = indexAt(event->position().toPoint()).isValid();
+}
+
+void ScriptureListbox::mouseReleaseEvent(QMouseEvent* event) {
+    m_pressedOnRow = false;
+    QTableView::mouseReleaseEvent(event);
+}
+
+// Before it lets a press turn into a drag, Qt's table lists every selected cell to see that one
+// can be dragged: two million cells on a board of a million rows. Every row can be dragged, so a
+// selection is enough: the table is told the drag is on its way and only waits for the distance.
+void ScriptureListbox::mouseMoveEvent(QMouseEvent* event) {
+    if (m_pressedOnRow && state() == NoState && event->buttons() != Qt::NoButton && dragEnabled() &&
+        selectionModel()->hasSelection())
+        setState(DraggingState);
+    QTableView::mouseMoveEvent(event);
+}
+
 void ScriptureListbox::startDrag(Qt::DropActions) {
+    m_pressedOnRow = false;
     Guard::run([&] {
         const auto runs = selectedRuns();
         if (runs.isEmpty())

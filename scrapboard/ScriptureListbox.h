@@ -92,7 +92,8 @@ public:
 Q_SIGNALS:
     void CopyEvent();
     void Open();
-    // The selection changed.
+    // The selection changed. A move that changes the order keeps the same scraps selected and
+    // is told as RowsReordered alone.
     void Change();
     void DropObject(const QMimeData* data, qint64 action);
     void CellGotFocus(int row, int column);
@@ -106,6 +107,9 @@ protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -131,5 +135,6 @@ private:
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     bool m_opened = false;
-    bool m_quiet = false; // while one change of selection is being made of several
+    bool m_quiet = false;        // while one change of selection is being made of several
+    bool m_pressedOnRow = false; // the mouse button went down on a row and is still down
 };

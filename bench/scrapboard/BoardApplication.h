@@ -4,73 +4,83 @@
 #include "core/Startup.h"
 #include "scrapboard/ScrapboardWindow.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <atomic>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 // How the user-interface thread answered while an action ran, from the meter's making to
-// finish(): the longest stretch it worked without handling an event (time spent waiting for
-// events is not work), and how long after the start a progress window showed, or -1.
+// finish(): the longest it left a question from another thread waiting (as assistive technology
+// or another program asking something waits), and how long after the start a progress window
+// showed, or -1. The question is a call posted to the thread's event queue every millisecond, one
+// at a time: events sent directly inside the action's own work do not count as answering.
 class Responsiveness : public QObject {
 public:
     Responsiveness() {
-        QObject::connect(QAbstractEventDispatcher::instance(),
-                         &QAbstractEventDispatcher::aboutToBlock, this, [this] { mark(true); });
-        qApp->installEventFilter(this);
         m_clock.start();
+        m_asker = std::thread([this] {
+            while (!m_done) {
+                const qint64 asked = m_clock.nsecsElapsed();
+                m_answered = false;
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        noteProgressWindow();
+                        m_answered = true;
+                    },
+                    Qt::QueuedConnection);
+                while (!m_answered && !m_done)
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
+                if (m_answered)
+                    m_longest = std::max<qint64>(m_longest, m_clock.nsecsElapsed() - asked);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
     }
-    ~Responsiveness() override { qApp->removeEventFilter(this); }
+    ~Responsiveness() override { stop(); }
     Responsiveness(const Responsiveness&) = delete;
     Responsiveness& operator=(const Responsiveness&) = delete;
 
     // Ends the measure once the action has returned: what it left waiting (the menus' update,
     // painting) is handled as part of it.
     void finish() {
-        mark(false);
         for (int round = 0; round < 3; ++round) {
             QCoreApplication::sendPostedEvents();
             QCoreApplication::processEvents();
         }
-        mark(false);
-        qApp->removeEventFilter(this);
-        QAbstractEventDispatcher::instance()->disconnect(this);
+        stop();
+        QCoreApplication::removePostedEvents(this);
     }
     double longestMs() const { return double(m_longest) / 1e6; }
     double progressAfterMs() const { return m_progressAfter; }
 
-protected:
-    bool eventFilter(QObject*, QEvent*) override {
-        mark(false);
-        return false;
-    }
-
 private:
-    // An event is being handled (or the thread is about to wait for one): the stretch of work
-    // since the last such moment ends here.
-    void mark(bool waiting) {
-        const qint64 now = m_clock.nsecsElapsed();
-        if (!m_waiting)
-            m_longest = std::max(m_longest, now - m_last);
-        m_last = now;
-        m_waiting = waiting;
-        if (m_progressAfter < 0) {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (modal && modal->isVisible())
-                m_progressAfter = double(now) / 1e6;
-        }
+    void stop() {
+        m_done = true;
+        if (m_asker.joinable())
+            m_asker.join();
+    }
+    void noteProgressWindow() {
+        if (m_progressAfter >= 0)
+            return;
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->isVisible())
+            m_progressAfter = double(m_clock.nsecsElapsed()) / 1e6;
     }
 
     QElapsedTimer m_clock;
-    qint64 m_last = 0;
-    qint64 m_longest = 0;
-    bool m_waiting = false;
+    std::thread m_asker;
+    std::atomic<bool> m_done{false};
+    std::atomic<bool> m_answered{false};
+    std::atomic<qint64> m_longest{0};
     double m_progressAfter = -1;
 };
 

@@ -3,10 +3,10 @@
 // every other one (each should take at most 0.2 s), and rebuilding the preview for a selection
 // made row by row, which should grow in step with the rows. Also showing a document of a
 // million scraps in a list, which should cost next to nothing; and on a board of a million
-// scraps, Revert, Delete of one row, Select All, Sort, Save, Copy of all rows and a drag of all
-// rows but two to the top, and Save of a 100 MB board, each
-// of which must leave the window answering (no stretch over 100 ms without handling events) or
-// show its progress from 0.5 s.
+// scraps, Revert, Delete of one row, Select All, Sort, Save, Copy of all rows, a drag of all
+// rows but two to the top by the mouse, another program taking the copied rows (xclip, under
+// X), and Save of a 100 MB board, each of which must leave the window answering (never more than
+// 100 ms without answering) or show its progress from 0.5 s.
 #include "BoardApplication.h"
 #include "BoardCorpus.h"
 
@@ -21,7 +21,10 @@
 #include <QComboBox>
 #include <QDropEvent>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -32,11 +35,11 @@ namespace {
 
 qint64 accessibleEvents = 0;
 
-// Drags the list's selected rows and drops them at a point of its viewport, the drag seam
-// standing in for the desktop's drag loop.
-void dropSelectedRowsAt(ScriptureListbox* l, QPoint pos) {
+// The drag seam standing in for the desktop's drag loop: whatever is dragged is dropped on the
+// list's viewport at pos.
+void dropOnListAt(ScriptureListbox* l, QPoint pos) {
     QWidget* target = l->viewport();
-    Seams::setDragRunner([&](const Seams::DragRequest& r) {
+    Seams::setDragRunner([target, pos](const Seams::DragRequest& r) {
         auto* data = const_cast<QMimeData*>(r.data);
         QDragEnterEvent enter(pos, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &enter);
@@ -46,8 +49,49 @@ void dropSelectedRowsAt(ScriptureListbox* l, QPoint pos) {
         QApplication::sendEvent(target, &drop);
         return drop.dropAction();
     });
-    Seams::runDrag(target, l->rowsMimeData(), QPixmap(), QRect(), QPoint(), Qt::MoveAction);
+}
+
+// Drags the list's selected rows and drops them at a point of its viewport.
+void dropSelectedRowsAt(ScriptureListbox* l, QPoint pos) {
+    dropOnListAt(l, pos);
+    Seams::runDrag(l->viewport(), l->rowsMimeData(), QPixmap(), QRect(), QPoint(), Qt::MoveAction);
     Seams::setDragRunner({});
+}
+
+// Presses the mouse on a row of the list, moves it past the drag distance and lets go, as a
+// user drags rows: the drag starts as the list starts it, and drops them at dropAt.
+void dragRowsByMouse(ScriptureListbox* l, int row, QPoint dropAt) {
+    QWidget* target = l->viewport();
+    dropOnListAt(l, dropAt);
+    const QPoint from = l->visualRect(l->model()->index(row, 1)).center();
+    const auto send = [target](QEvent::Type type, QPoint at, Qt::MouseButton button,
+                               Qt::MouseButtons held) {
+        QMouseEvent event(type, at, target->mapToGlobal(at), button, held, Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    for (const QPoint& at : {from + QPoint(0, 1), from + QPoint(0, 40)})
+        send(QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, from + QPoint(0, 40), Qt::LeftButton, Qt::NoButton);
+    Seams::setDragRunner({});
+}
+
+// Another program takes the clipboard's text, as `xclip -o` does: the bytes it got, or -1 when
+// it could not run.
+qint64 pasteElsewhere() {
+    QProcess xclip;
+    qint64 bytes = 0;
+    QObject::connect(&xclip, &QProcess::readyReadStandardOutput, &xclip,
+                     [&] { bytes += xclip.readAllStandardOutput().size(); });
+    QEventLoop loop;
+    QObject::connect(&xclip, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&xclip, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+    xclip.start(QStringLiteral("xclip"),
+                {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
+    loop.exec();
+    if (xclip.exitStatus() != QProcess::NormalExit || xclip.exitCode() != 0)
+        return -1;
+    return bytes + xclip.readAllStandardOutput().size();
 }
 
 // A board of count scraps read from a file, shown.
@@ -186,7 +230,7 @@ void BM_ShowDocument(benchmark::State& state) {
 // when its progress window showed (-1: none; a long action shows one from 0.5 s). Run each
 // action in a process of its own (--benchmark_filter=BM_BigBoard/action:N): closing the last
 // board asks the application to quit, after which work is waited for without handling events.
-enum class BigAction { Revert, DeleteRow, SelectAll, Sort, Save, CopyAll, DragRows };
+enum class BigAction { Revert, DeleteRow, SelectAll, Sort, Save, CopyAll, DragRows, ServeCopy };
 
 const QString& bigBoardPath() {
     static QTemporaryDir dir;
@@ -207,6 +251,14 @@ void BM_BigBoard(benchmark::State& state) {
     }
     QApplication::processEvents();
     ScriptureListbox* list = window->Scriptures();
+    if (action == BigAction::ServeCopy) {
+        if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+            state.SkipWithError("serving the clipboard needs X (QT_QPA_PLATFORM=xcb) and xclip");
+            return;
+        }
+        list->selectAll();
+        window->Scriptures_CopyEvent(list);
+    }
     std::vector<double> times, longest, progress;
     int round = 0;
     for (auto _ : state) {
@@ -246,7 +298,11 @@ void BM_BigBoard(benchmark::State& state) {
             window->Scriptures_CopyEvent(list);
             break;
         case BigAction::DragRows:
-            dropSelectedRowsAt(list, QPoint(10, 2));
+            dragRowsByMouse(list, 1, QPoint(10, 2));
+            break;
+        case BigAction::ServeCopy:
+            if (pasteElsewhere() <= 0)
+                state.SkipWithError("xclip got nothing");
             break;
         }
         meter.finish();
@@ -287,7 +343,7 @@ void BM_SaveLargeBoard(benchmark::State& state) {
 
 BENCHMARK(BM_BigBoard)
     ->ArgName("action")
-    ->DenseRange(0, 6)
+    ->DenseRange(0, 7)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(3);

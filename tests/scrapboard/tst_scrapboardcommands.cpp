@@ -8,6 +8,7 @@
 #include "preferences_window/PreferencesWindow.h"
 
 #include <QAccessible>
+#include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
@@ -163,6 +164,8 @@ private Q_SLOTS:
     void cancelledReadChangesNothing();
     void commandDuringWorkWaitsForIt_data();
     void commandDuringWorkWaitsForIt();
+    void workUsesWhatStoodAtItsStart_data();
+    void workUsesWhatStoodAtItsStart();
     void assistiveCommandObeysAModalDialog_data();
     void assistiveCommandObeysAModalDialog();
     void quitAsksAboutACitationBeingTyped_data();
@@ -987,6 +990,42 @@ void TestScrapboardCommands::commandDuringWorkWaitsForIt() {
     QCOMPARE(ScrapboardFixture::documentOf(board), expected);
     QCOMPARE(ScrapboardFixture::rows(board), expected);
     QVERIFY(f.exitCodes.isEmpty());
+}
+
+// A Copy in the background makes the text with the citations placed and styled as the pop-ups
+// said when it began: one changed while it runs changes only the preview.
+void TestScrapboardCommands::workUsesWhatStoodAtItsStart_data() {
+    QTest::addColumn<QString>("popup"); // changed while the work is held
+    QTest::newRow("style") << "StylePopup";
+    QTest::newRow("place") << "LocationPopup";
+}
+
+void TestScrapboardCommands::workUsesWhatStoodAtItsStart() {
+    QFETCH(QString, popup);
+    ScrapboardWindow* board = openBoard(QStringLiteral("start.lscr"), {{"B", "b"}, {"A", "a"}});
+    ScrapboardFixture::activate(board);
+    ScriptureListbox* list = board->Scriptures();
+    list->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), list);
+    std::atomic<bool> gate = false;
+    Seams::setWorkGate([&](const QString&) {
+        for (int waited = 0; !gate && waited < 20000; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    const auto ungate = qScopeGuard([] { Seams::setWorkGate({}); });
+    Script user([&] {
+        if (!BackgroundWork::running())
+            return false;
+        board->findChild<QComboBox*>(popup)->setCurrentIndex(1);
+        gate = true;
+        return true;
+    });
+    QVERIFY(f.choose(MenuItems::EditSelectAll));
+    QGuiApplication::clipboard()->clear();
+    QVERIFY(f.choose(MenuItems::EditCopy));
+    QVERIFY(gate);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("b (B)\n\na (A)\n\n"));
+    QVERIFY(ScrapboardFixture::previewOf(board) != QStringLiteral("b (B)\n\na (A)\n\n"));
 }
 
 // With Preferences open, a command that assistive technology sends to a menu item is refused,

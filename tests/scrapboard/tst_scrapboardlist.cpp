@@ -423,6 +423,14 @@ void TestScrapboardList::copyTakesTheSelectedScraps() {
     QCOMPARE(passedOn, 0);
     QCOMPARE(ScrapboardFixture::rows(board), pairs({"A 1", "B 2", "C 3", "D 4", "E 5"}));
     QVERIFY(!board->isDirty());
+    // Other programs are handed the same text in UTF-8, whatever its characters.
+    board->addScrap(QStringLiteral("Ps 23 \u2014 ESV"), QStringLiteral("\u00C0 la fin"));
+    ScrapboardFixture::select(list, {5});
+    const QString accented = QStringLiteral("\u00C0 la fin : Ps 23 \u2014 ESV\n\n");
+    QCOMPARE(f.copyFrom(list, false), accented);
+    QCOMPARE(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("text/plain")),
+             accented.toUtf8());
+    ScrapboardFixture::select(list, {3, 1});
 
     list->clearSelection();
     f.app->runMenuEnabling();

@@ -146,26 +146,29 @@ void TestScrapboardPreview::copyIsExactAroundCutPieces_data() {
         << QStringList{"S" + QString(cut - 2, u'x') + QString::fromUtf8("\xF0\x9F\x98\x80H"), "T"}
         << QString() << "S"
         << "T" << false;
+    // Pieces of the limit's size, each starting with its marker ("M00", "M01", ...).
+    const int fit = int(PreviewArea::kTotalShown / cut);
+    const auto marker = [](char letter, int i) {
+        return QLatin1Char(letter) + QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
+    };
     QStringList many;
-    for (int i = 0; i < 60; ++i)
-        many << QStringLiteral("M%1").arg(i, 2, 10, QLatin1Char('0')) + QString(cut - 10, u'y') +
-                    "\r\n";
-    QTest::newRow("more pieces than the limit") << many << QString() << "M01"
-                                                << "M30" << false;
+    for (int i = 0; i < fit + 20; ++i)
+        many << marker('M', i) + QString(cut - 10, u'y') + "\r\n";
+    QTest::newRow("more pieces than the limit")
+        << many << QString() << "M01" << marker('M', fit - 3) << false;
     QStringList exact;
-    for (int i = 0; i < PreviewArea::kTotalShown / cut; ++i)
-        exact << QStringLiteral("N%1").arg(i, 2, 10, QLatin1Char('0')) + QString(cut - 3, u'z');
-    QTest::newRow("exactly the limit") << exact << QString() << "N00"
-                                       << "N39" << true;
+    for (int i = 0; i < fit; ++i)
+        exact << marker('N', i) + QString(cut - 3, u'z');
+    QTest::newRow("exactly the limit")
+        << exact << QString() << "N00" << marker('N', fit - 1) << true;
     // What follows the pieces comes only when copied; an ellipsis stands for it.
     QTest::newRow("a rest after pieces shown whole")
         << QStringList{"A\r\n", "B"} << QStringLiteral("\r\nthe rest\r") << "A"
         << "B" << false;
     QTest::newRow("a rest after more pieces than the limit")
-        << many << QStringLiteral("the rest") << "M01"
-        << "M30" << false;
-    QTest::newRow("a rest after exactly the limit") << exact << QStringLiteral("the rest") << "N00"
-                                                    << "N38" << false;
+        << many << QStringLiteral("the rest") << "M01" << marker('M', fit - 3) << false;
+    QTest::newRow("a rest after exactly the limit")
+        << exact << QStringLiteral("the rest") << "N00" << marker('N', fit - 2) << false;
 }
 
 void TestScrapboardPreview::copyIsExactAroundCutPieces() {

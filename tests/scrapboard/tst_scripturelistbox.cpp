@@ -172,40 +172,77 @@ void TestScriptureListbox::headingSortsUnlessConsumed() {
     QCOMPARE(pressed, (QList<int>{0, 0, 0}));
 }
 
+// Each row of a case stands for a block of rows: one row of its own, or enough rows that the
+// selected blocks make a move of kManyRows or more, which is prepared in the background.
 void TestScriptureListbox::moveSelectedRows_data() {
+    QTest::addColumn<int>("block");
     QTest::addColumn<QList<int>>("selected");
     QTest::addColumn<int>("target");
     QTest::addColumn<QStringList>("order");
     QTest::addColumn<QList<int>>("selectedAfter");
-    QTest::newRow("one row down") << QList<int>{0} << 3 << QStringList{"c1", "c2", "c0", "c3", "c4"}
-                                  << QList<int>{2};
-    QTest::newRow("one row to the top")
-        << QList<int>{3} << 0 << QStringList{"c3", "c0", "c1", "c2", "c4"} << QList<int>{0};
-    QTest::newRow("to the end") << QList<int>{1} << 5 << QStringList{"c0", "c2", "c3", "c4", "c1"}
-                                << QList<int>{4};
-    QTest::newRow("scattered rows gather")
-        << QList<int>{0, 2, 4} << 2 << QStringList{"c1", "c0", "c2", "c4", "c3"}
-        << QList<int>{1, 2, 3};
-    QTest::newRow("onto itself") << QList<int>{2} << 2 << QStringList{"c0", "c1", "c2", "c3", "c4"}
-                                 << QList<int>{2};
-    QTest::newRow("nothing selected")
-        << QList<int>{} << 0 << QStringList{"c0", "c1", "c2", "c3", "c4"} << QList<int>{};
+    for (const int block : {1, ScriptureListbox::kManyRows / 2}) {
+        const auto row = [block](const char* name) -> QTestData& {
+            return QTest::addRow("%s%s", name, block > 1 ? ", many rows" : "") << block;
+        };
+        row("one block down") << QList<int>{0} << 3 << QStringList{"c1", "c2", "c0", "c3", "c4"}
+                              << QList<int>{2};
+        row("two blocks down") << QList<int>{0, 1} << 3 << QStringList{"c2", "c0", "c1", "c3", "c4"}
+                               << QList<int>{1, 2};
+        row("to the top") << QList<int>{3} << 0 << QStringList{"c3", "c0", "c1", "c2", "c4"}
+                          << QList<int>{0};
+        row("to the end") << QList<int>{1, 2} << 5 << QStringList{"c0", "c3", "c4", "c1", "c2"}
+                          << QList<int>{3, 4};
+        row("scattered blocks gather")
+            << QList<int>{0, 2, 4} << 2 << QStringList{"c1", "c0", "c2", "c4", "c3"}
+            << QList<int>{1, 2, 3};
+        row("onto itself") << QList<int>{1, 2} << 2 << QStringList{"c0", "c1", "c2", "c3", "c4"}
+                           << QList<int>{1, 2};
+        row("nothing selected") << QList<int>{} << 0 << QStringList{"c0", "c1", "c2", "c3", "c4"}
+                                << QList<int>{};
+    }
 }
 
 void TestScriptureListbox::moveSelectedRows() {
+    QFETCH(int, block);
     QFETCH(QList<int>, selected);
     QFETCH(int, target);
     QFETCH(QStringList, order);
     QFETCH(QList<int>, selectedAfter);
-    fill(5);
-    ScrapboardFixture::select(list, selected);
+    // Block b is the rows "cb", or "cb.0", "cb.1", ...; each text is its citation's twin.
+    const auto name = [block](const QString& blockName, int k) {
+        return block == 1 ? blockName : QStringLiteral("%1.%2").arg(blockName).arg(k);
+    };
+    for (int b = 0; b < 5; ++b)
+        for (int k = 0; k < block; ++k)
+            list->document()->addScrap(name(QStringLiteral("c%1").arg(b), k),
+                                       name(QStringLiteral("t%1").arg(b), k));
+    list->resetDocument();
+    QItemSelection selection;
+    for (const int b : selected)
+        selection.select(list->model()->index(b * block, 0),
+                         list->model()->index((b + 1) * block - 1, 1));
+    list->selectionModel()->select(selection, QItemSelectionModel::Select);
     QSignalSpy changes(list, &ScriptureListbox::Change);
-    list->moveSelectedRows(target);
-    QCOMPARE(citations(), order);
-    QCOMPARE(ScrapboardFixture::selectedRows(list), selectedAfter);
+    QSignalSpy reorders(list, &ScriptureListbox::RowsReordered);
+    list->moveSelectedRows(target * block);
+    QStringList rows;
+    for (const QString& blockName : order)
+        for (int k = 0; k < block; ++k)
+            rows << name(blockName, k);
+    QCOMPARE(citations(), rows);
+    QList<int> selectedRowsAfter;
+    for (const int b : selectedAfter)
+        for (int k = 0; k < block; ++k)
+            selectedRowsAfter << b * block + k;
+    QCOMPARE(list->selCount(), selectedRowsAfter.size());
+    QCOMPARE(ScrapboardFixture::selectedRows(list), selectedRowsAfter);
     for (int row = 0; row < list->rowCount(); ++row) // texts travel with their citations
         QCOMPARE(list->cell(row, 1).mid(1), list->cell(row, 0).mid(1));
-    QCOMPARE(changes.size(), selected.isEmpty() ? 0 : 1);
+    // Told once, however many rows moved: as a new order, or as a new selection when the order
+    // stayed.
+    const bool reordered = order != QStringList{"c0", "c1", "c2", "c3", "c4"};
+    QCOMPARE(reorders.size(), reordered ? 1 : 0);
+    QCOMPARE(changes.size(), selected.isEmpty() || reordered ? 0 : 1);
 }
 
 // Where a dragged row lands: above the row under the pointer's upper half, below its lower half.
