@@ -23,6 +23,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QWheelEvent>
 #include <algorithm>
 #include <limits>
@@ -166,14 +167,17 @@ void TextArea::pasteStep(qsizetype limit) {
         // copies half a paste.
         const QSignalBlocker quiet(this);
         m_laterSlice = !first;
+        QTextDocument* doc = document();
+        const int selectionStart = cursor.selectionStart();
         const int selectionEnd = cursor.selectionEnd();
-        if (selectionEnd - cursor.selectionStart() > limit) {
-            // A long selection goes from its end, a slice at a time, never between the two
-            // characters of a surrogate pair; the cursor's selection shrinks with it.
-            int from = selectionEnd - int(limit);
-            if (document()->characterAt(from).isLowSurrogate())
-                --from;
-            QTextCursor slice(document());
+        if (selectionEnd - selectionStart > limit) {
+            // A long selection goes from its end, a slice of whole paragraphs at a time. The
+            // area lays out a paragraph again at every change of it: a paragraph longer than a
+            // slice (a joined book) goes at once, since taking it a slice at a time would cost
+            // the square of its length. The cursor's selection shrinks with it.
+            const int from =
+                std::max(selectionStart, doc->findBlock(selectionEnd - int(limit)).position());
+            QTextCursor slice(doc);
             slice.setPosition(from);
             slice.setPosition(selectionEnd, QTextCursor::KeepAnchor);
             slice.beginEditBlock();
