@@ -286,6 +286,36 @@ Arrival waitForOutput(Session& session, BusyMeter& meter, const QElapsedTimer& s
     return arrival;
 }
 
+// A screen reader that asks the input, every 10 ms, what it asks as the caret moves: the
+// length, the caret, the line, word and character there and the character's box.
+class ScreenReader {
+public:
+    explicit ScreenReader(TextArea* area) : m_area(area) {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { ask(); });
+        m_timer.start();
+    }
+
+private:
+    void ask() {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(m_area);
+        QAccessibleTextInterface* text = iface ? iface->textInterface() : nullptr;
+        if (!text)
+            return;
+        benchmark::DoNotOptimize(text->characterCount());
+        const int caret = text->cursorPosition();
+        int start = 0;
+        int end = 0;
+        for (const auto type :
+             {QAccessible::LineBoundary, QAccessible::WordBoundary, QAccessible::CharBoundary})
+            benchmark::DoNotOptimize(text->textAtOffset(caret, type, &start, &end));
+        benchmark::DoNotOptimize(text->characterRect(caret));
+    }
+
+    TextArea* m_area;
+    QTimer m_timer;
+};
+
 // The median output time of the whole-Bible paste of this run, by form, for the longer pastes'
 // ratio.
 double g_bibleShownMs[FormCount] = {};
@@ -299,6 +329,7 @@ double g_bibleShownMs[FormCount] = {};
 void BM_Paste(benchmark::State& state) {
     const QByteArray utf8 = pasteText(state.range(0), int(state.range(1)));
     const QString text = QString::fromUtf8(utf8);
+    const bool asked = state.range(2) != 0;
     std::vector<double> longest;
     std::vector<double> pasted;
     std::vector<double> shown;
@@ -309,6 +340,9 @@ void BM_Paste(benchmark::State& state) {
         Session::drain();
         const qint64 before = residentMemory();
         resetPeakMemory();
+        std::unique_ptr<ScreenReader> reader;
+        if (asked)
+            reader = std::make_unique<ScreenReader>(session.window->InputField());
         BusyMeter meter;
         QElapsedTimer sincePaste;
         sincePaste.start();
@@ -633,23 +667,25 @@ BENCHMARK(BM_ConversionAfterPause)
 // so that paste is linear but holds the thread for the layout, with the layout's memory; it is
 // not run at 100 MB. Forms 2 to 4 end the lines with CR, U+2029 and U+2028: each line is a
 // paragraph of its own, as with LF.
+// The third argument is 1 when a screen reader asks the input every 10 ms meanwhile.
 BENCHMARK(BM_Paste)
-    ->Args({kBible, AsGenerated})
-    ->Args({kBible, CR})
-    ->Args({kBible, ParagraphSeparators})
-    ->Args({kBible, LineSeparators})
+    ->Args({kBible, AsGenerated, 0})
+    ->Args({kBible, CR, 0})
+    ->Args({kBible, ParagraphSeparators, 0})
+    ->Args({kBible, LineSeparators, 0})
     ->UseManualTime()
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Paste)
-    ->Args({100000000, AsGenerated})
-    ->Args({100000000, CR})
-    ->Args({100000000, ParagraphSeparators})
+    ->Args({100000000, AsGenerated, 0})
+    ->Args({100000000, CR, 0})
+    ->Args({100000000, ParagraphSeparators, 0})
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
+// One joined line against the same text with its line ends, at three sizes.
 BENCHMARK(BM_Paste)
-    ->Args({kBible, SingleLine})
+    ->ArgsProduct({{200000, 1000000, kBible}, {AsGenerated, SingleLine}, {0, 1}})
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
