@@ -1691,6 +1691,11 @@ void TestConverterWindow::longEditIsUndoneAndRedoneWhole() {
     }
     QTRY_VERIFY_WITH_TIMEOUT(!input->pasting(), 10000);
     QCOMPARE(input->text(), after);
+    // Assistive technology reads the same text.
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(input);
+    QAccessibleTextInterface* reader = iface ? iface->textInterface() : nullptr;
+    QVERIFY(reader);
+    QCOMPARE(reader->text(0, reader->characterCount()), after);
     // It went in as several edits of the document.
     QVERIFY(atOnce || input->document()->availableUndoSteps() > 1);
     touchedFewTimes();
