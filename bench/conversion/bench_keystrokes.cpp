@@ -328,7 +328,8 @@ double g_bibleShownMs[FormCount] = {};
 // (Auto convert and Auto paste on): the longest the thread went without handling events from
 // the paste until its output was shown and copied (longest_stretch_ms: min, median and max over
 // the runs), how long until all of it was in, how long until its output was shown, and the peak
-// memory above what the process held before the paste, per byte of pasted UTF-8 text. For
+// memory above what the process held before the paste, per byte of pasted UTF-8 text, and how
+// long a paint of the input takes then (repaint_ms: min, median and max). For
 // pastes longer than a Bible, shown_vs_bible is the output time over the Bible's in this run.
 void BM_Paste(benchmark::State& state) {
     const QByteArray utf8 = pasteText(state.range(0), int(state.range(1)));
@@ -338,6 +339,7 @@ void BM_Paste(benchmark::State& state) {
     std::vector<double> pasted;
     std::vector<double> shown;
     std::vector<double> memory;
+    std::vector<double> afterwards;
     for (auto _ : state) {
         Session session(0);
         QGuiApplication::clipboard()->setText(text);
@@ -358,6 +360,11 @@ void BM_Paste(benchmark::State& state) {
         pasted.push_back(arrival.in);
         shown.push_back(arrival.shown);
         longest.push_back(meter.longest());
+        // Then a paint of the input, as a blink of the caret or an expose of the window asks.
+        QElapsedTimer repaint;
+        repaint.start();
+        session.window->InputField()->viewport()->repaint();
+        afterwards.push_back(milliseconds(repaint));
         const qint64 peak = peakMemory();
         if (peak > 0 && before > 0)
             memory.push_back(double(peak - before) / double(utf8.size()));
@@ -380,6 +387,10 @@ void BM_Paste(benchmark::State& state) {
     state.counters["longest_stretch_min_ms"] = longest.front();
     state.counters["longest_stretch_ms"] = longest[longest.size() / 2];
     state.counters["longest_stretch_max_ms"] = longest.back();
+    std::sort(afterwards.begin(), afterwards.end());
+    state.counters["repaint_min_ms"] = afterwards.front();
+    state.counters["repaint_ms"] = afterwards[afterwards.size() / 2];
+    state.counters["repaint_max_ms"] = afterwards.back();
     state.counters["all_in_after_ms"] = pasted[pasted.size() / 2];
     state.counters["output_after_ms"] = shown[shown.size() / 2];
     state.counters["output_min_ms"] = shown.front();
@@ -724,6 +735,7 @@ BENCHMARK(BM_Drop)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Drop)
     ->Args({1000000, 1})
+    ->Args({kBible, 1})
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);

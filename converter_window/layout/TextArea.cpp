@@ -24,6 +24,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QWheelEvent>
 #include <algorithm>
 #include <limits>
@@ -44,9 +45,17 @@ TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent) {
     commands.addHandler(MenuItems::EditUndo, [this] { return undoLastEdit(); });
     setAcceptDrops(false);
     viewport()->installEventFilter(this);
-    connect(document(), &QTextDocument::contentsChange, this, [this] {
+    connect(document(), &QTextDocument::contentsChange, this, [this](int from, int, int added) {
         if (!m_laterSlice)
             ++m_edits;
+        // A long paragraph keeps what its layout found until it changes again: otherwise the
+        // area finds it again, for the whole paragraph, at every paint (each blink of the
+        // caret) and every placing of a cursor, which for a joined book takes half a second.
+        QTextDocument* doc = document();
+        for (QTextBlock block = doc->findBlock(from);
+             block.isValid() && block.position() <= from + added; block = block.next())
+            if (block.length() > pasteSlice)
+                block.layout()->setCacheEnabled(true);
     });
     connect(document(), &QTextDocument::undoCommandAdded, this, [this] {
         // A new edit made at some level throws away what stood above it.
