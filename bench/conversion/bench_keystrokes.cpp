@@ -55,7 +55,8 @@ struct Session {
     App* app = nullptr;
     LectoriaWindow* window = nullptr;
 
-    explicit Session(qsizetype inputBytes) {
+    // The input holds generated scripture of that size, as one line when told.
+    explicit Session(qsizetype inputBytes, bool oneLine = false) {
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
         LectoriaFileTypes::_Initialize();
@@ -69,7 +70,10 @@ struct Session {
         window->activateWindow();
         [[maybe_unused]] bool exposed = QTest::qWaitForWindowExposed(window);
         if (inputBytes > 0) {
-            window->InputField()->setText(QString::fromUtf8(ScriptureCorpus::generate(inputBytes)));
+            QByteArray utf8 = ScriptureCorpus::generate(inputBytes);
+            if (oneLine)
+                utf8 = ScriptureCorpus::asSingleLine(std::move(utf8));
+            window->InputField()->setText(QString::fromUtf8(utf8));
             settle();
         }
         window->InputField()->setFocus();
@@ -118,7 +122,7 @@ void report(benchmark::State& state, std::vector<double> samples) {
 const int kKeys[] = {Qt::Key_A, Qt::Key_Space, Qt::Key_B, Qt::Key_Period};
 
 void BM_Keystroke(benchmark::State& state) {
-    Session session(state.range(0));
+    Session session(state.range(0), state.range(1) != 0);
     std::vector<double> samples;
     int n = 0;
     for (auto _ : state) {
@@ -286,29 +290,65 @@ Arrival waitForOutput(Session& session, BusyMeter& meter, const QElapsedTimer& s
     return arrival;
 }
 
+// A screen reader that asks the input, every 10 ms, what it asks as the caret moves: the
+// length, the caret, the line, word and character there and the character's box.
+class ScreenReader {
+public:
+    explicit ScreenReader(TextArea* area) : m_area(area) {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { ask(); });
+        m_timer.start();
+    }
+
+private:
+    void ask() {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(m_area);
+        QAccessibleTextInterface* text = iface ? iface->textInterface() : nullptr;
+        if (!text)
+            return;
+        benchmark::DoNotOptimize(text->characterCount());
+        const int caret = text->cursorPosition();
+        int start = 0;
+        int end = 0;
+        for (const auto type :
+             {QAccessible::LineBoundary, QAccessible::WordBoundary, QAccessible::CharBoundary})
+            benchmark::DoNotOptimize(text->textAtOffset(caret, type, &start, &end));
+        benchmark::DoNotOptimize(text->characterRect(caret));
+    }
+
+    TextArea* m_area;
+    QTimer m_timer;
+};
+
 // The median output time of the whole-Bible paste of this run, by form, for the longer pastes'
 // ratio.
 double g_bibleShownMs[FormCount] = {};
 
 // Edit > Paste of generated scripture into an empty input, with every option at its default
 // (Auto convert and Auto paste on): the longest the thread went without handling events from
-// the paste until its output was shown and copied (longest_stretch_ms: median and max over the
-// runs), how long until all of it was in, how long until its output was shown, and the peak
-// memory above what the process held before the paste, per byte of pasted UTF-8 text. For
+// the paste until its output was shown and copied (longest_stretch_ms: min, median and max over
+// the runs), how long until all of it was in, how long until its output was shown, and the peak
+// memory above what the process held before the paste, per byte of pasted UTF-8 text, and how
+// long a paint of the input takes then (repaint_ms: min, median and max). For
 // pastes longer than a Bible, shown_vs_bible is the output time over the Bible's in this run.
 void BM_Paste(benchmark::State& state) {
     const QByteArray utf8 = pasteText(state.range(0), int(state.range(1)));
     const QString text = QString::fromUtf8(utf8);
+    const bool asked = state.range(2) != 0;
     std::vector<double> longest;
     std::vector<double> pasted;
     std::vector<double> shown;
     std::vector<double> memory;
+    std::vector<double> afterwards;
     for (auto _ : state) {
         Session session(0);
         QGuiApplication::clipboard()->setText(text);
         Session::drain();
         const qint64 before = residentMemory();
         resetPeakMemory();
+        std::unique_ptr<ScreenReader> reader;
+        if (asked)
+            reader = std::make_unique<ScreenReader>(session.window->InputField());
         BusyMeter meter;
         QElapsedTimer sincePaste;
         sincePaste.start();
@@ -320,6 +360,11 @@ void BM_Paste(benchmark::State& state) {
         pasted.push_back(arrival.in);
         shown.push_back(arrival.shown);
         longest.push_back(meter.longest());
+        // Then a paint of the input, as a blink of the caret or an expose of the window asks.
+        QElapsedTimer repaint;
+        repaint.start();
+        session.window->InputField()->viewport()->repaint();
+        afterwards.push_back(milliseconds(repaint));
         const qint64 peak = peakMemory();
         if (peak > 0 && before > 0)
             memory.push_back(double(peak - before) / double(utf8.size()));
@@ -339,8 +384,13 @@ void BM_Paste(benchmark::State& state) {
     std::sort(pasted.begin(), pasted.end());
     std::sort(shown.begin(), shown.end());
     std::sort(memory.begin(), memory.end());
+    state.counters["longest_stretch_min_ms"] = longest.front();
     state.counters["longest_stretch_ms"] = longest[longest.size() / 2];
     state.counters["longest_stretch_max_ms"] = longest.back();
+    std::sort(afterwards.begin(), afterwards.end());
+    state.counters["repaint_min_ms"] = afterwards.front();
+    state.counters["repaint_ms"] = afterwards[afterwards.size() / 2];
+    state.counters["repaint_max_ms"] = afterwards.back();
     state.counters["all_in_after_ms"] = pasted[pasted.size() / 2];
     state.counters["output_after_ms"] = shown[shown.size() / 2];
     state.counters["output_min_ms"] = shown.front();
@@ -353,11 +403,12 @@ void BM_Paste(benchmark::State& state) {
         state.counters["shown_vs_bible"] = shown[shown.size() / 2] / g_bibleShownMs[state.range(1)];
 }
 
-// A text file of generated scripture dropped on an input that holds a few lines, with every
-// option at its default: the longest the thread went without handling events from the drop
-// until its output was shown and copied (longest_stretch_ms: median and max over the runs),
-// how long until all of it was in and until its output was shown; then Edit > Undo of the
-// drop, which brings the few lines back: how long it took (undo_ms, median and max), the longest
+// A text file of generated scripture dropped on an input that holds a few lines (or, when the
+// second argument is 1, the same scripture joined into one line, as a converted book pasted back
+// holds it), with every option at its default: the longest the thread went without handling events
+// from the drop until its output was shown and copied (longest_stretch_ms: median and max over the
+// runs), how long until all of it was in and until its output was shown; then Edit > Undo of the
+// drop, which brings the input back: how long it took (undo_ms, median and max), the longest
 // the thread went without handling events meanwhile (undo_stretch_ms: min, median and max), and
 // when its progress window showed (undo_progress_after_ms, median, for Undos long enough).
 void BM_Drop(benchmark::State& state) {
@@ -382,7 +433,9 @@ void BM_Drop(benchmark::State& state) {
     for (auto _ : state) {
         Session session(0);
         TextArea* input = session.window->InputField();
-        const QString before = QStringLiteral("Psalm 23\n1 The LORD is my shepherd.\n");
+        const QString before = state.range(1) == 0
+                                   ? QStringLiteral("Psalm 23\n1 The LORD is my shepherd.\n")
+                                   : QString::fromUtf8(ScriptureCorpus::asSingleLine(utf8));
         input->setText(before);
         session.settle();
         QMimeData data;
@@ -548,12 +601,14 @@ void BM_OutputKey(benchmark::State& state) {
         state.counters[std::string(kOutputKeys[k].name) + "_max_ms"] = longest[k];
 }
 
-// What a screen reader asks of the output, at places spread over all of it, right after the
-// output arrived: the item of a kind (the argument's QAccessible::TextBoundaryType, or -1 for
+// What a screen reader asks of the output (or, when the third argument is 1, of the input
+// holding the same one-line text), at places spread over all of it, right after the text
+// arrived: the item of a kind (the argument's QAccessible::TextBoundaryType, or -1 for
 // the character at a point of the view) at the place, and the one after it.
 void BM_AccessibleQuery(benchmark::State& state) {
     Session session(0);
-    TextArea* output = session.window->Outputfield();
+    TextArea* output =
+        state.range(2) == 0 ? session.window->Outputfield() : session.window->InputField();
     output->setText(defaultOutput(state.range(0)));
     Session::drain();
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(output);
@@ -591,23 +646,34 @@ void BM_AccessibleQuery(benchmark::State& state) {
 
 } // namespace
 
+// Arguments: the input's size, and 1 when it is one line (a joined book): the area lays out
+// that whole paragraph again at every keystroke.
 BENCHMARK(BM_Keystroke)
-    ->Arg(10000)
-    ->Arg(200000)
+    ->Args({10000, 0})
+    ->Args({200000, 0})
     ->UseManualTime()
     ->Iterations(100)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Keystroke)
-    ->Arg(kBible)
+    ->Args({kBible, 0})
     ->UseManualTime()
     ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
-// Arguments: the input's size, and the kind of item asked for.
+BENCHMARK(BM_Keystroke)
+    ->Args({200000, 1})
+    ->Args({1000000, 1})
+    ->Args({kBible, 1})
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+// Arguments: the input's size, the kind of item asked for, and the area asked (0: the output,
+// 1: the input).
 BENCHMARK(BM_AccessibleQuery)
     ->ArgsProduct({{8000, kBible},
                    {QAccessible::CharBoundary, QAccessible::WordBoundary,
                     QAccessible::SentenceBoundary, QAccessible::LineBoundary,
-                    QAccessible::ParagraphBoundary, -1}})
+                    QAccessible::ParagraphBoundary, -1},
+                   {0, 1}})
     ->UseManualTime()
     ->Iterations(50)
     ->Unit(benchmark::kMillisecond);
@@ -633,29 +699,46 @@ BENCHMARK(BM_ConversionAfterPause)
 // so that paste is linear but holds the thread for the layout, with the layout's memory; it is
 // not run at 100 MB. Forms 2 to 4 end the lines with CR, U+2029 and U+2028: each line is a
 // paragraph of its own, as with LF.
+// The third argument is 1 when a screen reader asks the input every 10 ms meanwhile.
 BENCHMARK(BM_Paste)
-    ->Args({kBible, AsGenerated})
-    ->Args({kBible, CR})
-    ->Args({kBible, ParagraphSeparators})
-    ->Args({kBible, LineSeparators})
+    ->Args({kBible, AsGenerated, 0})
+    ->Args({kBible, CR, 0})
+    ->Args({kBible, ParagraphSeparators, 0})
+    ->Args({kBible, LineSeparators, 0})
     ->UseManualTime()
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Paste)
-    ->Args({100000000, AsGenerated})
-    ->Args({100000000, CR})
-    ->Args({100000000, ParagraphSeparators})
+    ->Args({100000000, AsGenerated, 0})
+    ->Args({100000000, CR, 0})
+    ->Args({100000000, ParagraphSeparators, 0})
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
+// One joined line against the same text with its line ends, at three sizes.
 BENCHMARK(BM_Paste)
-    ->Args({kBible, SingleLine})
+    ->ArgsProduct({{200000, 1000000, kBible}, {AsGenerated, SingleLine}, {0, 1}})
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 // Argument: the dropped file's size.
-BENCHMARK(BM_Drop)->Arg(kBible)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Drop)->Arg(100000000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+// Arguments: the dropped file's size, and what the input held (1: the same text as one line).
+BENCHMARK(BM_Drop)
+    ->Args({kBible, 0})
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Drop)
+    ->Args({100000000, 0})
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Drop)
+    ->Args({1000000, 1})
+    ->Args({kBible, 1})
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 #endif
 
 int main(int argc, char** argv) {

@@ -23,6 +23,8 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QWheelEvent>
 #include <algorithm>
 #include <limits>
@@ -43,9 +45,17 @@ TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent) {
     commands.addHandler(MenuItems::EditUndo, [this] { return undoLastEdit(); });
     setAcceptDrops(false);
     viewport()->installEventFilter(this);
-    connect(document(), &QTextDocument::contentsChange, this, [this] {
+    connect(document(), &QTextDocument::contentsChange, this, [this](int from, int, int added) {
         if (!m_laterSlice)
             ++m_edits;
+        // A long paragraph keeps what its layout found until it changes again: otherwise the
+        // area finds it again, for the whole paragraph, at every paint (each blink of the
+        // caret) and every placing of a cursor, which for a joined book takes half a second.
+        QTextDocument* doc = document();
+        for (QTextBlock block = doc->findBlock(from);
+             block.isValid() && block.position() <= from + added; block = block.next())
+            if (block.length() > pasteSlice)
+                block.layout()->setCacheEnabled(true);
     });
     connect(document(), &QTextDocument::undoCommandAdded, this, [this] {
         // A new edit made at some level throws away what stood above it.
@@ -163,14 +173,17 @@ void TextArea::pasteStep(qsizetype limit) {
         // copies half a paste.
         const QSignalBlocker quiet(this);
         m_laterSlice = !first;
+        QTextDocument* doc = document();
+        const int selectionStart = cursor.selectionStart();
         const int selectionEnd = cursor.selectionEnd();
-        if (selectionEnd - cursor.selectionStart() > limit) {
-            // A long selection goes from its end, a slice at a time, never between the two
-            // characters of a surrogate pair; the cursor's selection shrinks with it.
-            int from = selectionEnd - int(limit);
-            if (document()->characterAt(from).isLowSurrogate())
-                --from;
-            QTextCursor slice(document());
+        if (selectionEnd - selectionStart > limit) {
+            // A long selection goes from its end, a slice of whole paragraphs at a time. The
+            // area lays out a paragraph again at every change of it: a paragraph longer than a
+            // slice (a joined book) goes at once, since taking it a slice at a time would cost
+            // the square of its length. The cursor's selection shrinks with it.
+            const int from =
+                std::max(selectionStart, doc->findBlock(selectionEnd - int(limit)).position());
+            QTextCursor slice(doc);
             slice.setPosition(from);
             slice.setPosition(selectionEnd, QTextCursor::KeepAnchor);
             slice.beginEditBlock();

@@ -215,16 +215,15 @@ bool segmentBetween(const QString& stretch, QTextBoundaryFinder::BoundaryType ki
 bool answeredAsWhole(const QString& stretch, TextAreaAccessible::Side side,
                      QAccessible::TextBoundaryType type, qsizetype at, int start, int end,
                      bool cutBefore, bool cutAfter) {
-    if (start < 0) {
-        // Nothing found: the text beyond a cut edge may hold it.
-        if (side == TextAreaAccessible::Side::Before)
-            return !cutBefore;
-        if (side == TextAreaAccessible::Side::After)
-            return !cutAfter;
-        return !cutBefore && !cutAfter;
-    }
-    const qsizetype low = std::min<qsizetype>(start, at);
-    const qsizetype high = std::max<qsizetype>(end, at);
+    // Nothing found: the text beyond a cut edge on the side looked at may hold it. Nothing at the
+    // place itself (the end of the text, where the caret usually is) is judged as a find there
+    // is: by the context on either side, so that it is not looked for again in the whole text.
+    if (start < 0 && side == TextAreaAccessible::Side::Before)
+        return !cutBefore;
+    if (start < 0 && side == TextAreaAccessible::Side::After)
+        return !cutAfter;
+    const qsizetype low = start < 0 ? at : std::min<qsizetype>(start, at);
+    const qsizetype high = start < 0 ? at : std::max<qsizetype>(end, at);
     if (type == QAccessible::ParagraphBoundary) {
         // A paragraph is found by its line ends, which lie inside when it does not touch an edge.
         return (!cutBefore || low > 0) && (!cutAfter || high < stretch.size());

@@ -35,6 +35,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSemaphore>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QThreadPool>
@@ -1681,34 +1682,68 @@ void TestConverterWindow::longPasteGoesInBySlices() {
 void TestConverterWindow::longEditIsUndoneAndRedoneWhole_data() {
     QTest::addColumn<QString>("edit");
     QTest::addColumn<bool>("byKey");
-    for (const char* edit : {"paste", "paste over a long selection", "drop", "drop on a long input",
-                             "Clear of a long input"}) {
-        QTest::newRow(qPrintable(QStringLiteral("%1, menu").arg(QLatin1String(edit))))
-            << QString::fromLatin1(edit) << false;
-        QTest::newRow(qPrintable(QStringLiteral("%1, keys").arg(QLatin1String(edit))))
-            << QString::fromLatin1(edit) << true;
+    QTest::addColumn<bool>("oneLine"); // the long texts are one joined line
+    for (const bool oneLine : {false, true}) {
+        const QLatin1String form(oneLine ? ", one line" : "");
+        for (const char* edit : {"paste", "paste over a long selection", "drop",
+                                 "drop on a long input", "Clear of a long input"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1%2, menu").arg(QLatin1String(edit), form)))
+                << QString::fromLatin1(edit) << false << oneLine;
+            QTest::newRow(qPrintable(QStringLiteral("%1%2, keys").arg(QLatin1String(edit), form)))
+                << QString::fromLatin1(edit) << true << oneLine;
+        }
     }
-    QTest::newRow("Undo while a paste goes in, menu") << "Undo while a paste goes in" << false;
-    QTest::newRow("Undo while a paste goes in, keys") << "Undo while a paste goes in" << true;
+    QTest::newRow("Undo while a paste goes in, menu")
+        << "Undo while a paste goes in" << false << false;
+    QTest::newRow("Undo while a paste goes in, keys")
+        << "Undo while a paste goes in" << true << false;
 }
 
 // A long edit is made by slices, each an edit of the document, so that Undo can take them back
 // a few at a time while the window answers. One Undo (menu or Ctrl+Z) still takes all of it
 // back and one Redo (Ctrl+Shift+Z) brings all of it back; an edit made after an Undo leaves
 // nothing of it to redo; and Undo while a paste still goes in takes back what went in, leaving
-// no half paste to redo.
+// no half paste to redo. The area lays out again every paragraph an edit of the document
+// touches: a long paragraph (a joined book) is touched a few times by the whole edit, its Undo
+// and its Redo, never at every slice.
 void TestConverterWindow::longEditIsUndoneAndRedoneWhole() {
     QFETCH(QString, edit);
     QFETCH(bool, byKey);
+    QFETCH(bool, oneLine);
     LectoriaWindow* w = support.newWindow();
     TextArea* input = w->InputField();
     QString big;
-    for (int verse = 1; big.size() < 4 * TextArea::pasteSlice; ++verse)
+    for (int verse = 1; big.size() < 10 * TextArea::pasteSlice; ++verse)
         big += QStringLiteral("%1 And God saw the light, that it was good.\n").arg(verse);
-    const QString before = edit.contains(QLatin1String("long"))
-                               ? QString(big).replace(QStringLiteral("God"), QStringLiteral("he"))
-                               : QStringLiteral("Psalm 23\n");
+    const QString line = QString(big).replace(u'\n', u' ');
+    const QString before =
+        !edit.contains(QLatin1String("long"))
+            ? QStringLiteral("Psalm 23\n")
+            : QString(oneLine ? line : big).replace(QStringLiteral("God"), QStringLiteral("he"));
+    if (oneLine)
+        big = line;
     enterLongInput(w, before);
+    // How many edits of the document touched a paragraph longer than a slice: the area lays
+    // out again the paragraphs that hold as many characters from where the edit was as it took
+    // away and put in.
+    int longTouched = 0;
+    QTextDocument* doc = input->document();
+    const QMetaObject::Connection watch = QObject::connect(
+        doc, &QTextDocument::contentsChange, input, [&](int from, int removed, int added) {
+            const int last = from + std::max(0, removed + added - 1);
+            for (QTextBlock block = doc->findBlock(from);
+                 block.isValid() && block.position() <= last; block = block.next()) {
+                if (block.length() > TextArea::pasteSlice) {
+                    ++longTouched;
+                    return;
+                }
+            }
+        });
+    const auto unwatch = qScopeGuard([&] { QObject::disconnect(watch); });
+    const auto touchedFewTimes = [&] {
+        QVERIFY2(longTouched <= 4, qPrintable(QString::number(longTouched)));
+        longTouched = 0;
+    };
     const auto undo = [&] {
         if (byKey)
             QTest::keyClick(input, Qt::Key_Z, Qt::ControlModifier);
@@ -1739,7 +1774,9 @@ void TestConverterWindow::longEditIsUndoneAndRedoneWhole() {
     } else {
         QVERIFY(support.choose(MenuItems::EditClearField));
     }
-    QVERIFY(input->pasting());
+    // A line longer than a slice goes in at once.
+    const bool atOnce = oneLine && !edit.contains(QLatin1String("long"));
+    QCOMPARE(input->pasting(), !atOnce);
     if (edit.startsWith(QLatin1String("Undo"))) {
         undo();
         QVERIFY(!input->pasting());
@@ -1750,15 +1787,23 @@ void TestConverterWindow::longEditIsUndoneAndRedoneWhole() {
     }
     QTRY_VERIFY_WITH_TIMEOUT(!input->pasting(), 10000);
     QCOMPARE(input->text(), after);
+    // Assistive technology reads the same text.
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(input);
+    QAccessibleTextInterface* reader = iface ? iface->textInterface() : nullptr;
+    QVERIFY(reader);
+    QCOMPARE(reader->text(0, reader->characterCount()), after);
     // It went in as several edits of the document.
-    QVERIFY(input->document()->availableUndoSteps() > 1);
+    QVERIFY(atOnce || input->document()->availableUndoSteps() > 1);
+    touchedFewTimes();
 
     undo();
     QCOMPARE(input->text(), before);
+    touchedFewTimes();
     QTRY_VERIFY_WITH_TIMEOUT(!w->conversionPending(), 10000);
     QCOMPARE(w->Outputfield()->text(), expectedOutput(w, before));
     redo();
     QCOMPARE(input->text(), after);
+    touchedFewTimes();
     undo();
     QCOMPARE(input->text(), before);
 

@@ -341,6 +341,7 @@ void TestLongOutput::userActionsAnswerAlikeAtAnyLength_data() {
         << onOutput(keys({key(Qt::Key_Backtab, Qt::ShiftModifier)})) << true;
     // The caret and the selection set by assistive technology scroll into view.
     QTest::newRow("caret set near the end") << caretByAssistiveTechnology(700) << true;
+    QTest::newRow("caret set at the end") << caretByAssistiveTechnology(0) << true;
     QTest::newRow("caret set near the end, then back near the start") << Action([](Session& s) {
         caretByAssistiveTechnology(700)(s);
         readerOf(s.output)->setCursorPosition(1500);
