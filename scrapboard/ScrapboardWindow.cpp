@@ -61,6 +61,13 @@ ScrapboardWindow::ScrapboardWindow(ScriptureListDocument opened, QWidget* parent
     enter();
 }
 
+// The controls show the document and call back into the board: they go while both are whole.
+// Left to the window's own teardown, they would outlive the document, and the window hiding
+// there would end a citation edit into it.
+ScrapboardWindow::~ScrapboardWindow() {
+    delete centralWidget();
+}
+
 bool ScrapboardWindow::readFile(const QString& path, ScriptureListDocument& into) {
     into.setFolderItem(path);
     // No board exists yet: the progress window stands on its own.

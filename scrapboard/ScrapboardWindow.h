@@ -30,6 +30,7 @@ public:
     explicit ScrapboardWindow(qint64 number, QWidget* parent = nullptr);
     // A board of a scraps document already read (readFile), titled after its file.
     explicit ScrapboardWindow(ScriptureListDocument opened, QWidget* parent = nullptr);
+    ~ScrapboardWindow() override;
 
     // Reads the scraps document at path into a document bound to it, in the background with its
     // progress shown, before any window is made for it. False when the user cancelled; throws

@@ -13,6 +13,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScopeGuard>
+#include <QSignalBlocker>
 #include <algorithm>
 #include <utility>
 
@@ -66,7 +67,10 @@ ScriptureListbox::ScriptureListbox(QWidget* parent)
 }
 
 ScriptureListbox::~ScriptureListbox() {
-    // The model goes first: it refers to the list's own document.
+    // A list that is going tells nothing: an edit still open ends as its editor is taken away,
+    // and whoever would hear of it may be going too. The model goes first: it refers to the
+    // list's own document.
+    const QSignalBlocker quiet(this);
     m_quiet = true;
     setModel(nullptr);
     delete m_model;

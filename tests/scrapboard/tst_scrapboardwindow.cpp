@@ -49,7 +49,10 @@ private Q_SLOTS:
     void closeQuestion_data();
     void closeQuestion();
     void closingTheTargetClearsItOnly();
+    void closingCommitsACitationBeingEdited_data();
     void closingCommitsACitationBeingEdited();
+    void deletingABoardWhileItsCitationIsEdited_data();
+    void deletingABoardWhileItsCitationIsEdited();
 
 private:
     ScrapboardFixture f;
@@ -521,18 +524,74 @@ void TestScrapboardWindow::closingTheTargetClearsItOnly() {
     QVERIFY(!watch); // closed boards go away
 }
 
-// A citation still open for editing counts as a change when its window closes.
+// A citation still open for editing counts as a change when its window closes, however the user
+// asks: it is in the board before the question, so Cancel keeps it and Save then writes it.
+void TestScrapboardWindow::closingCommitsACitationBeingEdited_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("close");
+    for (const char* how : {"File > Close", "window manager", "File > Close All"}) {
+        QTest::addRow("%s, Cancel", how) << QString::fromLatin1(how) << false;
+        QTest::addRow("%s, Close", how) << QString::fromLatin1(how) << true;
+    }
+}
+
 void TestScrapboardWindow::closingCommitsACitationBeingEdited() {
+    QFETCH(QString, how);
+    QFETCH(bool, close);
     ScrapboardWindow* board = f.boardWith({{QStringLiteral("Jn 1:1"), QStringLiteral("In the")}});
-    f.fileAnswers << f.path(QStringLiteral("edit.lscr"));
+    const QString file = f.path(QStringLiteral("edit.lscr"));
+    f.fileAnswers << file;
     QVERIFY(f.choose(MenuItems::FileSaveAs));
     QVERIFY(!board->isDirty());
+    ScrapboardFixture::activate(board);
     ScriptureListbox* list = board->Scriptures();
     QVERIFY(ScrapboardFixture::typeCitation(list, 0, QStringLiteral("John 1:1")));
-    board->close(); // answered Cancel
+    f.answers << close;
+    if (how == QLatin1String("File > Close"))
+        QVERIFY(f.choose(MenuItems::FileClose));
+    else if (how == QLatin1String("File > Close All"))
+        QVERIFY(f.choose(MenuItems::FileCloseAll));
+    else // the close button's request, which reaches the window from outside
+        board->windowHandle()->close();
     QCOMPARE(f.alertMessages(), QStringList{QStringLiteral("There are unsaved changes.")});
-    QVERIFY(board->isVisible());
+    QCOMPARE(board->isVisible(), !close);
+    if (close) {
+        QCOMPARE(ScrapboardFixture::readScraps(file).first().first, QStringLiteral("Jn 1:1"));
+        return;
+    }
+    QVERIFY(!ScrapboardFixture::openEditor(list));
     QCOMPARE(ScrapboardFixture::documentOf(board).first().first, QStringLiteral("John 1:1"));
+    QVERIFY(board->isDirty());
+    QVERIFY(f.choose(MenuItems::FileSave));
+    QCOMPARE(ScrapboardFixture::readScraps(file).first().first, QStringLiteral("John 1:1"));
+}
+
+// A board taken down while the user types a citation in it (never through a close, which asks
+// first) goes quietly: its editor must not end into a document already gone, nor call back into
+// a board half taken down.
+void TestScrapboardWindow::deletingABoardWhileItsCitationIsEdited_data() {
+    QTest::addColumn<bool>("later");
+    QTest::newRow("deleted") << false;
+    QTest::newRow("deleted from the event loop") << true;
+}
+
+void TestScrapboardWindow::deletingABoardWhileItsCitationIsEdited() {
+    QFETCH(bool, later);
+    ScrapboardWindow* board = f.boardWith({{QStringLiteral("Jn 1:1"), QStringLiteral("In the")},
+                                           {QStringLiteral("Gen 1:1"), QStringLiteral("In")}});
+    ScrapboardFixture::activate(board);
+    QVERIFY(ScrapboardFixture::typeCitation(board->Scriptures(), 0, QStringLiteral("John 1:1")));
+    QLineEdit* editor = ScrapboardFixture::openEditor(board->Scriptures());
+    editor->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), editor);
+    const QPointer<ScrapboardWindow> watch = board;
+    if (later)
+        board->deleteLater();
+    else
+        delete board;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!watch);
+    QVERIFY(f.alerts.isEmpty());
 }
 
 QTEST_MAIN(TestScrapboardWindow)
