@@ -90,11 +90,14 @@ private:
     // selection cannot serve: true when it is taken here (a failed transfer is reported), so
     // that the widget never sees it.
     bool refusedPaste(QObject* watched, QEvent* event);
-    // While work runs in the background: whether the event is held back (keys, kept to be
-    // typed again once it ends) or refused (clicks, drops).
+    // While input waits for work: whether the event is held back (keys and composed text, kept
+    // to be typed again once it ends) or refused (clicks, drops).
     bool holdDuringWork(QObject* watched, QEvent* event);
-    // A key typed during the work, typed again now at target (the focus widget when null).
-    void retypeKey(QWidget* target, const QKeyEvent& typed);
+    // Where a key held for window goes now: its control that has the keys (the focused control
+    // when window is null or gone).
+    QWidget* keysTarget(QWidget* window) const;
+    // A key typed during the work, typed again now in window.
+    void retypeKey(QWidget* window, const QKeyEvent& typed);
 
     HandlerTable m_handlers;
     WindowList m_windows;
