@@ -798,16 +798,17 @@ void TestScrapboardCommands::readThatFailsChangesNothing() {
     QVERIFY(board->isVisible());
 }
 
-// A slow read shows its progress, and the user can cancel it there, by its button, by Escape or
-// by asking the progress window to close: nothing opens, and a cancelled Revert changes
-// nothing. Meanwhile a request to close the board being reverted waits, and is made once the
-// read has ended: it asks about the unsaved changes. The read is held at its first piece until
-// the user has acted.
+// A slow read shows its progress, and the user can cancel it there, by its button, by Escape, by
+// Space on its button or by asking the progress window to close: nothing opens, and a cancelled
+// Revert changes nothing. Meanwhile a request to close the board being reverted waits, and is made
+// once the read has ended: it asks about the unsaved changes. The read is held at its first piece
+// until the user has acted.
 void TestScrapboardCommands::cancelledReadChangesNothing_data() {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("how");
     QTest::newRow("Open, Cancel") << QString(MenuItems::FileOpen) << "Cancel";
     QTest::newRow("Open, Escape") << QString(MenuItems::FileOpen) << "Escape";
+    QTest::newRow("Open, Space on Cancel") << QString(MenuItems::FileOpen) << "Space";
     QTest::newRow("Open, close request") << QString(MenuItems::FileOpen) << "close";
     QTest::newRow("Revert, Cancel") << QString(MenuItems::FileRevert) << "Cancel";
     QTest::newRow("Revert, the board asked to close, then Cancel")
@@ -838,6 +839,9 @@ void TestScrapboardCommands::cancelledReadChangesNothing() {
         auto* cancel = progress->findChild<QPushButton*>(QStringLiteral("CancelButton"));
         if (how == QLatin1String("Escape")) {
             QTest::keyClick(progress, Qt::Key_Escape);
+        } else if (how == QLatin1String("Space")) {
+            QCOMPARE(progress->focusWidget(), cancel);
+            QTest::keyClick(cancel, Qt::Key_Space);
         } else if (how == QLatin1String("close")) {
             progress->windowHandle()->close();
         } else {
