@@ -496,7 +496,7 @@ bool PlatformApplication::holdDuringWork(QObject* watched, QEvent* event) {
 
 QWidget* PlatformApplication::keysTarget(QWidget* window) const {
     // The window's own last control, whether or not the X server has given it the keys back yet.
-    if (window)
+    if (window && window->isVisible())
         return window->focusWidget() ? window->focusWidget() : window;
     return focusedControl();
 }

@@ -90,8 +90,8 @@ private:
     // selection cannot serve: true when it is taken here (a failed transfer is reported), so
     // that the widget never sees it.
     bool refusedPaste(QObject* watched, QEvent* event);
-    // While input waits for work: whether the event is held back (keys and composed text, kept
-    // to be typed again once it ends) or refused (clicks, drops).
+    // While work runs in the background: whether the event is held back (keys, kept to be
+    // typed again once it ends) or refused (clicks, drops).
     bool holdDuringWork(QObject* watched, QEvent* event);
     // Where a key held for window goes now: its control that has the keys (the focused control
     // when window is null or gone).
