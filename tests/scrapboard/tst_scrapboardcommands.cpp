@@ -832,15 +832,19 @@ void TestScrapboardCommands::cancelledReadChangesNothing() {
     QTimer user;
     connect(&user, &QTimer::timeout, this, [&] {
         QWidget* progress = shownProgress();
-        if (!progress)
+        // Space goes to Cancel once the window has the keys, and Cancel has them there.
+        if (!progress || (how == QLatin1String("Space") &&
+                          QApplication::focusWidget() !=
+                              progress->findChild<QPushButton*>(QStringLiteral("CancelButton"))))
             return;
         user.stop();
+        // The read goes on once the user has acted, also where a check below fails.
+        const auto release = qScopeGuard([&] { gate = true; });
         shown = progress->findChild<QLabel*>()->text();
         auto* cancel = progress->findChild<QPushButton*>(QStringLiteral("CancelButton"));
         if (how == QLatin1String("Escape")) {
             QTest::keyClick(progress, Qt::Key_Escape);
         } else if (how == QLatin1String("Space")) {
-            QCOMPARE(progress->focusWidget(), cancel);
             QTest::keyClick(cancel, Qt::Key_Space);
         } else if (how == QLatin1String("close")) {
             progress->windowHandle()->close();
@@ -853,7 +857,6 @@ void TestScrapboardCommands::cancelledReadChangesNothing() {
             QTest::mouseClick(w, Qt::LeftButton, {}, at);
         }
         QVERIFY(!cancel->isEnabled());
-        gate = true;
     });
     user.start(10);
     f.answers << true;
