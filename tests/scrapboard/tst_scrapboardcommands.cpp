@@ -8,7 +8,6 @@
 #include "preferences_window/PreferencesWindow.h"
 
 #include <QAccessible>
-#include <QClipboard>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
