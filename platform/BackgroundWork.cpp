@@ -3,7 +3,6 @@
 #include "platform/Guard.h"
 #include "platform/Seams.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
@@ -13,16 +12,8 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
-#include <QWindow>
-#include <cstring>
 #include <deque>
-#include <memory>
 #include <utility>
-#include <vector>
-
-#if LECTORIA_HAVE_XCB
-#include <xcb/xcb.h>
-#endif
 
 namespace BackgroundWork {
 
@@ -33,16 +24,14 @@ constexpr int kShowAfterMs = 500;
 // How often the progress window follows the work.
 constexpr int kTickMs = 50;
 constexpr int kSteps = 1000;
-// How long what waited waits for the keys to come back to their window before it runs anyway.
-constexpr int kKeysBackMs = 1000;
 
 int g_running = 0;
-// While the keys are on their way back to their window, what waited waits on.
-bool g_keysAwaited = false;
-
-bool mayRunHeld() {
-    return !running() && !g_keysAwaited;
-}
+// Whether what arrived during work is being handed on now: the loop below runs once at a time,
+// so that what waited goes one after another even where one of them waits for a question.
+bool g_handingOn = false;
+// While one of them runs, input reaches it directly (its question is answered); work it starts
+// holds input again.
+bool g_inHeld = false;
 
 std::deque<std::function<void()>>& held() {
     static std::deque<std::function<void()>> waiting;
@@ -52,37 +41,17 @@ std::deque<std::function<void()>>& held() {
 // Runs what waited for the work, in order, until some of it starts work of its own: the rest
 // then waits for that.
 void runHeld() {
-    while (mayRunHeld() && !held().empty()) {
+    if (g_handingOn)
+        return;
+    g_handingOn = true;
+    while (!running() && !held().empty()) {
         const std::function<void()> next = std::move(held().front());
         held().pop_front();
+        g_inHeld = true;
         Guard::run(next);
+        g_inHeld = false;
     }
-}
-
-// Runs what waited once window has the keys again: a key typed into the progress window goes to
-// the control that has them then, and a command acts on it. Without a window manager the X
-// server gives the keys back a moment after the progress window has gone.
-void runHeldOnceTheKeysAreIn(QWidget* window) {
-    if (!window || window->isActiveWindow()) {
-        QMetaObject::invokeMethod(qApp, &runHeld, Qt::QueuedConnection);
-        return;
-    }
-    g_keysAwaited = true;
-    auto* watch = new QObject(qApp);
-    const auto run = [watch, done = std::make_shared<bool>(false)] {
-        // Once only, whichever comes first.
-        if (std::exchange(*done, true))
-            return;
-        g_keysAwaited = false;
-        watch->deleteLater();
-        QMetaObject::invokeMethod(qApp, &runHeld, Qt::QueuedConnection);
-    };
-    QObject::connect(qApp, &QApplication::focusChanged, watch,
-                     [run, window = QPointer<QWidget>(window)] {
-                         if (!window || window->isActiveWindow())
-                             run();
-                     });
-    QTimer::singleShot(kKeysBackMs, watch, run);
+    g_handingOn = false;
 }
 
 // What the user sees while the work goes on: what is being done, how far it has got, and
@@ -94,7 +63,9 @@ public:
                    bool cancellable = true)
         : QProgressDialog(parent), m_progress(progress) {
         setWindowTitle(QStringLiteral("Lectoria"));
-        setWindowModality(Qt::ApplicationModal);
+        // Not modal: Qt would drop the keys and close requests the X server still sends to the
+        // window under it before this one has the keys. What it holds off, the application's
+        // hold on input during work holds off.
         setLabelText(label);
         // Work that cannot stop offers no Cancel at all, rather than one that never works.
         if (cancellable) {
@@ -138,6 +109,13 @@ public:
 
     // Escape ends here.
     void reject() override { requestCancel(); }
+
+    // The keys it has a button for: Escape, and Space on Cancel; none without Cancel.
+    bool takesKey(const QObject* watched, const QKeyEvent& key) const {
+        if (!m_cancel || key.modifiers() != Qt::NoModifier)
+            return false;
+        return key.key() == Qt::Key_Escape || (key.key() == Qt::Key_Space && watched == m_cancel);
+    }
 
 protected:
     // Escape is taken as a key, so it reaches reject(): QProgressDialog's own answer to it
@@ -183,102 +161,28 @@ public:
         if (!m_focus && owner)
             m_focus = owner->window()->focusWidget();
     }
-    // The window the keys go back to, or null when they stay where they are.
-    QWidget* giveBack(bool taken) const {
+    void giveBack(bool taken) const {
         if (!taken || !m_focus || !m_focus->isVisible())
-            return nullptr;
+            return;
         QWidget* window = m_focus->window();
         if (!window->isActiveWindow())
             window->activateWindow();
         m_focus->setFocus(Qt::OtherFocusReason);
-        return window;
     }
 
 private:
     QPointer<QWidget> m_focus;
 };
 
-#if LECTORIA_HAVE_XCB
-// From the moment the progress window shows until the X server has given it the keys, keys
-// still arrive for the window under it, which the progress window now blocks, and Qt would drop
-// them. They are kept, and sent again once the progress window has the keys (which keeps them for
-// after the work, as it keeps its own), or once the work has ended.
-class KeysToProgress : public QAbstractNativeEventFilter {
-public:
-    explicit KeysToProgress(QWidget* progress) : m_progress(progress) {
-        qApp->installNativeEventFilter(this);
-        m_focusWatch =
-            QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, [this](QWindow* focus) {
-                if (m_progress && focus == m_progress->windowHandle())
-                    send(std::exchange(m_kept, {}));
-            });
-    }
-    // Called while the work still counts as running, so that keys still kept go after what
-    // waited before them.
-    ~KeysToProgress() override {
-        QObject::disconnect(m_focusWatch);
-        qApp->removeNativeEventFilter(this);
-        if (!m_kept.empty())
-            afterWork([kept = std::move(m_kept)] { send(kept); });
-    }
-    KeysToProgress(const KeysToProgress&) = delete;
-    KeysToProgress& operator=(const KeysToProgress&) = delete;
-
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-        if (type != "xcb_generic_event_t" || !m_progress || !m_progress->isVisible() ||
-            QApplication::activeModalWidget() != m_progress ||
-            QGuiApplication::focusWindow() == m_progress->windowHandle())
-            return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        const uint8_t kind = event->response_type & 0x7f;
-        if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE)
-            return false;
-        // Press and release share one layout, the size of every core event.
-        xcb_key_press_event_t key;
-        std::memcpy(&key, message, sizeof key);
-        key.response_type = kind;
-        m_kept.push_back(key);
-        return true;
-    }
-
-private:
-    // To the windows they were typed in: Qt hands a key to the window that has the keys, and the
-    // progress window may be gone by the time they come back.
-    static void send(const std::vector<xcb_key_press_event_t>& keys) {
-        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-        if (!connection || keys.empty())
-            return;
-        for (const xcb_key_press_event_t& key : keys) {
-            xcb_send_event(connection, 0, key.event,
-                           key.response_type == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS
-                                                              : XCB_EVENT_MASK_KEY_RELEASE,
-                           reinterpret_cast<const char*>(&key));
-        }
-        xcb_flush(connection);
-    }
-
-    QPointer<QWidget> m_progress;
-    QMetaObject::Connection m_focusWatch;
-    std::vector<xcb_key_press_event_t> m_kept;
-};
-#else
-// Without X, keys reach the progress window through Qt alone.
-class KeysToProgress {
-public:
-    explicit KeysToProgress(QWidget*) {}
-};
-#endif
-
 // What every wait for work shares: the count of waits; the progress window, owned by the window
 // whose work it shows (or alone while there is none yet), never by whatever dialog happens to be
 // active, and shown from half a second on while the work still goes on; and, once the wait ends,
-// the keys given back and what waited run.
+// the keys given back and what waited run, after the command that waited for the work.
 class Wait {
 public:
     Wait(QWidget* owner, const QString& label, Progress& progress, bool cancellable,
          QEventLoop& loop, std::function<bool()> goesOn)
-        : m_keys(owner) {
+        : m_keys(owner), m_inHeld(std::exchange(g_inHeld, false)) {
         ++g_running;
         m_window =
             new ProgressWindow(owner ? owner->window() : nullptr, label, progress, cancellable);
@@ -287,7 +191,6 @@ public:
                 m_window->follow();
                 m_window->show();
                 m_shown = true;
-                m_keysToWindow = std::make_unique<KeysToProgress>(m_window);
                 // It takes the keys, so Escape cancels.
                 m_window->activateWindow();
             }
@@ -296,11 +199,11 @@ public:
     Wait(const Wait&) = delete;
     Wait& operator=(const Wait&) = delete;
     ~Wait() {
-        m_keysToWindow.reset();
         delete m_window.data();
-        QWidget* keysBackIn = m_keys.giveBack(m_shown);
+        m_keys.giveBack(m_shown);
+        g_inHeld = m_inHeld;
         if (--g_running == 0 && !held().empty())
-            runHeldOnceTheKeysAreIn(keysBackIn);
+            QMetaObject::invokeMethod(qApp, &runHeld, Qt::QueuedConnection);
     }
     // Tells the window, once it shows, how far the work has got.
     void follow() const {
@@ -310,9 +213,9 @@ public:
 
 private:
     const FocusKeeper m_keys;
+    const bool m_inHeld;
     QPointer<ProgressWindow> m_window;
     bool m_shown = false;
-    std::unique_ptr<KeysToProgress> m_keysToWindow;
 };
 
 } // namespace
@@ -428,14 +331,33 @@ bool running() {
     return g_running > 0;
 }
 
+bool holdsInput() {
+    return !g_inHeld && (running() || !held().empty());
+}
+
 void afterWork(std::function<void()> then) {
-    if (mayRunHeld() && held().empty()) {
+    if (!holdsInput()) {
         Guard::run(then);
         return;
     }
     held().push_back(std::move(then));
-    if (mayRunHeld())
-        QMetaObject::invokeMethod(qApp, &runHeld, Qt::QueuedConnection);
+}
+
+bool progressWindowTakes(const QObject* watched, const QKeyEvent& key) {
+    const auto* widget = qobject_cast<const QWidget*>(watched);
+    const auto* progress = widget ? dynamic_cast<const ProgressWindow*>(widget->window()) : nullptr;
+    return progress && progress->takesKey(watched, key);
+}
+
+QWidget* keysWindowOf(QWidget* widget) {
+    QWidget* window = widget->window();
+    if (dynamic_cast<ProgressWindow*>(window))
+        return window->parentWidget();
+    return window;
+}
+
+bool inProgressWindow(const QWidget* widget) {
+    return dynamic_cast<const ProgressWindow*>(widget->window()) != nullptr;
 }
 
 } // namespace BackgroundWork

@@ -11,6 +11,7 @@
 #include <functional>
 #include <utility>
 
+class QKeyEvent;
 class QWidget;
 
 // Long work done off the user-interface thread, one way for the whole program: the work runs on
@@ -21,12 +22,14 @@ class QWidget;
 //
 // run() is for work on a document (reading, sorting, saving a big board, copying its rows): the
 // command that started it waits for it in an event loop, so windows are drawn and timers run,
-// but nothing can change or close what the work uses. While it runs, menu commands, however they
-// arrive (key, click, or assistive technology), and keys wait and run after it
-// (PlatformApplication); clicks and drops reach only the progress window; no window of ours
-// closes (PlatformWindow). From half a second on a QProgressDialog, owned by the window whose
-// work it shows, tells how far the work has got; its Cancel button, Escape and a request to close
-// it all cancel, until the work passes its point of no return.
+// but nothing can change or close what the work uses. While it runs, and until what arrived
+// meanwhile has all been handed on, input waits in one queue in the order it arrived: menu
+// commands, however they arrive (key, click, or assistive technology), keys, composed text
+// (PlatformApplication) and a window's close request (PlatformWindow); then each goes where it
+// would have gone, one after another. Clicks and drops reach only the progress window. From half
+// a second on a QProgressDialog, owned by the window whose work it shows, tells how far the work
+// has got; its Cancel button, Escape, Space on Cancel and a request to close it all cancel, until
+// the work passes its point of no return. It takes no other key.
 namespace BackgroundWork {
 
 // Thrown by Progress::report once the user has cancelled, to end the work where it stands.
@@ -83,9 +86,23 @@ void runHere(QWidget* owner, const QString& label, const std::function<bool(Prog
 // Whether run is waiting for some work now.
 bool running();
 
-// Runs then once no work is being waited for: at once when none is, else in order after the
-// last one ends. Commands and keys that arrive during the work wait here.
+// Whether input waits now: work is being waited for, or what arrived during work has not all
+// been handed on. Input that arrives for what is being handed on (the answer to its question)
+// does not wait.
+bool holdsInput();
+
+// Runs then once input no longer waits: at once when it does not, else after everything that
+// waits before it, and after the work. Commands, keys and close requests wait here.
 void afterWork(std::function<void()> then);
+
+// Whether the key, arriving at watched, presses a button of the progress window watched is in:
+// Escape, or Space on Cancel. Other keys wait for the work.
+bool progressWindowTakes(const QObject* watched, const QKeyEvent& key);
+// Whether widget is in a progress window.
+bool inProgressWindow(const QWidget* widget);
+// The window whose keys reach widget: its own window, or for a progress window the window it
+// belongs to (null when it belongs to none).
+QWidget* keysWindowOf(QWidget* widget);
 
 // Runs work on Qt's thread pool and hands its result to done on owner's thread; never once owner
 // is gone (the watcher goes with it).

@@ -170,6 +170,17 @@ QList<QMenu*> PlatformApplication::sharedMenus() const {
 
 QWidget* PlatformApplication::focusedControl() const {
     QWidget* focus = QApplication::focusWidget();
+    // While a progress window has the keys, they are the window's it belongs to, as they are
+    // again once it has gone.
+    if (focus && BackgroundWork::inProgressWindow(focus)) {
+        QWidget* window = BackgroundWork::keysWindowOf(focus);
+        return window ? window->focusWidget() : nullptr;
+    }
+    // No window of ours has the keys (they are on their way back to the front window after work,
+    // or with another program): the front window's control is the one they go to.
+    if (!focus)
+        if (PlatformWindow* front = frontWindow())
+            return front->focusWidget();
     // Opening a menu from the keyboard moves the focus to the menu bar; the command is still
     // meant for the control that had it.
     if (qobject_cast<QMenuBar*>(focus) || qobject_cast<QMenu*>(focus))
@@ -249,9 +260,19 @@ bool PlatformApplication::canHandle(const QString& name) const {
 
 void PlatformApplication::dispatch(const QString& name) {
     // Work in the background uses a document that no command may change or close meanwhile:
-    // the command waits for it, however it came (a key, a click, assistive technology).
-    if (BackgroundWork::running()) {
-        BackgroundWork::afterWork([this, name] { dispatch(name); });
+    // the command waits for it, however it came (a key, a click, assistive technology), and
+    // after what waits before it.
+    if (BackgroundWork::holdsInput()) {
+        BackgroundWork::afterWork([this, name] {
+            // Whether it may run is known only now, after what waited before it.
+            runMenuEnabling();
+            if (QAction* item = m_menuBar ? m_menuBar->findItem(name) : nullptr;
+                item && !item->isEnabled()) {
+                QApplication::beep();
+                return;
+            }
+            dispatch(name);
+        });
         return;
     }
     // A modal dialog holds every other window: a command that reaches the menu another way
@@ -401,7 +422,7 @@ bool PlatformApplication::takenPaste(QObject* watched, QEvent* event) {
 }
 
 bool PlatformApplication::eventFilter(QObject* watched, QEvent* event) {
-    if (BackgroundWork::running() && holdDuringWork(watched, event))
+    if (BackgroundWork::holdsInput() && holdDuringWork(watched, event))
         return true;
     switch (event->type()) {
     case QEvent::FileOpen:
@@ -442,31 +463,6 @@ bool PlatformApplication::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-namespace {
-// The keys the progress window answers itself: Cancel by Escape or its button.
-bool isProgressKey(int key) {
-    switch (key) {
-    case Qt::Key_Escape:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// The window that shows the work's progress, when the widget is in it: the one modal window
-// while work runs.
-bool inProgressWindow(QObject* watched) {
-    auto* widget = qobject_cast<QWidget*>(watched);
-    QWidget* modal = QApplication::activeModalWidget();
-    return widget && modal && (widget == modal || modal->isAncestorOf(widget));
-}
-} // namespace
-
 bool PlatformApplication::holdDuringWork(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FileOpen && watched == qApp) {
         const QString path = static_cast<QFileOpenEvent*>(event)->file();
@@ -476,42 +472,37 @@ bool PlatformApplication::holdDuringWork(QObject* watched, QEvent* event) {
     // Input reaches a widget through its window: it is held where it would reach the widget.
     if (!watched->isWidgetType())
         return false;
+    auto* widget = static_cast<QWidget*>(watched);
     switch (event->type()) {
-    case QEvent::ShortcutOverride: {
-        // The progress window's own keys are no menu item's shortcut: they go on to it.
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (isProgressKey(key->key()) && key->modifiers() == Qt::NoModifier)
+        if (BackgroundWork::progressWindowTakes(watched, *key))
             return false;
-        // Taken here, so no shortcut runs now; the key press that follows waits instead.
-        event->accept();
-        return true;
-    }
-    case QEvent::KeyPress: {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (inProgressWindow(watched) && isProgressKey(key->key()))
-            return false;
-        // A key typed meanwhile is kept, and typed again once the work has ended: where it was
-        // typed, or, when it reached the progress window, wherever the focus is then.
-        QPointer<QWidget> target =
-            inProgressWindow(watched) ? nullptr : static_cast<QWidget*>(watched);
+        // Taken here, so no shortcut runs now; the key press that follows waits instead, and is
+        // typed again with its release.
+        if (event->type() != QEvent::KeyPress) {
+            event->accept();
+            return true;
+        }
+        // Typed again in the window it was typed in (or, in the progress window, the window the
+        // work belongs to), at the control that has the keys there then.
+        QPointer<QWidget> window = BackgroundWork::keysWindowOf(widget);
         auto typed =
             std::make_shared<QKeyEvent>(QEvent::KeyPress, key->key(), key->modifiers(), key->text(),
                                         key->isAutoRepeat(), ushort(key->count()));
-        BackgroundWork::afterWork([this, target, typed] { retypeKey(target, *typed); });
+        BackgroundWork::afterWork([this, window, typed] { retypeKey(window, *typed); });
         return true;
     }
-    case QEvent::KeyRelease:
-        return !inProgressWindow(watched);
     case QEvent::InputMethod: {
-        // Text composed meanwhile goes in once the work has ended, where it was typed.
-        if (inProgressWindow(watched))
-            return false;
-        QPointer<QWidget> target = static_cast<QWidget*>(watched);
+        // Composed text goes in as a key does.
+        QPointer<QWidget> window = BackgroundWork::keysWindowOf(widget);
         std::shared_ptr<QInputMethodEvent> composed(
             static_cast<QInputMethodEvent*>(event)->clone());
-        BackgroundWork::afterWork([target, composed] {
-            if (target)
-                QCoreApplication::sendEvent(target, composed.get());
+        BackgroundWork::afterWork([this, window, composed] {
+            if (QWidget* to = keysTarget(window))
+                QCoreApplication::sendEvent(to, composed.get());
         });
         return true;
     }
@@ -525,14 +516,21 @@ bool PlatformApplication::holdDuringWork(QObject* watched, QEvent* event) {
     case QEvent::DragEnter:
     case QEvent::DragMove:
     case QEvent::Drop:
-        return watched->isWidgetType() && !inProgressWindow(watched);
+        return !BackgroundWork::inProgressWindow(widget);
     default:
         return false;
     }
 }
 
-void PlatformApplication::retypeKey(QWidget* target, const QKeyEvent& typed) {
-    QWidget* to = target ? target : QApplication::focusWidget();
+QWidget* PlatformApplication::keysTarget(QWidget* window) const {
+    // The window's own last control, whether or not the X server has given it the keys back yet.
+    if (window && window->isVisible())
+        return window->focusWidget() ? window->focusWidget() : window;
+    return focusedControl();
+}
+
+void PlatformApplication::retypeKey(QWidget* window, const QKeyEvent& typed) {
+    QWidget* to = keysTarget(window);
     const auto copy = [&typed](QEvent::Type type) {
         return QKeyEvent(type, typed.key(), typed.modifiers(), typed.text(), typed.isAutoRepeat(),
                          ushort(typed.count()));

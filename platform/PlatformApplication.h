@@ -92,8 +92,11 @@ private:
     // While work runs in the background: whether the event is held back (keys, kept to be
     // typed again once it ends) or refused (clicks, drops).
     bool holdDuringWork(QObject* watched, QEvent* event);
-    // A key typed during the work, typed again now at target (the focus widget when null).
-    void retypeKey(QWidget* target, const QKeyEvent& typed);
+    // Where a key held for window goes now: its control that has the keys (the focused control
+    // when window is null or gone).
+    QWidget* keysTarget(QWidget* window) const;
+    // A key typed during the work, typed again now in window.
+    void retypeKey(QWidget* window, const QKeyEvent& typed);
 
     HandlerTable m_handlers;
     WindowList m_windows;

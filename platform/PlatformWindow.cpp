@@ -6,6 +6,7 @@
 
 #include <QCloseEvent>
 #include <QMenuBar>
+#include <QPointer>
 
 PlatformWindow::PlatformWindow(QWidget* parent) : QMainWindow(parent), DesignedWindow(this) {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -37,9 +38,14 @@ bool PlatformWindow::cancelClose(bool) {
 
 void PlatformWindow::closeEvent(QCloseEvent* event) {
     // While work in the background is being waited for, no window closes: the work may be
-    // reading or writing this very window's document. Only a timer or the desktop can ask now.
-    if (BackgroundWork::running()) {
+    // reading or writing this very window's document. The request (the desktop's, a timer's)
+    // waits with the keys and commands, and is made again after them.
+    if (BackgroundWork::holdsInput()) {
         event->ignore();
+        BackgroundWork::afterWork([window = QPointer<PlatformWindow>(this)] {
+            if (window)
+                window->close();
+        });
         return;
     }
     auto* app = PlatformApplication::instance();

@@ -420,9 +420,10 @@ void TextAreaAccessible::insertText(int offset, const QString& text) {
 
 void TextAreaAccessible::replaceText(int startOffset, int endOffset, const QString& text) {
     TextArea* a = area();
-    // While work runs (a long Undo going back a piece at a time) the text is not to be changed:
-    // the edit is refused, as the keys are held; its offsets would not hold afterwards.
-    if (a->isReadOnly() || BackgroundWork::running())
+    // While work runs (a long Undo going back a piece at a time), and until the keys typed
+    // meanwhile have gone in, the text is not to be changed: the edit is refused, as the keys are
+    // held; its offsets would not hold afterwards.
+    if (a->isReadOnly() || BackgroundWork::holdsInput())
         return;
     a->finishPaste();
     const int length = characterCount();

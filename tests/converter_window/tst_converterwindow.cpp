@@ -32,6 +32,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSemaphore>
@@ -54,6 +55,14 @@
 namespace {
 
 const QString kUntouched = ConverterTestSupport::untouched;
+
+// The progress window of long work, once it shows.
+QWidget* shownProgress() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (qobject_cast<QProgressDialog*>(top) && top->isVisible())
+            return top;
+    return nullptr;
+}
 
 #if LECTORIA_TEST_XCB
 // Sends a key press and release to the X window of w, as the X server delivers typing to the
@@ -1878,26 +1887,46 @@ void TestConverterWindow::editsWaitForALongUndo() {
 }
 
 void TestConverterWindow::keysTypedIntoTheProgressWindowReachTheInput_data() {
-    QTest::addColumn<QKeyCombination>("key");
+    QTest::addColumn<QList<QKeyCombination>>("keys");
     QTest::addColumn<bool>("toTheWindowUnder");
+    QTest::addColumn<QString>("typedAsItEnds");
     QTest::addColumn<QString>("after");
-    QTest::newRow("a letter") << QKeyCombination(Qt::Key_X) << false << "Psalm 23x";
+    QTest::addColumn<bool>("inputHasTheKeys");
+    const auto key = [](Qt::Key k) { return QKeyCombination(k); };
+    QTest::newRow("a letter") << QList{key(Qt::Key_X)} << false << ""
+                              << "Psalm 23x" << true;
+    QTest::newRow("Space") << QList{key(Qt::Key_A), key(Qt::Key_Space), key(Qt::Key_B)} << false
+                           << ""
+                           << "Psalm 23a b" << true;
+    QTest::newRow("Return") << QList{key(Qt::Key_A), key(Qt::Key_Return), key(Qt::Key_D)} << false
+                            << ""
+                            << "Psalm 23a\nd" << true;
+    QTest::newRow("Tab, to the next control") << QList{key(Qt::Key_Tab)} << false << ""
+                                              << "Psalm 23" << false;
+    QTest::newRow("a stream typed on as the work ends")
+        << QList{key(Qt::Key_A), key(Qt::Key_B), key(Qt::Key_C)} << false << "def"
+        << "Psalm 23abcdef" << true;
     QTest::newRow("Undo, a menu item's key")
-        << QKeyCombination(Qt::ControlModifier, Qt::Key_Z) << false << "";
+        << QList{QKeyCombination(Qt::ControlModifier, Qt::Key_Z)} << false << ""
+        << "" << true;
 #if LECTORIA_TEST_XCB
     // Typed as the progress window shows, before the X server gives it the keys.
     QTest::newRow("a letter the X server gives the window under it")
-        << QKeyCombination(Qt::Key_X) << true << "Psalm 23x";
+        << QList{key(Qt::Key_X)} << true << ""
+        << "Psalm 23x" << true;
 #endif
 }
 
-// Keys typed while the progress window of long work has them go, once the work has ended, to
-// the control that had them before; also when the X server has not yet given them back to its
-// window at that moment.
+// Keys typed while the progress window of long work has them go, once the work has ended and in
+// the order typed, to the control that had them before, also Space, Return and Tab, which the
+// progress window has no button for; also keys the X server gives the window under it, and keys
+// typed on as the work ends, which wait for the ones before them.
 void TestConverterWindow::keysTypedIntoTheProgressWindowReachTheInput() {
-    QFETCH(QKeyCombination, key);
+    QFETCH(QList<QKeyCombination>, keys);
     QFETCH(bool, toTheWindowUnder);
+    QFETCH(QString, typedAsItEnds);
     QFETCH(QString, after);
+    QFETCH(bool, inputHasTheKeys);
     LectoriaWindow* w = support.newWindow();
     TextArea* input = w->InputField();
     input->setFocus();
@@ -1906,13 +1935,16 @@ void TestConverterWindow::keysTypedIntoTheProgressWindowReachTheInput() {
     std::atomic<bool> typed = false;
     bool sent = !toTheWindowUnder;
     Script user([&] {
-        QWidget* progress = QApplication::activeModalWidget();
-        if (!progress || !progress->isVisible())
+        QWidget* progress = shownProgress();
+        if (!progress)
             return false;
-        if (toTheWindowUnder)
-            sent = sendXKey(w, key.key() == Qt::Key_X ? 'x' : 0);
-        else
-            QTest::keyClick(progress, key.key(), key.keyboardModifiers());
+        for (const QKeyCombination key : keys) {
+            if (toTheWindowUnder)
+                sent = sendXKey(w, key.key() == Qt::Key_X ? 'x' : 0);
+            else
+                QTest::keyClick(progress->focusWidget() ? progress->focusWidget() : progress,
+                                key.key(), key.keyboardModifiers());
+        }
         typed = true;
         return true;
     });
@@ -1920,10 +1952,14 @@ void TestConverterWindow::keysTypedIntoTheProgressWindowReachTheInput() {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         return !typed;
     });
+    QTest::keyClicks(input, typedAsItEnds);
     QVERIFY(typed);
     QVERIFY(sent);
     QTRY_COMPARE(input->text(), after);
-    QVERIFY(input->hasFocus());
+    if (inputHasTheKeys)
+        QTRY_VERIFY(input->hasFocus());
+    else
+        QTRY_VERIFY(w->Outputfield()->hasFocus());
 }
 
 void TestConverterWindow::readersOfTheOutputSeeTheCurrentInput_data() {

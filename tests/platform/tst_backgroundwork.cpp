@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
@@ -29,8 +30,10 @@ void waitFor(const std::atomic<bool>& gate) {
 
 // The progress window, once it shows.
 QWidget* shownProgress() {
-    QWidget* modal = QApplication::activeModalWidget();
-    return modal && modal->isVisible() ? modal : nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (qobject_cast<QProgressDialog*>(top) && top->isVisible())
+            return top;
+    return nullptr;
 }
 
 QString labelOf(QWidget* progress) {
@@ -113,7 +116,7 @@ void TestBackgroundWork::progressWindowBelongsToItsOwnerWhileADialogComesAndGoes
     QVERIFY(ended);
     QCOMPARE(progressParent, &owner);
     QVERIFY(!passing);
-    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(!shownProgress());
     QVERIFY(!BackgroundWork::running());
 }
 
@@ -202,7 +205,7 @@ void TestBackgroundWork::cancelDoesWhatItShows() {
     QVERIFY(!cancelEnabled);
     QVERIFY(progressVisible); // it stays until the work has ended
     QCOMPARE(workEnded, when == QLatin1String("late") || when == QLatin1String("finishing"));
-    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(!shownProgress());
 }
 
 void TestBackgroundWork::failureOfTheWorkReachesTheCaller() {
@@ -368,9 +371,9 @@ void TestBackgroundWork::keysComeBackAfterWorkThatFollowsWork() {
     QTRY_VERIFY(field->hasFocus());
 }
 
-// What waited for long work (keys typed into its progress window, commands) runs once the keys
-// are back with the control that had them, so a key goes there and a command acts on it; also
-// after long work that a waiting command started itself.
+// What waited for long work (keys typed into its progress window, commands) runs once the
+// control that had the keys has them again in its window, so a key goes there and a command
+// acts on it; also after long work that a waiting command started itself.
 void TestBackgroundWork::whatWaitedRunsOnceTheKeysAreBack() {
     FieldWindow owner;
     QVERIFY(owner.showWithTheKeys());
@@ -392,10 +395,10 @@ void TestBackgroundWork::whatWaitedRunsOnceTheKeysAreBack() {
         if (!shownProgress())
             return false;
         BackgroundWork::afterWork([&] {
-            focusSeen << QApplication::focusWidget();
+            focusSeen << owner.focusWidget();
             longWork();
         });
-        BackgroundWork::afterWork([&] { focusSeen << QApplication::focusWidget(); });
+        BackgroundWork::afterWork([&] { focusSeen << owner.focusWidget(); });
         queued = true;
         return true;
     });

@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTimer>
@@ -101,6 +102,14 @@ public:
 // Chooses a menu item the way assistive technology does: through the press action of the item's
 // accessible interface in its menu, which triggers the item directly, past the key and click
 // handling. False when the item is not found there.
+// The progress window of long work, once it shows.
+QWidget* shownProgress() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (qobject_cast<QProgressDialog*>(top) && top->isVisible())
+            return top;
+    return nullptr;
+}
+
 bool pressAsAssistiveTechnology(QAction* item) {
     for (QObject* holder : item->associatedObjects()) {
         auto* menu = qobject_cast<QMenu*>(holder);
@@ -819,15 +828,17 @@ void TestScrapboardCommands::readThatFailsChangesNothing() {
     QVERIFY(board->isVisible());
 }
 
-// A slow read shows its progress, and the user can cancel it there, by its button, by Escape or
-// by asking the progress window to close: nothing opens, and a cancelled Revert changes
-// nothing. Meanwhile a request to close the board being reverted is refused. The read is held
-// at its first piece until the user has acted.
+// A slow read shows its progress, and the user can cancel it there, by its button, by Escape, by
+// Space on its button or by asking the progress window to close: nothing opens, and a cancelled
+// Revert changes nothing. Meanwhile a request to close the board being reverted waits, and is made
+// once the read has ended: it asks about the unsaved changes. The read is held at its first piece
+// until the user has acted.
 void TestScrapboardCommands::cancelledReadChangesNothing_data() {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("how");
     QTest::newRow("Open, Cancel") << QString(MenuItems::FileOpen) << "Cancel";
     QTest::newRow("Open, Escape") << QString(MenuItems::FileOpen) << "Escape";
+    QTest::newRow("Open, Space on Cancel") << QString(MenuItems::FileOpen) << "Space";
     QTest::newRow("Open, close request") << QString(MenuItems::FileOpen) << "close";
     QTest::newRow("Revert, Cancel") << QString(MenuItems::FileRevert) << "Cancel";
     QTest::newRow("Revert, the board asked to close, then Cancel")
@@ -850,14 +861,21 @@ void TestScrapboardCommands::cancelledReadChangesNothing() {
     QString shown;
     QTimer user;
     connect(&user, &QTimer::timeout, this, [&] {
-        QWidget* progress = QApplication::activeModalWidget();
-        if (!progress || !progress->isVisible())
+        QWidget* progress = shownProgress();
+        // Space goes to Cancel once the window has the keys, and Cancel has them there.
+        if (!progress || (how == QLatin1String("Space") &&
+                          QApplication::focusWidget() !=
+                              progress->findChild<QPushButton*>(QStringLiteral("CancelButton"))))
             return;
         user.stop();
+        // The read goes on once the user has acted, also where a check below fails.
+        const auto release = qScopeGuard([&] { gate = true; });
         shown = progress->findChild<QLabel*>()->text();
         auto* cancel = progress->findChild<QPushButton*>(QStringLiteral("CancelButton"));
         if (how == QLatin1String("Escape")) {
             QTest::keyClick(progress, Qt::Key_Escape);
+        } else if (how == QLatin1String("Space")) {
+            QTest::keyClick(cancel, Qt::Key_Space);
         } else if (how == QLatin1String("close")) {
             progress->windowHandle()->close();
         } else {
@@ -869,10 +887,11 @@ void TestScrapboardCommands::cancelledReadChangesNothing() {
             QTest::mouseClick(w, Qt::LeftButton, {}, at);
         }
         QVERIFY(!cancel->isEnabled());
-        gate = true;
     });
     user.start(10);
     f.answers << true;
+    if (how == QLatin1String("close the board"))
+        f.answers << false; // the board stays open
     f.fileAnswers << path;
     QVERIFY(f.choose(command.toLatin1().constData()));
     Seams::setSourceFactory({});
@@ -880,8 +899,12 @@ void TestScrapboardCommands::cancelledReadChangesNothing() {
     QCOMPARE(shown, (command == MenuItems::FileOpen ? QStringLiteral("Opening")
                                                     : QStringLiteral("Reading")) +
                         QStringLiteral(" \u201C%1\u201D\u2026").arg(QFileInfo(path).fileName()));
-    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(!shownProgress());
     QCOMPARE(f.alerts.size(), command == MenuItems::FileRevert ? 1 : 0); // the Revert question
+    if (how == QLatin1String("close the board")) {
+        QTRY_COMPARE(f.alerts.size(), 2);
+        QCOMPARE(f.alerts.last().message, QStringLiteral("There are unsaved changes."));
+    }
     QCOMPARE(f.app->windows().all(), QList<QWidget*>{board});
     QVERIFY(board->isVisible());
     QCOMPARE(ScrapboardFixture::rows(board), (Pairs{{"A", "a"}, {"B", "b"}}));
@@ -889,14 +912,17 @@ void TestScrapboardCommands::cancelledReadChangesNothing() {
     QVERIFY(board->isDirty());
 }
 
-// Quit, Delete and Clear All arriving while a board's Save or Sort runs in the background, as
-// a menu item, from assistive technology, or as a key: nothing happens to the board while the
-// work uses it, and the command runs once the work is over, with its question. Nothing is lost:
-// a row deleted after a save is gone from the window and the board is changed.
+// Quit, Delete, Clear All and a request to close the board arriving while a board's Save or
+// Sort runs in the background, as a menu item, from assistive technology, as a key or from the
+// window manager: nothing happens to the board while the work uses it, and the command runs once
+// the work is over, with its question. Nothing is lost: a row deleted after a save is gone from
+// the window and the board is changed. Commands sent one after another act so: Select All, then
+// Delete or Copy, takes every row.
 void TestScrapboardCommands::commandDuringWorkWaitsForIt_data() {
     QTest::addColumn<QString>("work");
-    QTest::addColumn<QString>("command");
+    QTest::addColumn<QStringList>("commands");
     QTest::addColumn<QString>("how");
+    const QString close = QStringLiteral("close request");
     for (const char* work : {"Save", "Sort"}) {
         for (const QLatin1String command :
              {MenuItems::FileQuit, MenuItems::EditClear, MenuItems::EditClearAll}) {
@@ -905,14 +931,20 @@ void TestScrapboardCommands::commandDuringWorkWaitsForIt_data() {
                 ways << "key";
             for (const QString& how : ways)
                 QTest::addRow("%s, %s by %s", work, command.data(), qPrintable(how))
-                    << QString(work) << QString(command) << how;
+                    << QString(work) << QStringList{command} << how;
         }
+        QTest::addRow("%s, a close request from the window manager", work)
+            << QString(work) << QStringList{close} << "window manager";
     }
+    for (const QLatin1String then : {MenuItems::EditClear, MenuItems::EditCopy})
+        for (const char* how : {"menu item", "assistive technology"})
+            QTest::addRow("Save, Select All then %s by %s", then.data(), how)
+                << "Save" << QStringList{MenuItems::EditSelectAll, then} << QString(how);
 }
 
 void TestScrapboardCommands::commandDuringWorkWaitsForIt() {
     QFETCH(QString, work);
-    QFETCH(QString, command);
+    QFETCH(QStringList, commands);
     QFETCH(QString, how);
     QPointer<ScrapboardWindow> board =
         openBoard(QStringLiteral("held.lscr"), {{"B", "b"}, {"A", "a"}});
@@ -922,6 +954,7 @@ void TestScrapboardCommands::commandDuringWorkWaitsForIt() {
     list->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), list);
     list->setRowSelected(0, true);
+    QGuiApplication::clipboard()->clear();
     std::atomic<bool> gate = false;
     Seams::setWorkGate([&](const QString&) {
         for (int waited = 0; !gate && waited < 20000; ++waited)
@@ -930,20 +963,29 @@ void TestScrapboardCommands::commandDuringWorkWaitsForIt() {
     const auto ungate = qScopeGuard([] { Seams::setWorkGate({}); });
     Pairs during;
     int alertsDuring = -1;
-    bool sent = false;
+    int sent = 0;
     Script user([&] {
-        if (!BackgroundWork::running())
+        // Once the progress window shows, as a user meets it, and it has the keys.
+        if (!shownProgress() || !shownProgress()->isActiveWindow())
             return false;
-        f.app->runMenuEnabling();
-        QAction* item = f.item(command);
-        if (how == QLatin1String("key"))
-            QTest::keySequence(QApplication::focusWidget(), item->shortcut());
-        else if (how == QLatin1String("assistive technology"))
-            sent = pressAsAssistiveTechnology(item);
-        else
-            item->trigger();
-        if (how != QLatin1String("assistive technology"))
-            sent = true;
+        for (const QString& command : commands) {
+            f.app->runMenuEnabling();
+            if (how == QLatin1String("window manager")) {
+                // As the window manager asks: Qt hands it to the window as the desktop's own.
+                board->windowHandle()->close();
+                ++sent;
+                continue;
+            }
+            QAction* item = f.item(command);
+            if (how == QLatin1String("key"))
+                QTest::keySequence(QApplication::focusWidget(), item->shortcut());
+            else if (how == QLatin1String("assistive technology") &&
+                     !pressAsAssistiveTechnology(item))
+                continue;
+            else if (how == QLatin1String("menu item"))
+                item->trigger();
+            ++sent;
+        }
         // Nothing reached the board while its work runs.
         QApplication::processEvents();
         during = ScrapboardFixture::documentOf(board);
@@ -963,27 +1005,40 @@ void TestScrapboardCommands::commandDuringWorkWaitsForIt() {
             QPoint(header->sectionViewportPosition(0) + 5, header->height() / 2), &at);
         QTest::mouseClick(w, Qt::LeftButton, {}, at);
     }
-    QVERIFY(sent);
+    QCOMPARE(sent, commands.size());
     QCOMPARE(alertsDuring, 0);
     QCOMPARE(during, before);
+    QVERIFY(board);
     const Pairs done =
         work == QLatin1String("Save") ? before : Pairs{{"A", "a"}, {"B", "b"}, {"C", "c"}};
     if (work == QLatin1String("Save"))
         QCOMPARE(readFile(f.path(QStringLiteral("held.lscr"))), lines(before));
-    if (command == MenuItems::FileQuit) {
+    // A saved board has nothing to ask about; a sorted one has.
+    const QStringList unsavedQuestion =
+        work == QLatin1String("Save") ? QStringList()
+                                      : QStringList{QStringLiteral("There are unsaved changes.")};
+    if (commands.last() == MenuItems::FileQuit) {
         QTRY_COMPARE(f.exitCodes, QList<int>{0});
-        // A saved board has nothing to ask about; a sorted one has.
-        QCOMPARE(f.alertMessages(),
-                 work == QLatin1String("Save")
-                     ? QStringList()
-                     : QStringList{QStringLiteral("There are unsaved changes.")});
+        QCOMPARE(f.alertMessages(), unsavedQuestion);
+        return;
+    }
+    if (how == QLatin1String("window manager")) {
+        QTRY_VERIFY(!board);
+        QCOMPARE(f.alertMessages(), unsavedQuestion);
+        return;
+    }
+    if (commands.last() == MenuItems::EditCopy) {
+        QTRY_VERIFY(!QGuiApplication::clipboard()->text().isEmpty());
+        const QString copied = QGuiApplication::clipboard()->text();
+        QCOMPARE(copied, f.copyFrom(list, true));
+        QVERIFY(f.alerts.isEmpty());
         return;
     }
     QTRY_COMPARE(f.alerts.size(), 1);
     QTRY_VERIFY(board->isDirty());
-    // Delete takes the scrap that was selected, wherever the sort put it.
+    // Delete takes the scrap that was selected, wherever the sort put it; after Select All, all.
     Pairs expected = done;
-    if (command == MenuItems::EditClear)
+    if (commands == QStringList{MenuItems::EditClear})
         expected.removeOne({QStringLiteral("B"), QStringLiteral("b")});
     else
         expected.clear();
