@@ -27,6 +27,7 @@
 #include "core/LectoriaMenuBar.h"
 #include "core/Startup.h"
 #include "platform/MenuItems.h"
+#include "tests/platform/ShownProgress.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAccessible>
@@ -474,8 +475,7 @@ void BM_Drop(benchmark::State& state) {
         QObject::connect(&pass, &QTimer::timeout, [&] {
             undoStretch = std::max(undoStretch, milliseconds(sincePass));
             sincePass.start();
-            const QWidget* modal = QApplication::activeModalWidget();
-            if (modal && modal->isVisible() && progressShown.size() < undone.size() + 1)
+            if (shownProgress() && progressShown.size() < undone.size() + 1)
                 progressShown.push_back(milliseconds(sinceUndo));
         });
         sinceUndo.start();

@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "core/Startup.h"
 #include "scrapboard/ScrapboardWindow.h"
+#include "tests/platform/ShownProgress.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -71,8 +72,7 @@ private:
     void noteProgressWindow() {
         if (m_progressAfter >= 0)
             return;
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modal->isVisible())
+        if (shownProgress())
             m_progressAfter = double(m_clock.nsecsElapsed()) / 1e6;
     }
 

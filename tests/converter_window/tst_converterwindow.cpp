@@ -19,6 +19,7 @@
 #include "platform/Seams.h"
 #include "platform/WindowSplitter.h"
 #include "scrapboard/ScriptureListbox.h"
+#include "tests/platform/ShownProgress.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -55,14 +56,6 @@
 namespace {
 
 const QString kUntouched = ConverterTestSupport::untouched;
-
-// The progress window of long work, once it shows.
-QWidget* shownProgress() {
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (qobject_cast<QProgressDialog*>(top) && top->isVisible())
-            return top;
-    return nullptr;
-}
 
 #if LECTORIA_TEST_XCB
 // Sends a key press and release to the X window of w, as the X server delivers typing to the

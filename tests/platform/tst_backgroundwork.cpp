@@ -4,6 +4,7 @@
 // it, in order.
 #include "../core/Script.h"
 #include "platform/BackgroundWork.h"
+#include "tests/platform/ShownProgress.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -26,14 +27,6 @@ namespace {
 void waitFor(const std::atomic<bool>& gate) {
     for (int waited = 0; !gate && waited < 20000; ++waited)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
-
-// The progress window, once it shows.
-QWidget* shownProgress() {
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (qobject_cast<QProgressDialog*>(top) && top->isVisible())
-            return top;
-    return nullptr;
 }
 
 QString labelOf(QWidget* progress) {

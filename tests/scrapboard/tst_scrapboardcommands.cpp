@@ -6,6 +6,7 @@
 #include "platform/MenuItems.h"
 #include "platform/Seams.h"
 #include "preferences_window/PreferencesWindow.h"
+#include "tests/platform/ShownProgress.h"
 
 #include <QAccessible>
 #include <QComboBox>
@@ -102,14 +103,6 @@ public:
 // Chooses a menu item the way assistive technology does: through the press action of the item's
 // accessible interface in its menu, which triggers the item directly, past the key and click
 // handling. False when the item is not found there.
-// The progress window of long work, once it shows.
-QWidget* shownProgress() {
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (qobject_cast<QProgressDialog*>(top) && top->isVisible())
-            return top;
-    return nullptr;
-}
-
 bool pressAsAssistiveTechnology(QAction* item) {
     for (QObject* holder : item->associatedObjects()) {
         auto* menu = qobject_cast<QMenu*>(holder);
