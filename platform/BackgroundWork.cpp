@@ -349,15 +349,13 @@ bool progressWindowTakes(const QObject* watched, const QKeyEvent& key) {
     return progress && progress->takesKey(watched, key);
 }
 
-QWidget* keysWindowOf(QWidget* widget) {
-    QWidget* window = widget->window();
-    if (dynamic_cast<ProgressWindow*>(window))
-        return window->parentWidget();
-    return window;
-}
-
 bool inProgressWindow(const QWidget* widget) {
     return dynamic_cast<const ProgressWindow*>(widget->window()) != nullptr;
+}
+
+QWidget* keysWindowOf(QWidget* widget) {
+    QWidget* window = widget->window();
+    return inProgressWindow(window) ? window->parentWidget() : window;
 }
 
 } // namespace BackgroundWork
