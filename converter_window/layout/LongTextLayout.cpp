@@ -48,6 +48,15 @@ bool LongTextLayout::setText(const QString& text) {
     return true;
 }
 
+void LongTextLayout::replace(qsizetype from, qsizetype removed, const QString& inserted) {
+    from = std::clamp<qsizetype>(from, 0, m_text.size());
+    removed = std::clamp<qsizetype>(removed, 0, m_text.size() - from);
+    if (removed == 0 && inserted.isEmpty())
+        return;
+    keepLinesBefore(from);
+    m_text.replace(from, removed, inserted);
+}
+
 void LongTextLayout::setFont(const QFont& font) {
     if (font == m_font)
         return;

@@ -32,6 +32,9 @@ public:
     // changed character are kept, so text that changes at its end lays out only the end again.
     bool setText(const QString& text);
     const QString& text() const { return m_text; }
+    // Replaces `removed` characters at `from` by `inserted`, as an edit does: the lines before
+    // the change are kept.
+    void replace(qsizetype from, qsizetype removed, const QString& inserted);
     // A change of font, wrapping or width forgets the lines found.
     void setFont(const QFont& font);
     void setTextOption(const QTextOption& option);

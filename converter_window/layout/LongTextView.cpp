@@ -3,9 +3,12 @@
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyleHints>
+#include <QTextBoundaryFinder>
 #include <QWheelEvent>
 #include <algorithm>
 #include <climits>
@@ -29,6 +32,10 @@ LongTextView::LongTextView(QWidget* parent) : QAbstractScrollArea(parent) {
     m_idle.setSingleShot(true);
     m_idle.setInterval(0);
     connect(&m_idle, &QTimer::timeout, this, &LongTextView::layoutWhileIdle);
+    connect(&m_blink, &QTimer::timeout, this, [this] {
+        m_caretOn = !m_caretOn;
+        viewport()->update();
+    });
 }
 
 LongTextLayout& LongTextView::lines() {
@@ -62,6 +69,60 @@ void LongTextView::setText(const QString& text) {
     m_anchor = 0;
     m_caret = 0;
     settle();
+}
+
+void LongTextView::replaceText(qsizetype from, qsizetype removed, const QString& inserted) {
+    const qsizetype size = text().size();
+    from = std::clamp<qsizetype>(from, 0, size);
+    removed = std::clamp<qsizetype>(removed, 0, size - from);
+    // Places move with the text around them, as a text cursor's do.
+    const auto follow = [&](qsizetype at) {
+        if (at > from)
+            at = at >= from + removed ? at - removed : from;
+        return at < from ? at : at + inserted.size();
+    };
+    m_anchor = follow(m_anchor);
+    m_caret = follow(m_caret);
+    // The first line shown stays where it was when the change starts after it.
+    if (m_top > from)
+        m_top = std::min(follow(m_top), from);
+    lines().replace(from, removed, inserted);
+    viewport()->update();
+    settle();
+    layOutWhenIdle();
+}
+
+void LongTextView::setEditable(bool editable) {
+    m_editable = editable;
+    if (editable)
+        viewport()->setCursor(Qt::IBeamCursor);
+    else
+        viewport()->unsetCursor();
+    setCaretShown(m_caretShown);
+}
+
+void LongTextView::setCaretShown(bool shown) {
+    m_caretShown = shown;
+    if (m_editable && shown) {
+        restartBlink();
+    } else {
+        m_blink.stop();
+        m_caretOn = false;
+    }
+    viewport()->update();
+}
+
+void LongTextView::restartBlink() {
+    if (!m_editable || !m_caretShown)
+        return;
+    // The caret shows at once after it moves, then blinks as the desktop says.
+    m_caretOn = true;
+    const int flash = QGuiApplication::styleHints()->cursorFlashTime();
+    if (flash > 0)
+        m_blink.start(flash / 2);
+    else
+        m_blink.stop();
+    viewport()->update();
 }
 
 qreal LongTextView::wrapWidth() const {
@@ -212,7 +273,53 @@ void LongTextView::select(qsizetype anchor, qsizetype caret) {
         return;
     m_anchor = anchor;
     m_caret = caret;
+    restartBlink();
     viewport()->update();
+}
+
+qreal LongTextView::xOf(qsizetype offset) {
+    LongTextLayout& layout = lines();
+    const Line line = layout.lineOf(offset);
+    if (line.index < 0)
+        return 0;
+    return painter().xOf(layout.shownText(line), offset - layout.startOf(line));
+}
+
+qsizetype LongTextView::offsetMovedByLines(qsizetype offset, qsizetype by, qreal x) {
+    LongTextLayout& layout = lines();
+    const Line from = layout.lineOf(offset);
+    if (from.index < 0)
+        return 0;
+    const qsizetype start = layout.startMovedBy(offset, by);
+    if (start == layout.startOf(from))
+        return offset;
+    const Line line = layout.lineOf(start);
+    const QString shown = layout.shownText(line);
+    // As in a text area: past the end of a line that wraps, the place is before its last
+    // character, so that the caret stays on that line.
+    const bool wraps = !layout.endsParagraph(line) && layout.endOf(line) < text().size();
+    const qsizetype last = wraps ? std::max<qsizetype>(0, shown.size() - 1) : shown.size();
+    return start + std::clamp<qsizetype>(painter().columnAt(shown, x), 0, last);
+}
+
+std::pair<qsizetype, qsizetype> LongTextView::wordAround(qsizetype offset) const {
+    // A word is short: a stretch around the place is enough to find its bounds.
+    constexpr qsizetype reach = 256;
+    const QString& all = text();
+    offset = std::clamp<qsizetype>(offset, 0, all.size());
+    const qsizetype from = std::max<qsizetype>(0, offset - reach);
+    const qsizetype to = std::min(all.size(), offset + reach);
+    const QString part = all.mid(from, to - from);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Word, part);
+    finder.setPosition(offset - from);
+    qsizetype start = offset - from;
+    if (!finder.isAtBoundary() || start == part.size())
+        start = std::max<qsizetype>(0, finder.toPreviousBoundary());
+    finder.setPosition(offset - from);
+    qsizetype end = finder.toNextBoundary();
+    if (end < 0)
+        end = part.size();
+    return {from + start, from + end};
 }
 
 std::pair<qsizetype, qsizetype> LongTextView::lineAround(qsizetype offset) {
@@ -321,6 +428,8 @@ void LongTextView::paintEvent(QPaintEvent*) {
         if (!layout.stepDown(line))
             break;
     }
+    if (m_editable && m_caretShown && m_caretOn && !hasSelection())
+        drawing.fillRect(cursorRect(m_caret), palette().color(QPalette::Text));
 }
 
 void LongTextView::resizeEvent(QResizeEvent* event) {
@@ -348,17 +457,89 @@ void LongTextView::contextMenuEvent(QContextMenuEvent* event) {
         onContextMenu(event->pos(), event->globalPos());
 }
 
+namespace {
+// The point brought into the viewport: a drag above or below it selects to the line shown there.
+QPoint within(const QRect& rect, const QPoint& p) {
+    return QPoint(std::clamp(p.x(), rect.left(), rect.right()),
+                  std::clamp(p.y(), rect.top(), rect.bottom()));
+}
+} // namespace
+
 void LongTextView::mousePressEvent(QMouseEvent* event) {
-    // The press is the owner's to answer; the view itself places and selects nothing.
+    // The owner answers a press first; a read-only view places and selects nothing itself.
     event->accept();
-    if (onMousePress)
-        onMousePress(event->position().toPoint());
+    const QPoint pos = event->position().toPoint();
+    if (onMousePress && onMousePress(pos))
+        return;
+    if (!m_editable)
+        return;
+    const qsizetype at = std::max<qsizetype>(0, offsetAt(within(viewport()->rect(), pos)));
+    if (event->button() == Qt::LeftButton) {
+        m_byWords = false;
+        m_mouseSelecting = true;
+        select((event->modifiers() & Qt::ShiftModifier) ? m_anchor : at, at);
+    } else if (event->button() == Qt::MiddleButton) {
+        select(at, at);
+        if (onSelectionChanged)
+            onSelectionChanged(true);
+        if (onPasteSelection)
+            onPasteSelection();
+        return;
+    } else {
+        return;
+    }
+    restartBlink();
+    if (onSelectionChanged)
+        onSelectionChanged(false);
 }
 
 void LongTextView::mouseDoubleClickEvent(QMouseEvent* event) {
     event->accept();
-    if (onMousePress)
-        onMousePress(event->position().toPoint());
+    const QPoint pos = event->position().toPoint();
+    if (onMousePress && onMousePress(pos))
+        return;
+    if (!m_editable || event->button() != Qt::LeftButton)
+        return;
+    const qsizetype at = std::max<qsizetype>(0, offsetAt(within(viewport()->rect(), pos)));
+    m_firstWord = wordAround(at);
+    m_byWords = true;
+    m_mouseSelecting = true;
+    select(m_firstWord.first, m_firstWord.second);
+    if (onSelectionChanged)
+        onSelectionChanged(false);
+}
+
+void LongTextView::mouseMoveEvent(QMouseEvent* event) {
+    event->accept();
+    if (!m_mouseSelecting || !(event->buttons() & Qt::LeftButton))
+        return;
+    const QPoint pos = event->position().toPoint();
+    // Past the top or the bottom, the view follows a line at a time.
+    if (pos.y() < 0)
+        scroll(QAbstractSlider::SliderSingleStepSub);
+    else if (pos.y() >= viewport()->height())
+        scroll(QAbstractSlider::SliderSingleStepAdd);
+    const qsizetype at = std::max<qsizetype>(0, offsetAt(within(viewport()->rect(), pos)));
+    if (!m_byWords) {
+        select(m_anchor, at);
+    } else {
+        const auto word = wordAround(at);
+        if (at < m_firstWord.first)
+            select(m_firstWord.second, word.first);
+        else
+            select(m_firstWord.first, std::max(word.second, m_firstWord.second));
+    }
+    if (onSelectionChanged)
+        onSelectionChanged(false);
+}
+
+void LongTextView::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+    if (!m_mouseSelecting)
+        return;
+    m_mouseSelecting = false;
+    if (onSelectionChanged)
+        onSelectionChanged(true);
 }
 
 void LongTextView::wheelEvent(QWheelEvent* event) {

@@ -12,13 +12,14 @@
 #include <functional>
 #include <utility>
 
-// A read-only view of a long plain text that lays out only what it shows (LongTextLayout finds
-// the lines, LongTextPainter draws them), and finishes the rest in short slices while the
-// application is idle.
+// A view of a long plain text that lays out only what it shows (LongTextLayout finds the lines,
+// LongTextPainter draws them), and finishes the rest in short slices while the application is
+// idle.
 //
-// The view takes neither the focus nor mouse presses: the text area that owns it keeps the
-// focus, hands it the navigation keys and answers for it to assistive technology. It keeps a
-// caret and a selection for the owner, which the keyboard and assistive technology set.
+// The view never takes the focus: the text area that owns it keeps it, hands it the keys and
+// answers for it to assistive technology. It keeps a caret and a selection for the owner, which
+// the keyboard and assistive technology set; an editable view also shows the caret and lets the
+// mouse place it and select.
 class QWheelEvent;
 
 class LongTextView : public QAbstractScrollArea {
@@ -31,6 +32,14 @@ public:
     // in the text.
     void setText(const QString& text);
     const QString& text() const { return m_lines.text(); }
+    // Replaces `removed` characters at `from` by `inserted`, as an edit does: only the lines
+    // from the change on are found again, and the view stays at its place in the text.
+    void replaceText(qsizetype from, qsizetype removed, const QString& inserted);
+
+    // An editable view shows its caret while `caretShown`, and a press places it.
+    void setEditable(bool editable);
+    bool isEditable() const { return m_editable; }
+    void setCaretShown(bool shown);
 
     // Margins and wrapping as the owning text area uses them.
     void setTextOption(const QTextOption& option);
@@ -58,6 +67,14 @@ public:
     std::pair<qsizetype, qsizetype> lineAround(qsizetype offset);
     // Scrolls as little as needed to show the line that holds the character.
     void ensureVisible(qsizetype offset);
+    // The place a number of lines below (above, when negative) the one of `offset`, nearest to
+    // `x` across, as far as the text goes; and the distance across to a place.
+    qsizetype offsetMovedByLines(qsizetype offset, qsizetype lines, qreal x);
+    qreal xOf(qsizetype offset);
+    // The lines wholly shown.
+    int pageLines() const { return visibleLines(); }
+    // The word around a place: as a double click selects it.
+    std::pair<qsizetype, qsizetype> wordAround(qsizetype offset) const;
 
     // The first line shown, by the scroll bar, and where it starts in the text.
     int topLine() const;
@@ -70,8 +87,14 @@ public:
 
     // A contextual-menu request at pos in the view's viewport.
     std::function<void(const QPoint& pos, const QPoint& globalPos)> onContextMenu;
-    // A mouse press or double click, at a point of the view's viewport.
-    std::function<void(const QPoint& pos)> onMousePress;
+    // A mouse press or double click, at a point of the view's viewport; true when the owner
+    // took it, so the view does nothing with it.
+    std::function<bool(const QPoint& pos)> onMousePress;
+    // The mouse placed the caret or selected, in an editable view; settled once the button is
+    // up.
+    std::function<void(bool settled)> onSelectionChanged;
+    // A middle click placed the caret, where what is selected elsewhere is to go.
+    std::function<void()> onPasteSelection;
     // A wheel turn with Ctrl held, which zooms the owner's text.
     std::function<void(QWheelEvent* event)> onZoomWheel;
 
@@ -83,6 +106,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -122,4 +147,13 @@ private:
     qsizetype m_anchor = 0;
     qsizetype m_caret = 0;
     QTimer m_idle;
+    bool m_editable = false;
+    bool m_caretShown = false;
+    bool m_caretOn = false; // the blink's phase
+    QTimer m_blink;
+    bool m_mouseSelecting = false;
+    // A double click selects by words from the word it hit.
+    bool m_byWords = false;
+    std::pair<qsizetype, qsizetype> m_firstWord;
+    void restartBlink();
 };

@@ -10,6 +10,7 @@
 #include "platform/PasteGuard.h"
 #include "platform/Seams.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAccessible>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -24,13 +25,50 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
+#include <QTextDocument>
 #include <QTextLayout>
 #include <QWheelEvent>
 #include <algorithm>
 #include <limits>
 #include <utility>
 
+namespace {
+// The layout of a document that the long view shows: it lays out nothing, so that no caret
+// placed in the document lays out a whole long paragraph.
+class NoLayout : public QAbstractTextDocumentLayout {
+public:
+    using QAbstractTextDocumentLayout::QAbstractTextDocumentLayout;
+    void draw(QPainter*, const PaintContext&) override {}
+    int hitTest(const QPointF&, Qt::HitTestAccuracy) const override { return -1; }
+    int pageCount() const override { return 1; }
+    QSizeF documentSize() const override { return {}; }
+    QRectF frameBoundingRect(QTextFrame*) const override { return {}; }
+    QRectF blockBoundingRect(const QTextBlock&) const override { return {}; }
+
+protected:
+    void documentChanged(int, int, int) override {}
+};
+
+// What the text control takes from its document to show it: the stand-in looks as the text's
+// document does, and the text's document gets back what changed meanwhile (a zoom).
+void copyLook(const QTextDocument* from, QTextDocument* to) {
+    to->setDefaultFont(from->defaultFont());
+    to->setDefaultTextOption(from->defaultTextOption());
+    to->setDocumentMargin(from->documentMargin());
+}
+} // namespace
+
 TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent) {
+    // The text's document belongs to the area, so that the text control keeps it while it shows
+    // the stand-in.
+    m_doc = QPlainTextEdit::document();
+    m_doc->setParent(this);
+    m_standIn = new QTextDocument(this);
+    m_standIn->setDocumentLayout(new QPlainTextDocumentLayout(m_standIn));
+    m_followParagraphs.setSingleShot(true);
+    m_followParagraphs.setInterval(0);
+    connect(&m_followParagraphs, &QTimer::timeout, this, [this] { followParagraphs(); });
     TextAreaAccessible::install();
     // The standard commands would act on the document, which does not hold a long text.
     HandlerTable& commands = ControlHooks::of(this)->menuHandlers();
@@ -45,19 +83,52 @@ TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent) {
     commands.addHandler(MenuItems::EditUndo, [this] { return undoLastEdit(); });
     setAcceptDrops(false);
     viewport()->installEventFilter(this);
-    connect(document(), &QTextDocument::contentsChange, this, [this](int from, int, int added) {
+    connect(m_doc, &QTextDocument::contentsChange, this, [this](int from, int removed, int added) {
         if (!m_laterSlice)
             ++m_edits;
+        if (m_longEdit) {
+            // The view shows the change as the document made it.
+            const bool tell = TextAreaAccessible::listening();
+            const QString gone = tell ? m_longView->text().mid(from, removed) : QString();
+            const QString put = documentText(from, added);
+            m_longView->replaceText(from, removed, put);
+            if (m_longView->text().size() != m_doc->characterCount() - 1) {
+                // Counts that reached past the end: the view takes the whole text again.
+                const qsizetype anchor = m_longView->anchor();
+                const qsizetype caret = m_longView->caret();
+                m_longView->setText(m_doc->toPlainText());
+                m_longView->select(anchor, caret);
+            }
+            if (tell && gone != put) {
+                if (gone.isEmpty()) {
+                    QAccessibleTextInsertEvent inserted(this, from, put);
+                    TextAreaAccessible::notify(inserted);
+                } else if (put.isEmpty()) {
+                    QAccessibleTextRemoveEvent taken(this, from, gone);
+                    TextAreaAccessible::notify(taken);
+                } else {
+                    QAccessibleTextUpdateEvent updated(this, from, gone, put);
+                    TextAreaAccessible::notify(updated);
+                }
+            }
+        }
+        m_followParagraphs.start();
         // A long paragraph keeps what its layout found until it changes again: otherwise the
         // area finds it again, for the whole paragraph, at every paint (each blink of the
         // caret) and every placing of a cursor, which for a joined book takes half a second.
-        QTextDocument* doc = document();
+        QTextDocument* doc = m_doc;
         for (QTextBlock block = doc->findBlock(from);
              block.isValid() && block.position() <= from + added; block = block.next())
             if (block.length() > pasteSlice)
                 block.layout()->setCacheEnabled(true);
     });
-    connect(document(), &QTextDocument::undoCommandAdded, this, [this] {
+    // The text control tells of its own document's changes; of the text's, while the long view
+    // shows it, the area tells.
+    connect(m_doc, &QTextDocument::contentsChanged, this, [this] {
+        if (m_longEdit)
+            Q_EMIT textChanged();
+    });
+    connect(m_doc, &QTextDocument::undoCommandAdded, this, [this] {
         // A new edit made at some level throws away what stood above it.
         const int before = m_undoLevel;
         std::erase_if(m_groups, [before](const UndoGroup& group) { return group.to > before; });
@@ -102,6 +173,10 @@ void TextArea::insertFromMimeData(const QMimeData* source) {
     if (text.size() <= pasteSlice &&
         cursor.selectionEnd() - cursor.selectionStart() <= pasteSlice) {
         // The text control's own insertion, handed what arrived rather than the clipboard.
+        if (m_longEdit) {
+            typeInLongView(text);
+            return;
+        }
         QMimeData arrived;
         arrived.setText(text);
         QPlainTextEdit::insertFromMimeData(&arrived);
@@ -206,6 +281,9 @@ void TextArea::pasteStep(qsizetype limit) {
                     // would cost the square of its length.
                     const qsizetype next = firstLineEnd(rest, at + limit);
                     length = (next == rest.size() ? next : pastLineEnd(rest, next)) - at;
+                    // The text control would lay out that paragraph whole as it goes in.
+                    if (length > longParagraph)
+                        showInLongView();
                 } else {
                     length = limit;
                     if (rest.at(at + length - 1).isHighSurrogate())
@@ -252,6 +330,7 @@ void TextArea::pasteDone() {
     }
     dropRestOfPaste();
     setTextCursor(end);
+    followParagraphs();
     ensureCursorVisible();
     Q_EMIT undoAvailable(document()->isUndoAvailable());
     Q_EMIT textChanged();
@@ -322,7 +401,7 @@ QString asDocumentGivesItBack(const QString& text) {
 QString TextArea::text() const {
     // Whoever reads the text acts on all of a paste.
     const_cast<TextArea*>(this)->finishPaste();
-    return showsLongText() ? m_longView->text() : QPlainTextEdit::toPlainText();
+    return showsLongText() ? m_longView->text() : m_doc->toPlainText();
 }
 
 void TextArea::clearAsEdit() {
@@ -342,7 +421,7 @@ void TextArea::clearAsEdit() {
 bool TextArea::canUndo() const {
     if (isReadOnly())
         return !m_cleared.isNull();
-    return isUndoRedoEnabled() && (document()->isUndoAvailable() || pasting());
+    return m_doc->isUndoRedoEnabled() && (m_doc->isUndoAvailable() || pasting());
 }
 
 bool TextArea::undoLastEdit() {
@@ -374,15 +453,15 @@ void TextArea::undoOrRedo(bool redo) {
     const auto group = std::find_if(m_groups.begin(), m_groups.end(), [&](const UndoGroup& g) {
         return (redo ? g.from : g.to) == level;
     });
-    if (group == m_groups.end()) {
-        if (redo)
-            QPlainTextEdit::redo();
-        else
-            QPlainTextEdit::undo();
-        m_undoLevel = doc->availableUndoSteps();
+    if (!(redo ? doc->isRedoAvailable() : doc->isUndoAvailable()))
         return;
-    }
-    const UndoGroup steps = *group;
+    // What comes back may hold a long paragraph, which the text control would lay out whole:
+    // the long view shows the document while it changes, and hands it back after if it may.
+    m_holdLongView = true;
+    showInLongView();
+    const UndoGroup steps = group != m_groups.end() ? *group
+                            : redo                  ? UndoGroup{level, level + 1}
+                                                    : UndoGroup{level - 1, level};
     QTextCursor cursor = textCursor();
     // Thousands of slices take seconds to undo: they go back a few at a time, with the window
     // drawn in between and a progress window from half a second on.
@@ -409,6 +488,8 @@ void TextArea::undoOrRedo(bool redo) {
     if (pasteTakenBack)
         doc->clearUndoRedoStacks(QTextDocument::RedoStack);
     setTextCursor(cursor);
+    m_holdLongView = false;
+    followParagraphs();
     ensureCursorVisible();
     Q_EMIT undoAvailable(doc->isUndoAvailable());
     Q_EMIT redoAvailable(doc->isRedoAvailable());
@@ -433,7 +514,15 @@ void TextArea::setText(const QString& text) {
             // From here on the document speaks for the area, and it is empty.
             announceChange(before, QString());
         }
-        QPlainTextEdit::setPlainText(text);
+        if (isReadOnly()) {
+            QPlainTextEdit::setPlainText(text);
+            return;
+        }
+        // A long paragraph goes straight to the long view; the text control never lays it out.
+        showInLongView();
+        m_doc->setPlainText(text);
+        setTextCursor(QTextCursor(m_doc));
+        followParagraphs();
         return;
     }
     if (!m_longView)
@@ -474,6 +563,387 @@ void TextArea::replaceWholeText(const QString& text) {
     setTextCursor(cursor);
 }
 
+// ---- The long view that edits
+
+QString TextArea::documentText(int from, int length) const {
+    const int size = m_doc->characterCount() - 1;
+    from = std::clamp(from, 0, size);
+    QTextCursor range(m_doc);
+    range.setPosition(from);
+    range.setPosition(std::clamp(from + length, from, size), QTextCursor::KeepAnchor);
+    return asDocumentGivesItBack(range.selectedText());
+}
+
+bool TextArea::hasLongParagraph() const {
+    if (m_doc->characterCount() <= longParagraph)
+        return false;
+    for (QTextBlock block = m_doc->begin(); block.isValid(); block = block.next())
+        if (block.length() > longParagraph)
+            return true;
+    return false;
+}
+
+QTextCursor TextArea::textCursor() const {
+    if (!m_longEdit)
+        return QPlainTextEdit::textCursor();
+    QTextCursor cursor(m_doc);
+    cursor.setPosition(int(m_longView->anchor()));
+    cursor.setPosition(int(m_longView->caret()), QTextCursor::KeepAnchor);
+    return cursor;
+}
+
+void TextArea::setTextCursor(const QTextCursor& cursor) {
+    if (!m_longEdit) {
+        QPlainTextEdit::setTextCursor(cursor);
+        return;
+    }
+    placeInLongView(cursor.anchor(), cursor.position());
+}
+
+void TextArea::showInLongView() {
+    if (m_longEdit || isReadOnly())
+        return;
+    const QTextCursor cursor = QPlainTextEdit::textCursor();
+    m_controlScroll = verticalScrollBar()->value();
+    {
+        // The text stays as it is: nobody is told of a change.
+        const QSignalBlocker quiet(this);
+        copyLook(m_doc, m_standIn);
+        QPlainTextEdit::setDocument(m_standIn);
+        m_doc->setDocumentLayout(new NoLayout(m_doc));
+    }
+    m_longEdit = true;
+    if (!m_longView)
+        m_longView = makeLongView();
+    m_longView->setEditable(true);
+    m_longView->viewport()->setAcceptDrops(acceptDrops());
+    m_longView->setGeometry(contentsRect());
+    m_longView->setText(m_doc->toPlainText());
+    m_longView->select(cursor.anchor(), cursor.position());
+    m_longView->show();
+    m_longView->raise();
+    m_longView->setCaretShown(hasFocus());
+    m_longView->ensureVisible(cursor.position());
+}
+
+void TextArea::showInControl() {
+    if (!m_longEdit)
+        return;
+    const qsizetype anchor = m_longView->anchor();
+    const qsizetype caret = m_longView->caret();
+    {
+        const QSignalBlocker quiet(this);
+        copyLook(m_standIn, m_doc);
+        m_doc->setDocumentLayout(new QPlainTextDocumentLayout(m_doc));
+        QPlainTextEdit::setDocument(m_doc);
+    }
+    m_longEdit = false;
+    m_longView->setCaretShown(false);
+    m_longView->setEditable(false);
+    m_longView->hide();
+    m_longView->setText(QString());
+    QTextCursor cursor(m_doc);
+    cursor.setPosition(int(anchor));
+    cursor.setPosition(int(caret), QTextCursor::KeepAnchor);
+    verticalScrollBar()->setValue(m_controlScroll);
+    QPlainTextEdit::setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+void TextArea::followParagraphs() {
+    m_followParagraphs.stop();
+    if (isReadOnly() || m_holdLongView)
+        return;
+    if (hasLongParagraph())
+        showInLongView();
+    else
+        showInControl();
+}
+
+void TextArea::placeInLongView(qsizetype anchor, qsizetype caret) {
+    m_longView->select(anchor, caret);
+    m_longView->ensureVisible(m_longView->caret());
+    selectionMovedInLongView(true);
+}
+
+void TextArea::selectionMovedInLongView(bool settled) {
+    announceSelection();
+    // What is selected is offered to other programs, as the text control does, once it stands.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (settled && m_longView->hasSelection() && clipboard && clipboard->supportsSelection())
+        clipboard->setText(m_longView->selectedText(), QClipboard::Selection);
+}
+
+void TextArea::typeInLongView(const QString& text) {
+    QTextCursor cursor = textCursor();
+    cursor.insertText(text);
+    m_goalX = -1;
+    placeInLongView(cursor.anchor(), cursor.position());
+    followParagraphs();
+}
+
+void TextArea::deleteInLongView(qsizetype to) {
+    QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection())
+        cursor.setPosition(int(to), QTextCursor::KeepAnchor);
+    if (!cursor.hasSelection())
+        return;
+    cursor.removeSelectedText();
+    m_goalX = -1;
+    placeInLongView(cursor.anchor(), cursor.position());
+    followParagraphs();
+}
+
+namespace {
+// The places around `at` where a caret may stand, or where a word starts: a short stretch of the
+// text is enough to find them, never the whole paragraph.
+qsizetype boundaryFrom(const QString& text, qsizetype at, int direction,
+                       QTextBoundaryFinder::BoundaryType type) {
+    constexpr qsizetype reach = 512;
+    const qsizetype from = std::max<qsizetype>(0, at - reach);
+    const qsizetype to = std::min(text.size(), at + reach);
+    const QString part = text.mid(from, to - from);
+    QTextBoundaryFinder finder(type, part);
+    finder.setPosition(at - from);
+    for (;;) {
+        const qsizetype next =
+            direction > 0 ? finder.toNextBoundary() : finder.toPreviousBoundary();
+        if (next < 0)
+            return direction > 0 ? to : from;
+        // A word move stops where a word starts (forward, also at the end of the text).
+        if (type == QTextBoundaryFinder::Grapheme ||
+            (finder.boundaryReasons() & QTextBoundaryFinder::StartOfItem) ||
+            (direction > 0 && from + next == text.size()))
+            return from + next;
+    }
+}
+} // namespace
+
+bool TextArea::longEditKey(QKeyEvent* event) {
+    using K = QKeySequence;
+    const QString& shown = m_longView->text();
+    const qsizetype caret = m_longView->caret();
+    const qsizetype anchor = m_longView->anchor();
+    if (event->matches(K::SelectAll)) {
+        selectWholeText();
+        return true;
+    }
+    if (event->matches(K::Copy)) {
+        copySelection();
+        return true;
+    }
+    if (event->matches(K::Cut)) {
+        cut();
+        return true;
+    }
+    if (event->matches(K::Paste)) {
+        paste();
+        return true;
+    }
+    const auto grapheme = [&](int direction) {
+        return boundaryFrom(shown, caret, direction, QTextBoundaryFinder::Grapheme);
+    };
+    const auto word = [&](int direction) {
+        return boundaryFrom(shown, caret, direction, QTextBoundaryFinder::Word);
+    };
+    if (event->matches(K::Delete)) {
+        deleteInLongView(grapheme(+1));
+        return true;
+    }
+    if (event->matches(K::DeleteEndOfWord)) {
+        deleteInLongView(word(+1));
+        return true;
+    }
+    if (event->matches(K::DeleteStartOfWord)) {
+        deleteInLongView(word(-1));
+        return true;
+    }
+    if (event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier)) {
+        deleteInLongView(grapheme(-1));
+        return true;
+    }
+    if (event->matches(K::InsertParagraphSeparator)) {
+        typeInLongView(QStringLiteral("\n"));
+        return true;
+    }
+    if (event->matches(K::InsertLineSeparator)) {
+        typeInLongView(QString(QChar(lineSeparator)));
+        return true;
+    }
+
+    // Moves of the caret, each with Shift selecting as it goes.
+    enum class Step { Character, Word, Line, Page, LineEdge, Paragraph, Document };
+    struct Move {
+        K::StandardKey move;
+        K::StandardKey select;
+        Step step;
+        int direction;
+    };
+    static const Move moves[] = {
+        {K::MoveToNextChar, K::SelectNextChar, Step::Character, +1},
+        {K::MoveToPreviousChar, K::SelectPreviousChar, Step::Character, -1},
+        {K::MoveToNextWord, K::SelectNextWord, Step::Word, +1},
+        {K::MoveToPreviousWord, K::SelectPreviousWord, Step::Word, -1},
+        {K::MoveToNextLine, K::SelectNextLine, Step::Line, +1},
+        {K::MoveToPreviousLine, K::SelectPreviousLine, Step::Line, -1},
+        {K::MoveToNextPage, K::SelectNextPage, Step::Page, +1},
+        {K::MoveToPreviousPage, K::SelectPreviousPage, Step::Page, -1},
+        {K::MoveToStartOfLine, K::SelectStartOfLine, Step::LineEdge, -1},
+        {K::MoveToEndOfLine, K::SelectEndOfLine, Step::LineEdge, +1},
+        {K::MoveToStartOfBlock, K::SelectStartOfBlock, Step::Paragraph, -1},
+        {K::MoveToEndOfBlock, K::SelectEndOfBlock, Step::Paragraph, +1},
+        {K::MoveToStartOfDocument, K::SelectStartOfDocument, Step::Document, -1},
+        {K::MoveToEndOfDocument, K::SelectEndOfDocument, Step::Document, +1},
+    };
+    for (const Move& m : moves) {
+        const bool selecting = event->matches(m.select);
+        if (!selecting && !event->matches(m.move))
+            continue;
+        const bool vertical = m.step == Step::Line || m.step == Step::Page;
+        if (!vertical)
+            m_goalX = -1;
+        else if (m_goalX < 0)
+            m_goalX = m_longView->xOf(caret);
+        qsizetype to = caret;
+        switch (m.step) {
+        case Step::Character:
+            // A selection left by an arrow ends at its side.
+            if (!selecting && anchor != caret)
+                to = m.direction > 0 ? std::max(anchor, caret) : std::min(anchor, caret);
+            else
+                to = grapheme(m.direction);
+            break;
+        case Step::Word:
+            to = word(m.direction);
+            break;
+        case Step::Line:
+            to = m_longView->offsetMovedByLines(caret, m.direction, m_goalX);
+            break;
+        case Step::Page: {
+            const int page = m_longView->pageLines();
+            to = m_longView->offsetMovedByLines(caret, qsizetype(m.direction) * page, m_goalX);
+            m_longView->scroll(m.direction > 0 ? QAbstractSlider::SliderPageStepAdd
+                                               : QAbstractSlider::SliderPageStepSub);
+            break;
+        }
+        case Step::LineEdge: {
+            const auto [start, end] = m_longView->lineAround(caret);
+            // The end of a line that wraps is before its last character, so that the caret
+            // stays on it.
+            const bool wraps = end < shown.size() && shown.at(end) != u'\n';
+            to = m.direction < 0 ? start : (wraps && end > start ? end - 1 : end);
+            break;
+        }
+        case Step::Paragraph:
+            to = m.direction < 0 ? shown.lastIndexOf(u'\n', std::max<qsizetype>(0, caret - 1)) + 1
+                                 : firstLineEnd(shown, caret);
+            if (m.direction < 0 && caret == 0)
+                to = 0;
+            break;
+        case Step::Document:
+            to = m.direction < 0 ? 0 : shown.size();
+            break;
+        }
+        placeInLongView(selecting ? anchor : to, to);
+        return true;
+    }
+
+    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
+        if (tabChangesFocus())
+            return false;
+        typeInLongView(QStringLiteral("\t"));
+        return true;
+    }
+    // Typing: printable text, not a shortcut (AltGr gives Ctrl+Alt on some desktops).
+    const QString typed = event->text();
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    const bool shortcut =
+        (mods & Qt::MetaModifier) || ((mods & Qt::ControlModifier) && !(mods & Qt::AltModifier));
+    if (!typed.isEmpty() && !shortcut && (typed.at(0).isPrint() || typed.at(0) == u'\t')) {
+        typeInLongView(typed);
+        return true;
+    }
+    return false;
+}
+
+void TextArea::cut() {
+    if (!m_longEdit) {
+        QPlainTextEdit::cut();
+        return;
+    }
+    if (!m_longView->hasSelection())
+        return;
+    copySelection();
+    deleteInLongView(m_longView->caret());
+}
+
+void TextArea::paste() {
+    // The one paste of the area, whichever shows the text: it fetches the clipboard's text once.
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        insertFromMimeData(clipboard->mimeData(QClipboard::Clipboard));
+}
+
+void TextArea::replaceShown(qsizetype start, qsizetype end, const QString& text) {
+    if (isReadOnly())
+        return;
+    finishPaste();
+    const qsizetype length = shownLength();
+    QTextCursor cursor(m_doc);
+    cursor.setPosition(int(std::clamp<qsizetype>(start, 0, length)));
+    cursor.setPosition(int(std::clamp<qsizetype>(end, 0, length)), QTextCursor::KeepAnchor);
+    // A long text goes in while the long view shows the document, as a paste's long line does.
+    if (text.size() > longParagraph)
+        showInLongView();
+    cursor.insertText(text);
+    followParagraphs();
+}
+
+QVariant TextArea::inputMethodQuery(Qt::InputMethodQuery query) const {
+    if (!m_longEdit)
+        return QPlainTextEdit::inputMethodQuery(query);
+    // An input method is told of a stretch around the caret, never the whole paragraph.
+    constexpr qsizetype reach = 256;
+    const QString& shown = m_longView->text();
+    const qsizetype caret = m_longView->caret();
+    const qsizetype from = std::max<qsizetype>(0, caret - reach);
+    const qsizetype to = std::min(shown.size(), caret + reach);
+    switch (query) {
+    case Qt::ImCursorRectangle:
+    case Qt::ImAnchorRectangle: {
+        const qsizetype at = query == Qt::ImCursorRectangle ? caret : m_longView->anchor();
+        const QRect rect = m_longView->cursorRect(at);
+        return QRect(mapFromGlobal(m_longView->viewport()->mapToGlobal(rect.topLeft())),
+                     rect.size());
+    }
+    case Qt::ImSurroundingText:
+        return shown.mid(from, to - from);
+    case Qt::ImCursorPosition:
+        return int(caret - from);
+    case Qt::ImAnchorPosition:
+        return int(std::clamp(m_longView->anchor(), from, to) - from);
+    case Qt::ImCurrentSelection:
+        return m_longView->selectedText();
+    case Qt::ImTextBeforeCursor:
+        return shown.mid(from, caret - from);
+    case Qt::ImTextAfterCursor:
+        return shown.mid(caret, to - caret);
+    default:
+        return QPlainTextEdit::inputMethodQuery(query);
+    }
+}
+
+void TextArea::focusInEvent(QFocusEvent* event) {
+    QPlainTextEdit::focusInEvent(event);
+    if (m_longEdit)
+        m_longView->setCaretShown(true);
+}
+
+void TextArea::focusOutEvent(QFocusEvent* event) {
+    QPlainTextEdit::focusOutEvent(event);
+    if (m_longEdit)
+        m_longView->setCaretShown(false);
+}
+
 LongTextView* TextArea::makeLongView() {
     auto* view = new LongTextView(this);
     view->setTextOption(document()->defaultTextOption());
@@ -490,16 +960,29 @@ LongTextView* TextArea::makeLongView() {
     };
     view->onMousePress = [this, toViewport](const QPoint& pos) {
         if (!onMouseDown)
-            return;
+            return false;
         const QPoint p = toViewport(pos);
-        Guard::run([&] { onMouseDown(p.x(), p.y()); });
+        bool taken = false;
+        Guard::run([&] { taken = onMouseDown(p.x(), p.y()); });
+        return taken;
     };
+    view->onSelectionChanged = [this](bool settled) {
+        m_goalX = -1;
+        selectionMovedInLongView(settled);
+    };
+    view->onPasteSelection = [this] {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        if (clipboard && clipboard->supportsSelection())
+            insertFromMimeData(clipboard->mimeData(QClipboard::Selection));
+    };
+    // Drops on the view are the area's.
+    view->viewport()->installEventFilter(this);
     view->onZoomWheel = [this](QWheelEvent* event) { QPlainTextEdit::wheelEvent(event); };
     return view;
 }
 
 QString TextArea::shownText() const {
-    return showsLongText() ? m_longView->text() : QPlainTextEdit::toPlainText();
+    return showsLongText() ? m_longView->text() : m_doc->toPlainText();
 }
 
 qsizetype TextArea::shownLength() const {
@@ -617,6 +1100,19 @@ void TextArea::keyPressEvent(QKeyEvent* event) {
     default:
         finishPaste();
     }
+    if (m_longEdit) {
+        // The text control holds only the stand-in: no key may reach it, but those that move
+        // the focus.
+        bool taken = false;
+        Guard::run([&] { taken = longEditKey(event); });
+        if (taken)
+            event->accept();
+        else if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)
+            QPlainTextEdit::keyPressEvent(event);
+        else
+            event->ignore();
+        return;
+    }
     if (showsLongText() && longViewKey(event)) {
         event->accept();
         return;
@@ -672,7 +1168,14 @@ bool TextArea::longViewKey(QKeyEvent* event) {
 
 void TextArea::inputMethodEvent(QInputMethodEvent* event) {
     finishPaste();
-    QPlainTextEdit::inputMethodEvent(event);
+    if (!m_longEdit) {
+        QPlainTextEdit::inputMethodEvent(event);
+        return;
+    }
+    // The long view takes composed text once it is committed; it shows no text being composed.
+    event->accept();
+    if (!event->commitString().isEmpty())
+        Guard::run([&] { typeInLongView(event->commitString()); });
 }
 
 void TextArea::resizeEvent(QResizeEvent* event) {
@@ -703,6 +1206,24 @@ bool TextArea::accepts(const DragItem& item) const {
 }
 
 bool TextArea::eventFilter(QObject* watched, QEvent* event) {
+    if (m_longView && watched == m_longView->viewport()) {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+            dragEnterEvent(static_cast<QDragEnterEvent*>(event));
+            return true;
+        case QEvent::DragMove:
+            dragMoveEvent(static_cast<QDragMoveEvent*>(event));
+            return true;
+        case QEvent::DragLeave:
+            dragLeaveEvent(static_cast<QDragLeaveEvent*>(event));
+            return true;
+        case QEvent::Drop:
+            dropEvent(static_cast<QDropEvent*>(event));
+            return true;
+        default:
+            return QPlainTextEdit::eventFilter(watched, event);
+        }
+    }
     if (watched != viewport())
         return QPlainTextEdit::eventFilter(watched, event);
     switch (event->type()) {

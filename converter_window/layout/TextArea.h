@@ -17,11 +17,15 @@ class QMenu;
 // handler fills and answers. Its text change is QPlainTextEdit::textChanged, raised for text the
 // program sets as well as for the user's edits.
 //
-// A read-only area shows a long text through a view that lays out only what it shows, since a
-// text document lays out a whole paragraph at once (seconds for a joined book). The text is then
-// held outside the document: read and set it with text() and setText(). The base class's
-// toPlainText and setPlainText are not reachable through a TextArea, so that no caller reads the
-// emptied document by mistake.
+// A long text shows through a view that lays out only what it shows, since the text control
+// lays out a whole paragraph at once (seconds for a joined book), and again at every change of
+// it and every move of the caret. A read-only area then holds its text outside the document:
+// read and set it with text() and setText(). An editable one keeps its text in its document,
+// which the view shows and edits while it holds a paragraph longer than longParagraph; the
+// text control meanwhile holds an empty stand-in. So the document, the caret and the selection
+// are this class's document(), textCursor() and setTextCursor(), which hide the base class's;
+// its toPlainText and setPlainText are not reachable through a TextArea, so that no caller reads
+// the wrong document by mistake.
 class TextArea : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -32,6 +36,16 @@ public:
     // A pasted text longer than this goes into the document a slice at a time, with events
     // handled in between: the document takes in a whole Bible in about half a second.
     static constexpr qsizetype pasteSlice = 1 << 15;
+    // An editable area that holds a paragraph longer than this shows it through the long view.
+    static constexpr qsizetype longParagraph = pasteSlice;
+
+    // The document that holds an editable area's text, and its caret and selection, whichever
+    // shows them.
+    QTextDocument* document() const { return m_doc; }
+    QTextCursor textCursor() const;
+    void setTextCursor(const QTextCursor& cursor);
+    // True while the long view shows and edits the document.
+    bool editsInLongView() const { return m_longEdit; }
 
     // True while a long paste is still going into the document.
     bool pasting() const { return m_paste.active; }
@@ -80,7 +94,15 @@ public:
     // as assistive technology asks.
     void selectShown(qsizetype anchor, qsizetype caret);
     void copySelection();
+    // Replaces the text from start to end (as assistive technology gives them) as one edit.
+    void replaceShown(qsizetype start, qsizetype end, const QString& text);
 
+public Q_SLOTS:
+    // The Edit commands by name, for whichever shows the text.
+    void cut();
+    void paste();
+
+public:
     // Drops: nothing is accepted until the window asks for it.
     void acceptTextDrop();
     // Files of a document type of the registry, by the type's name.
@@ -103,6 +125,9 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -119,6 +144,38 @@ private:
     void announceChange(const QString& before, const QString& after);
     // Tells it where the long view's caret and selection are now.
     void announceSelection();
+
+    // The text's document, and the empty one the text control shows while the long view
+    // edits the text.
+    QTextDocument* m_doc = nullptr;
+    QTextDocument* m_standIn = nullptr;
+    bool m_longEdit = false;
+    // While an Undo goes back, the long view keeps the document until it is over.
+    bool m_holdLongView = false;
+    // Where the text control was scrolled when it handed the document over.
+    int m_controlScroll = 0;
+    // Whether the long view or the text control is to show the document is settled once the
+    // text control's own edit is over.
+    QTimer m_followParagraphs;
+    // Up and Down keep to this distance across; negative until one of them is pressed.
+    qreal m_goalX = -1;
+    bool hasLongParagraph() const;
+    // Hands the document to the long view, or back to the text control; and either as its
+    // paragraphs ask.
+    void showInLongView();
+    void showInControl();
+    void followParagraphs();
+    // The part of the document from `from`, as it reads back.
+    QString documentText(int from, int length) const;
+    // The keys of the long view that edits; false for a key it leaves to others.
+    bool longEditKey(QKeyEvent* event);
+    // Replaces the selection by text in the long view that edits, as typing does.
+    void typeInLongView(const QString& text);
+    // Deletes the selection, or from the caret to `to`.
+    void deleteInLongView(qsizetype to);
+    // Puts the long view's selection and caret there, shows the caret and tells who listens.
+    void placeInLongView(qsizetype anchor, qsizetype caret);
+    void selectionMovedInLongView(bool settled);
 
     bool m_acceptText = false;
     QStringList m_fileTypes;

@@ -425,10 +425,5 @@ void TextAreaAccessible::replaceText(int startOffset, int endOffset, const QStri
     // held; its offsets would not hold afterwards.
     if (a->isReadOnly() || BackgroundWork::holdsInput())
         return;
-    a->finishPaste();
-    const int length = characterCount();
-    QTextCursor cursor(a->document());
-    cursor.setPosition(std::clamp(startOffset, 0, length));
-    cursor.setPosition(std::clamp(endOffset, 0, length), QTextCursor::KeepAnchor);
-    cursor.insertText(text);
+    a->replaceShown(startOffset, endOffset, text);
 }
