@@ -54,7 +54,10 @@ void LongTextLayout::replace(qsizetype from, qsizetype removed, const QString& i
     if (removed == 0 && inserted.isEmpty())
         return;
     keepLinesBefore(from);
-    m_text.replace(from, removed, inserted);
+    // Apart rather than QString::replace, which allocates the whole text anew whenever it
+    // grows: a paste that grows a long text by slices would copy all of it at each one.
+    m_text.remove(from, removed);
+    m_text.insert(from, inserted);
 }
 
 void LongTextLayout::setFont(const QFont& font) {

@@ -275,16 +275,11 @@ void TextArea::pasteStep(qsizetype limit) {
                 const qsizetype lineEnd = lastLineEnd(rest, at, at + limit);
                 if (lineEnd >= at + limit / 2) {
                     length = pastLineEnd(rest, lineEnd) - at;
-                } else if (lineEnd < at) {
-                    // A line longer than a slice goes in whole: the area lays out a whole
-                    // paragraph at every change of it, so a long line put in a slice at a time
-                    // would cost the square of its length.
-                    const qsizetype next = firstLineEnd(rest, at + limit);
-                    length = (next == rest.size() ? next : pastLineEnd(rest, next)) - at;
-                    // The text control would lay out that paragraph whole as it goes in.
-                    if (length > longParagraph)
-                        showInLongView();
                 } else {
+                    // A line longer than a slice: the text control would lay out its whole
+                    // paragraph at every slice, so the long view shows the document meanwhile.
+                    if (lineEnd < at)
+                        showInLongView();
                     length = limit;
                     if (rest.at(at + length - 1).isHighSurrogate())
                         --length;
