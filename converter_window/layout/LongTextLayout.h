@@ -35,6 +35,9 @@ public:
     // Replaces `removed` characters at `from` by `inserted`, as an edit does: the lines before
     // the change are kept.
     void replace(qsizetype from, qsizetype removed, const QString& inserted);
+    // Makes room for a text of that size, so that a text that grows by pieces is not copied
+    // whole each time its room runs out.
+    void reserve(qsizetype size) { m_text.reserve(size); }
     // A change of font, wrapping or width forgets the lines found.
     void setFont(const QFont& font);
     void setTextOption(const QTextOption& option);

@@ -92,6 +92,14 @@ void LongTextView::replaceText(qsizetype from, qsizetype removed, const QString&
     layOutWhenIdle();
 }
 
+void LongTextView::holdIdleLayout(bool hold) {
+    m_idleHeld = hold;
+    if (hold)
+        m_idle.stop();
+    else
+        layOutWhenIdle();
+}
+
 void LongTextView::setEditable(bool editable) {
     m_editable = editable;
     if (editable)
@@ -242,7 +250,7 @@ void LongTextView::scroll(QAbstractSlider::SliderAction action) {
 }
 
 void LongTextView::layOutWhenIdle() {
-    if (!m_idle.isActive() && !isLaidOut() && isVisible())
+    if (!m_idle.isActive() && !m_idleHeld && !isLaidOut() && isVisible())
         m_idle.start();
 }
 
@@ -255,8 +263,7 @@ void LongTextView::layoutWhileIdle() {
     while (!layout.isLaidOut() && slice.elapsed() < kIdleSliceMs)
         layout.layOutMore();
     settle();
-    if (!isLaidOut())
-        m_idle.start();
+    layOutWhenIdle();
 }
 
 // ---- Caret, selection and geometry
@@ -436,15 +443,13 @@ void LongTextView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     // Lines are found again for a new width; the view keeps its place in the text.
     settle();
-    if (!isLaidOut() && isVisible())
-        m_idle.start();
+    layOutWhenIdle();
 }
 
 void LongTextView::showEvent(QShowEvent* event) {
     QAbstractScrollArea::showEvent(event);
     settle();
-    if (!isLaidOut())
-        m_idle.start();
+    layOutWhenIdle();
 }
 
 void LongTextView::scrollContentsBy(int, int) {
@@ -557,7 +562,6 @@ void LongTextView::changeEvent(QEvent* event) {
         // The lines are found again in the new font.
         settle();
         viewport()->update();
-        if (!isLaidOut() && isVisible())
-            m_idle.start();
+        layOutWhenIdle();
     }
 }

@@ -35,6 +35,10 @@ public:
     // Replaces `removed` characters at `from` by `inserted`, as an edit does: only the lines
     // from the change on are found again, and the view stays at its place in the text.
     void replaceText(qsizetype from, qsizetype removed, const QString& inserted);
+    void reserve(qsizetype size) { m_lines.reserve(size); }
+    // While held, the view lays out only what it shows: the owner's work (a paste going in
+    // by slices) goes first.
+    void holdIdleLayout(bool hold);
 
     // An editable view shows its caret while `caretShown`, and a press places it.
     void setEditable(bool editable);
@@ -147,6 +151,7 @@ private:
     qsizetype m_anchor = 0;
     qsizetype m_caret = 0;
     QTimer m_idle;
+    bool m_idleHeld = false;
     bool m_editable = false;
     bool m_caretShown = false;
     bool m_caretOn = false; // the blink's phase

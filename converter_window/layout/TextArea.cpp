@@ -285,6 +285,11 @@ void TextArea::pasteStep(qsizetype limit) {
                         --length;
                 }
             }
+            // The long view makes room for the whole paste at once.
+            if (m_longEdit) {
+                m_longView->reserve(m_doc->characterCount() + left);
+                m_longView->holdIdleLayout(true);
+            }
             QString slice = rest.mid(at, length);
             // A line separator stays inside its paragraph, so a text that ends its lines with
             // it would be one paragraph, laid out whole at every slice. It goes in as a
@@ -346,6 +351,8 @@ void TextArea::forgetWholeText() {
 
 void TextArea::dropRestOfPaste() {
     m_paste.next.stop();
+    if (m_longView)
+        m_longView->holdIdleLayout(false);
     m_paste.active = false;
     m_paste.started = false;
     m_paste.whole = false;
