@@ -868,6 +868,16 @@ bool TextArea::longEditKey(QKeyEvent* event) {
     return false;
 }
 
+void TextArea::moveCursor(QTextCursor::MoveOperation operation, QTextCursor::MoveMode mode) {
+    if (!m_longEdit) {
+        QPlainTextEdit::moveCursor(operation, mode);
+        return;
+    }
+    QTextCursor cursor = textCursor();
+    cursor.movePosition(operation, mode);
+    setTextCursor(cursor);
+}
+
 void TextArea::cut() {
     if (!m_longEdit) {
         QPlainTextEdit::cut();

@@ -97,10 +97,20 @@ public:
     // Replaces the text from start to end (as assistive technology gives them) as one edit.
     void replaceShown(qsizetype start, qsizetype end, const QString& text);
 
+    // Moves the caret as the base class does, whichever shows the text.
+    void moveCursor(QTextCursor::MoveOperation operation,
+                    QTextCursor::MoveMode mode = QTextCursor::MoveAnchor);
+
 public Q_SLOTS:
     // The Edit commands by name, for whichever shows the text.
     void cut();
     void paste();
+    void selectAll() { selectWholeText(); }
+    void undo() { undoLastEdit(); }
+    void redo() {
+        if (!isReadOnly())
+            undoOrRedo(true);
+    }
 
 public:
     // Drops: nothing is accepted until the window asks for it.

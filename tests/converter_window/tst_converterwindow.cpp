@@ -1725,17 +1725,19 @@ void TestConverterWindow::longEditIsUndoneAndRedoneWhole() {
     if (oneLine)
         big = line;
     enterLongInput(w, before);
-    // How many edits of the document touched a paragraph longer than a slice: the area lays
-    // out again the paragraphs that hold as many characters from where the edit was as it took
-    // away and put in.
+    // How many edits of the document touched a long paragraph while the text control showed
+    // it: the control lays out again, whole, the paragraphs that hold as many characters from
+    // where the edit was as it took away and put in.
     int longTouched = 0;
     QTextDocument* doc = input->document();
     const QMetaObject::Connection watch = QObject::connect(
         doc, &QTextDocument::contentsChange, input, [&](int from, int removed, int added) {
+            if (input->editsInLongView())
+                return;
             const int last = from + std::max(0, removed + added - 1);
             for (QTextBlock block = doc->findBlock(from);
                  block.isValid() && block.position() <= last; block = block.next()) {
-                if (block.length() > TextArea::pasteSlice) {
+                if (block.length() > TextArea::longParagraph) {
                     ++longTouched;
                     return;
                 }
@@ -1743,7 +1745,7 @@ void TestConverterWindow::longEditIsUndoneAndRedoneWhole() {
         });
     const auto unwatch = qScopeGuard([&] { QObject::disconnect(watch); });
     const auto touchedFewTimes = [&] {
-        QVERIFY2(longTouched <= 4, qPrintable(QString::number(longTouched)));
+        QCOMPARE(longTouched, 0);
         longTouched = 0;
     };
     const auto undo = [&] {
@@ -1776,9 +1778,8 @@ void TestConverterWindow::longEditIsUndoneAndRedoneWhole() {
     } else {
         QVERIFY(support.choose(MenuItems::EditClearField));
     }
-    // A line longer than a slice goes in at once.
-    const bool atOnce = oneLine && !edit.contains(QLatin1String("long"));
-    QCOMPARE(input->pasting(), !atOnce);
+    // Even a line longer than a slice goes in by slices, with the window answering between them.
+    QVERIFY(input->pasting());
     if (edit.startsWith(QLatin1String("Undo"))) {
         undo();
         QVERIFY(!input->pasting());
@@ -1795,7 +1796,7 @@ void TestConverterWindow::longEditIsUndoneAndRedoneWhole() {
     QVERIFY(reader);
     QCOMPARE(reader->text(0, reader->characterCount()), after);
     // It went in as several edits of the document.
-    QVERIFY(atOnce || input->document()->availableUndoSteps() > 1);
+    QVERIFY(input->document()->availableUndoSteps() > 1);
     touchedFewTimes();
 
     undo();
