@@ -677,20 +677,30 @@ void TextArea::selectionMovedInLongView(bool settled) {
 }
 
 void TextArea::typeInLongView(const QString& text) {
-    QTextCursor cursor = textCursor();
+    // The whole edit in one block: a cursor placed outside one finds its distance across, for
+    // which the document analyses the whole paragraph (a joined book at every key).
+    QTextCursor cursor(m_doc);
+    cursor.beginEditBlock();
+    cursor.setPosition(int(m_longView->anchor()));
+    cursor.setPosition(int(m_longView->caret()), QTextCursor::KeepAnchor);
     cursor.insertText(text);
+    cursor.endEditBlock();
     m_goalX = -1;
     placeInLongView(cursor.anchor(), cursor.position());
     followParagraphs();
 }
 
 void TextArea::deleteInLongView(qsizetype to) {
-    QTextCursor cursor = textCursor();
-    if (!cursor.hasSelection())
-        cursor.setPosition(int(to), QTextCursor::KeepAnchor);
-    if (!cursor.hasSelection())
+    const qsizetype anchor = m_longView->hasSelection() ? m_longView->anchor() : to;
+    if (anchor == m_longView->caret())
         return;
+    // In one block, as typing is.
+    QTextCursor cursor(m_doc);
+    cursor.beginEditBlock();
+    cursor.setPosition(int(anchor));
+    cursor.setPosition(int(m_longView->caret()), QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
+    cursor.endEditBlock();
     m_goalX = -1;
     placeInLongView(cursor.anchor(), cursor.position());
     followParagraphs();
