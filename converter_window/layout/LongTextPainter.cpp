@@ -80,11 +80,10 @@ qreal LongTextPainter::xOf(const QString& shown, qsizetype column) const {
     return x;
 }
 
-int LongTextPainter::columnAt(const QString& shown, qreal x) const {
+int LongTextPainter::columnAt(const QString& shown, qreal x, QTextLine::CursorPosition mode) const {
     int column = 0;
-    withShownLine(shown, m_font, m_option, m_width, [&](QTextLine& line) {
-        column = line.xToCursor(x, QTextLine::CursorOnCharacter);
-    });
+    withShownLine(shown, m_font, m_option, m_width,
+                  [&](QTextLine& line) { column = line.xToCursor(x, mode); });
     return column;
 }
 

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QString>
 #include <QTextCharFormat>
+#include <QTextLine>
 #include <QTextOption>
 
 class QPainter;
@@ -30,9 +31,10 @@ public:
 
     const Rows& rows() const;
     // The distance across a shown line to the place before a column of it, and the column of
-    // the character at a distance across it.
+    // the character at a distance across it (or of the place between characters nearest it).
     qreal xOf(const QString& shown, qsizetype column) const;
-    int columnAt(const QString& shown, qreal x) const;
+    int columnAt(const QString& shown, qreal x,
+                 QTextLine::CursorPosition mode = QTextLine::CursorOnCharacter) const;
     // Draws a shown line at a place, its characters from `from` to `to` in the selected format.
     void draw(QPainter* painter, const QString& shown, const QPointF& at, qsizetype from,
               qsizetype to, const QTextCharFormat& selected) const;

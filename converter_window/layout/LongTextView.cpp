@@ -306,7 +306,8 @@ qsizetype LongTextView::offsetMovedByLines(qsizetype offset, qsizetype by, qreal
     // character, so that the caret stays on that line.
     const bool wraps = !layout.endsParagraph(line) && layout.endOf(line) < text().size();
     const qsizetype last = wraps ? std::max<qsizetype>(0, shown.size() - 1) : shown.size();
-    return start + std::clamp<qsizetype>(painter().columnAt(shown, x), 0, last);
+    return start + std::clamp<qsizetype>(
+                       painter().columnAt(shown, x, QTextLine::CursorBetweenCharacters), 0, last);
 }
 
 std::pair<qsizetype, qsizetype> LongTextView::wordAround(qsizetype offset) const {
@@ -333,7 +334,7 @@ std::pair<qsizetype, qsizetype> LongTextView::lineAround(qsizetype offset) {
     return lines().lineAround(offset);
 }
 
-qsizetype LongTextView::offsetAt(const QPoint& point) {
+qsizetype LongTextView::offsetAt(const QPoint& point, QTextLine::CursorPosition mode) {
     if (!viewport()->rect().contains(point))
         return -1;
     LongTextLayout& layout = lines();
@@ -349,7 +350,7 @@ qsizetype LongTextView::offsetAt(const QPoint& point) {
     // Past the end of a line that wraps, the character is its last, as in a text area; a line
     // that ends its paragraph or the text gives the place of its end.
     const bool wraps = !layout.endsParagraph(line) && layout.endOf(line) < text().size();
-    const int column = painter().columnAt(shown, point.x() - m_margin);
+    const int column = painter().columnAt(shown, point.x() - m_margin, mode);
     const qsizetype last = wraps ? std::max<qsizetype>(0, shown.size() - 1) : shown.size();
     return layout.startOf(line) + std::clamp<qsizetype>(column, 0, last);
 }
@@ -478,7 +479,8 @@ void LongTextView::mousePressEvent(QMouseEvent* event) {
         return;
     if (!m_editable)
         return;
-    const qsizetype at = std::max<qsizetype>(0, offsetAt(within(viewport()->rect(), pos)));
+    const qsizetype at = std::max<qsizetype>(
+        0, offsetAt(within(viewport()->rect(), pos), QTextLine::CursorBetweenCharacters));
     if (event->button() == Qt::LeftButton) {
         m_byWords = false;
         m_mouseSelecting = true;
@@ -505,7 +507,8 @@ void LongTextView::mouseDoubleClickEvent(QMouseEvent* event) {
         return;
     if (!m_editable || event->button() != Qt::LeftButton)
         return;
-    const qsizetype at = std::max<qsizetype>(0, offsetAt(within(viewport()->rect(), pos)));
+    const qsizetype at = std::max<qsizetype>(
+        0, offsetAt(within(viewport()->rect(), pos), QTextLine::CursorBetweenCharacters));
     m_firstWord = wordAround(at);
     m_byWords = true;
     m_mouseSelecting = true;
@@ -524,7 +527,8 @@ void LongTextView::mouseMoveEvent(QMouseEvent* event) {
         scroll(QAbstractSlider::SliderSingleStepSub);
     else if (pos.y() >= viewport()->height())
         scroll(QAbstractSlider::SliderSingleStepAdd);
-    const qsizetype at = std::max<qsizetype>(0, offsetAt(within(viewport()->rect(), pos)));
+    const qsizetype at = std::max<qsizetype>(
+        0, offsetAt(within(viewport()->rect(), pos), QTextLine::CursorBetweenCharacters));
     if (!m_byWords) {
         select(m_anchor, at);
     } else {

@@ -66,7 +66,8 @@ public:
     // Geometry in the viewport, for assistive technology: the character at a point (-1 where
     // there is none), the caret's box before a character as the text area gives it, and the
     // shown line that holds a character, as start and end, its line end excluded.
-    qsizetype offsetAt(const QPoint& point);
+    qsizetype offsetAt(const QPoint& point,
+                       QTextLine::CursorPosition mode = QTextLine::CursorOnCharacter);
     QRect cursorRect(qsizetype offset);
     std::pair<qsizetype, qsizetype> lineAround(qsizetype offset);
     // Scrolls as little as needed to show the line that holds the character.

@@ -594,6 +594,20 @@ QTextCursor TextArea::textCursor() const {
     return cursor;
 }
 
+QTextCursor TextArea::documentCursor(qsizetype anchor, qsizetype position) const {
+    // Placed while an empty edit block is open: a cursor placed outside one finds its distance
+    // across the paragraph, for which the document analyses the whole paragraph (a joined book
+    // at every key). The block holds no edit, so Undo never sees it; it counts as a revision of
+    // the document, so only an edit that follows uses it.
+    QTextCursor cursor(m_doc);
+    QTextCursor quiet(m_doc);
+    quiet.beginEditBlock();
+    cursor.setPosition(int(anchor));
+    cursor.setPosition(int(position), QTextCursor::KeepAnchor);
+    quiet.endEditBlock();
+    return cursor;
+}
+
 void TextArea::setTextCursor(const QTextCursor& cursor) {
     if (!m_longEdit) {
         QPlainTextEdit::setTextCursor(cursor);
@@ -676,34 +690,51 @@ void TextArea::selectionMovedInLongView(bool settled) {
         clipboard->setText(m_longView->selectedText(), QClipboard::Selection);
 }
 
-void TextArea::typeInLongView(const QString& text) {
-    // The whole edit in one block: a cursor placed outside one finds its distance across, for
-    // which the document analyses the whole paragraph (a joined book at every key).
-    QTextCursor cursor(m_doc);
-    cursor.beginEditBlock();
-    cursor.setPosition(int(m_longView->anchor()));
-    cursor.setPosition(int(m_longView->caret()), QTextCursor::KeepAnchor);
-    cursor.insertText(text);
+QTextCursor TextArea::editInLongView(EditRun run) {
+    // A run of typing, of Backspace or of Delete at the caret is one step for Undo, as in the
+    // text control: each edit of the run joins the one before. The edit is made inside that
+    // block also so that the cursor does not find its distance across after it.
+    const qsizetype caret = m_longView->caret();
+    const bool joins = run != EditRun::None && m_run.kind == run &&
+                       m_run.revision == m_doc->revision() && m_run.caret == caret &&
+                       !m_longView->hasSelection();
+    // Placed before its block starts, which keeps where the caret goes back to on Undo.
+    QTextCursor cursor = documentCursor(m_longView->anchor(), caret);
+    if (joins)
+        cursor.joinPreviousEditBlock();
+    else
+        cursor.beginEditBlock();
+    return cursor;
+}
+
+void TextArea::editInLongViewDone(QTextCursor& cursor, EditRun run) {
     cursor.endEditBlock();
+    m_run = {run, m_doc->revision(), cursor.position()};
     m_goalX = -1;
     placeInLongView(cursor.anchor(), cursor.position());
     followParagraphs();
 }
 
-void TextArea::deleteInLongView(qsizetype to) {
-    const qsizetype anchor = m_longView->hasSelection() ? m_longView->anchor() : to;
-    if (anchor == m_longView->caret())
+void TextArea::typeInLongView(const QString& text) {
+    // A new line ends a run of typing, as it does in the text control.
+    const bool newLine =
+        std::any_of(text.begin(), text.end(), [](QChar c) { return endsLine(c.unicode()); });
+    const EditRun run = newLine ? EditRun::None : EditRun::Typing;
+    QTextCursor cursor = editInLongView(run);
+    cursor.insertText(text);
+    editInLongViewDone(cursor, run);
+}
+
+void TextArea::deleteInLongView(qsizetype to, EditRun run) {
+    if (m_longView->hasSelection())
+        run = EditRun::None;
+    else if (to == m_longView->caret())
         return;
-    // In one block, as typing is.
-    QTextCursor cursor(m_doc);
-    cursor.beginEditBlock();
-    cursor.setPosition(int(anchor));
-    cursor.setPosition(int(m_longView->caret()), QTextCursor::KeepAnchor);
+    QTextCursor cursor = editInLongView(run);
+    if (!cursor.hasSelection())
+        cursor.setPosition(int(to), QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
-    cursor.endEditBlock();
-    m_goalX = -1;
-    placeInLongView(cursor.anchor(), cursor.position());
-    followParagraphs();
+    editInLongViewDone(cursor, run);
 }
 
 namespace {
@@ -722,11 +753,12 @@ qsizetype boundaryFrom(const QString& text, qsizetype at, int direction,
             direction > 0 ? finder.toNextBoundary() : finder.toPreviousBoundary();
         if (next < 0)
             return direction > 0 ? to : from;
-        // A word move stops where a word starts (forward, also at the end of the text).
-        if (type == QTextBoundaryFinder::Grapheme ||
-            (finder.boundaryReasons() & QTextBoundaryFinder::StartOfItem) ||
-            (direction > 0 && from + next == text.size()))
-            return from + next;
+        // A word move stops where a word or a mark starts, as in the text control (forward,
+        // also at the end of the text).
+        const qsizetype place = from + next;
+        if (type == QTextBoundaryFinder::Grapheme || place == text.size() ||
+            (direction < 0 && next == 0) || !text.at(place).isSpace())
+            return place;
     }
 }
 } // namespace
@@ -759,19 +791,24 @@ bool TextArea::longEditKey(QKeyEvent* event) {
         return boundaryFrom(shown, caret, direction, QTextBoundaryFinder::Word);
     };
     if (event->matches(K::Delete)) {
-        deleteInLongView(grapheme(+1));
+        deleteInLongView(grapheme(+1), EditRun::Deleting);
         return true;
     }
     if (event->matches(K::DeleteEndOfWord)) {
-        deleteInLongView(word(+1));
+        deleteInLongView(word(+1), EditRun::None);
         return true;
     }
     if (event->matches(K::DeleteStartOfWord)) {
-        deleteInLongView(word(-1));
+        deleteInLongView(word(-1), EditRun::None);
         return true;
     }
     if (event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier)) {
-        deleteInLongView(grapheme(-1));
+        // Backspace takes one character back, not a whole cluster: a combining mark typed
+        // last goes alone, as in the text control.
+        qsizetype to = caret - 1;
+        if (to > 0 && shown.at(to).isLowSurrogate() && shown.at(to - 1).isHighSurrogate())
+            --to;
+        deleteInLongView(std::max<qsizetype>(0, to), EditRun::Backspacing);
         return true;
     }
     if (event->matches(K::InsertParagraphSeparator)) {
@@ -896,7 +933,7 @@ void TextArea::cut() {
     if (!m_longView->hasSelection())
         return;
     copySelection();
-    deleteInLongView(m_longView->caret());
+    deleteInLongView(m_longView->caret(), EditRun::None);
 }
 
 void TextArea::paste() {

@@ -175,14 +175,28 @@ private:
     void showInLongView();
     void showInControl();
     void followParagraphs();
+    // A cursor of the text's document with that selection, placed without analysing the
+    // paragraph.
+    QTextCursor documentCursor(qsizetype anchor, qsizetype position) const;
     // The part of the document from `from`, as it reads back.
     QString documentText(int from, int length) const;
     // The keys of the long view that edits; false for a key it leaves to others.
     bool longEditKey(QKeyEvent* event);
+    // The run of edits at the caret that an edit in the long view may join, for Undo.
+    enum class EditRun { None, Typing, Backspacing, Deleting };
+    struct {
+        EditRun kind = EditRun::None;
+        int revision = -1;
+        qsizetype caret = -1;
+    } m_run;
+    // A cursor on the selection, inside an edit block that joins the run before where it goes
+    // on; and the end of that edit.
+    QTextCursor editInLongView(EditRun run);
+    void editInLongViewDone(QTextCursor& cursor, EditRun run);
     // Replaces the selection by text in the long view that edits, as typing does.
     void typeInLongView(const QString& text);
     // Deletes the selection, or from the caret to `to`.
-    void deleteInLongView(qsizetype to);
+    void deleteInLongView(qsizetype to, EditRun run);
     // Puts the long view's selection and caret there, shows the caret and tells who listens.
     void placeInLongView(qsizetype anchor, qsizetype caret);
     void selectionMovedInLongView(bool settled);

@@ -279,6 +279,8 @@ private Q_SLOTS:
     void longPasteGoesInBySlices();
     void longEditIsUndoneAndRedoneWhole_data();
     void longEditIsUndoneAndRedoneWhole();
+    void longParagraphEditsAsTheTextControlDoes_data();
+    void longParagraphEditsAsTheTextControlDoes();
     void editsWaitForALongUndo();
     void keysTypedIntoTheProgressWindowReachTheInput_data();
     void keysTypedIntoTheProgressWindowReachTheInput();
@@ -1821,6 +1823,145 @@ void TestConverterWindow::longEditIsUndoneAndRedoneWhole() {
     redo();
     redo();
     QCOMPARE(input->text(), before + u'q');
+}
+
+// The keys edit a paragraph shown by the long view as the text control edits a short one: the
+// same text, caret and selection after each key, Undo taking back the same runs of typing.
+void TestConverterWindow::longParagraphEditsAsTheTextControlDoes_data() {
+    QTest::addColumn<QString>("keys");
+    // A key per character: letters type, '<' is Backspace, '>' Delete, '[' Ctrl+Backspace, ']'
+    // Ctrl+Delete, '{' Shift+Left, '}' Shift+Right, '(' Left, ')' Right, 'z' Ctrl+Z,
+    // 'y' Ctrl+Shift+Z, '^' Ctrl+Left, '$' Ctrl+Right, '|' Return, '!' Down, '@' Up, '#' End,
+    // '%' Home, '&' Shift+Down, '*' Shift+End, '=' Ctrl+Home, '~' Shift+Ctrl+Right.
+    QTest::newRow("typing, undone whole") << QStringLiteral("abc defz");
+    QTest::newRow("typing over a selection, undone whole") << QStringLiteral("}}}}}REPLACEDz");
+    QTest::newRow("undone and redone") << QStringLiteral("abczy");
+    QTest::newRow("backspaces undone whole") << QStringLiteral("<<<<z");
+    QTest::newRow("deletes undone whole") << QStringLiteral(">>>>z");
+    QTest::newRow("typing then deleting") << QStringLiteral("abc<<z");
+    QTest::newRow("words deleted") << QStringLiteral("[[]]z");
+    QTest::newRow("moves break a run of typing") << QStringLiteral("ab((cdz");
+    QTest::newRow("selection left and typed over") << QStringLiteral("{{{{x^^$X|z");
+    QTest::newRow("lines up and down") << QStringLiteral("!!@#x%y@@!");
+    QTest::newRow("selecting by lines and words") << QStringLiteral("&&*~~=*q");
+}
+
+void TestConverterWindow::longParagraphEditsAsTheTextControlDoes() {
+    QFETCH(QString, keys);
+    LectoriaWindow* w = support.newWindow();
+    TextArea* input = w->InputField();
+    // Lines enough that every move stays among those that both texts wrap alike.
+    const QString start = QStringLiteral(
+        "In the beginning God created the heaven and the earth. And the earth was without form, "
+        "and void; and darkness was upon the face of the deep. And the Spirit of God moved upon "
+        "the face of the waters. And God said, Let there be light: and there was light. And God "
+        "saw the light, that it was good: and God divided the light from the darkness. ");
+    QString filler;
+    while (filler.size() <= TextArea::longParagraph)
+        filler += QStringLiteral("and darkness was upon the face of the deep. ");
+    struct State {
+        QString text;
+        int anchor;
+        int caret;
+    };
+    const auto run = [&](const QString& text) {
+        enterLongInput(w, text);
+        QTextCursor at = input->textCursor();
+        at.setPosition(60);
+        input->setTextCursor(at);
+        std::vector<State> states;
+        for (const QChar key : keys) {
+            switch (key.unicode()) {
+            case u'<':
+                QTest::keyClick(input, Qt::Key_Backspace);
+                break;
+            case u'>':
+                QTest::keyClick(input, Qt::Key_Delete);
+                break;
+            case u'[':
+                QTest::keyClick(input, Qt::Key_Backspace, Qt::ControlModifier);
+                break;
+            case u']':
+                QTest::keyClick(input, Qt::Key_Delete, Qt::ControlModifier);
+                break;
+            case u'{':
+                QTest::keyClick(input, Qt::Key_Left, Qt::ShiftModifier);
+                break;
+            case u'}':
+                QTest::keyClick(input, Qt::Key_Right, Qt::ShiftModifier);
+                break;
+            case u'(':
+                QTest::keyClick(input, Qt::Key_Left);
+                break;
+            case u')':
+                QTest::keyClick(input, Qt::Key_Right);
+                break;
+            case u'^':
+                QTest::keyClick(input, Qt::Key_Left, Qt::ControlModifier);
+                break;
+            case u'$':
+                QTest::keyClick(input, Qt::Key_Right, Qt::ControlModifier);
+                break;
+            case u'z':
+                QTest::keyClick(input, Qt::Key_Z, Qt::ControlModifier);
+                break;
+            case u'y':
+                QTest::keyClick(input, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+                break;
+            case u'|':
+                QTest::keyClick(input, Qt::Key_Return);
+                break;
+            case u'!':
+                QTest::keyClick(input, Qt::Key_Down);
+                break;
+            case u'@':
+                QTest::keyClick(input, Qt::Key_Up);
+                break;
+            case u'#':
+                QTest::keyClick(input, Qt::Key_End);
+                break;
+            case u'%':
+                QTest::keyClick(input, Qt::Key_Home);
+                break;
+            case u'&':
+                QTest::keyClick(input, Qt::Key_Down, Qt::ShiftModifier);
+                break;
+            case u'*':
+                QTest::keyClick(input, Qt::Key_End, Qt::ShiftModifier);
+                break;
+            case u'=':
+                QTest::keyClick(input, Qt::Key_Home, Qt::ControlModifier);
+                break;
+            case u'~':
+                QTest::keyClick(input, Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+                break;
+            default:
+                QTest::keyClicks(input, QString(key));
+                break;
+            }
+            const QTextCursor cursor = input->textCursor();
+            states.push_back({input->text(), cursor.anchor(), cursor.position()});
+        }
+        return states;
+    };
+    const std::vector<State> shortStates = run(start);
+    QVERIFY(!input->editsInLongView());
+    const std::vector<State> longStates = run(start + filler);
+    QVERIFY(input->editsInLongView());
+    QCOMPARE(longStates.size(), shortStates.size());
+    for (size_t i = 0; i < shortStates.size(); ++i) {
+        const QString step = QStringLiteral("after key %1 (%2): %3-%4, the text control's %5-%6")
+                                 .arg(i)
+                                 .arg(keys.at(qsizetype(i)))
+                                 .arg(longStates[i].anchor)
+                                 .arg(longStates[i].caret)
+                                 .arg(shortStates[i].anchor)
+                                 .arg(shortStates[i].caret);
+        QVERIFY2(longStates[i].text.endsWith(filler), qPrintable(step));
+        QCOMPARE(longStates[i].text.chopped(filler.size()), shortStates[i].text);
+        QVERIFY2(longStates[i].anchor == shortStates[i].anchor, qPrintable(step));
+        QVERIFY2(longStates[i].caret == shortStates[i].caret, qPrintable(step));
+    }
 }
 
 // While a long Undo goes back a piece at a time, with the window drawn in between, what would
