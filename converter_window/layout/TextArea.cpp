@@ -1159,6 +1159,13 @@ void TextArea::keyPressEvent(QKeyEvent* event) {
     default:
         finishPaste();
     }
+    // The paste is the area's own, made outside the text control: a long line it brings may
+    // hand the document to the long view, which must not happen under the control's feet.
+    if (!isReadOnly() && event->matches(QKeySequence::Paste)) {
+        Guard::run([&] { paste(); });
+        event->accept();
+        return;
+    }
     if (m_longEdit) {
         // The text control holds only the stand-in: no key may reach it, but those that move
         // the focus.
