@@ -292,13 +292,29 @@ qreal LongTextView::xOf(qsizetype offset) {
     return painter().xOf(layout.shownText(line), offset - layout.startOf(line));
 }
 
+int LongTextView::linesShown() {
+    return std::max(1, int(std::ceil((viewport()->height() - firstRowTop()) / lineHeight())));
+}
+
+void LongTextView::scrollByLines(qsizetype lines) {
+    moveTop(lines);
+    settle();
+    viewport()->update();
+}
+
+qsizetype LongTextView::caretAt(const QPoint& row, qreal x) {
+    const QPoint inside(0, std::clamp(row.y(), 0, std::max(0, viewport()->height() - 1)));
+    const qsizetype lineStart = lines().lineAround(std::max<qsizetype>(0, offsetAt(inside))).first;
+    return offsetMovedByLines(lineStart, 0, x);
+}
+
 qsizetype LongTextView::offsetMovedByLines(qsizetype offset, qsizetype by, qreal x) {
     LongTextLayout& layout = lines();
     const Line from = layout.lineOf(offset);
     if (from.index < 0)
         return 0;
     const qsizetype start = layout.startMovedBy(offset, by);
-    if (start == layout.startOf(from))
+    if (by != 0 && start == layout.startOf(from))
         return offset;
     const Line line = layout.lineOf(start);
     const QString shown = layout.shownText(line);
@@ -319,11 +335,20 @@ std::pair<qsizetype, qsizetype> LongTextView::wordAround(qsizetype offset) const
     const qsizetype to = std::min(all.size(), offset + reach);
     const QString part = all.mid(from, to - from);
     QTextBoundaryFinder finder(QTextBoundaryFinder::Word, part);
-    finder.setPosition(offset - from);
-    qsizetype start = offset - from;
+    const qsizetype at = offset - from;
+    const auto inWord = [&part](qsizetype i) {
+        return i >= 0 && i < part.size() && (part.at(i).isLetterOrNumber() || part.at(i).isMark());
+    };
+    finder.setPosition(at);
+    // Right after a word, as a click on the blank that follows it gives, is that word's.
+    if (finder.isAtBoundary() && inWord(at - 1) && !inWord(at)) {
+        const qsizetype start = finder.toPreviousBoundary();
+        return {from + std::max<qsizetype>(0, start), offset};
+    }
+    qsizetype start = at;
     if (!finder.isAtBoundary() || start == part.size())
         start = std::max<qsizetype>(0, finder.toPreviousBoundary());
-    finder.setPosition(offset - from);
+    finder.setPosition(at);
     qsizetype end = finder.toNextBoundary();
     if (end < 0)
         end = part.size();
@@ -527,16 +552,27 @@ void LongTextView::mouseMoveEvent(QMouseEvent* event) {
         scroll(QAbstractSlider::SliderSingleStepSub);
     else if (pos.y() >= viewport()->height())
         scroll(QAbstractSlider::SliderSingleStepAdd);
-    const qsizetype at = std::max<qsizetype>(
-        0, offsetAt(within(viewport()->rect(), pos), QTextLine::CursorBetweenCharacters));
+    const QPoint inside = within(viewport()->rect(), pos);
+    const qsizetype at =
+        std::max<qsizetype>(0, offsetAt(inside, QTextLine::CursorBetweenCharacters));
     if (!m_byWords) {
         select(m_anchor, at);
+    } else if (at >= m_firstWord.first && at <= m_firstWord.second) {
+        select(m_firstWord.first, m_firstWord.second);
     } else {
-        const auto word = wordAround(at);
-        if (at < m_firstWord.first)
-            select(m_firstWord.second, word.first);
-        else
-            select(m_firstWord.first, std::max(word.second, m_firstWord.second));
+        // As in the text control: the selection keeps the word first clicked and ends at the
+        // side of the word under the mouse nearer to it, once the mouse is over that word and
+        // the word lies on one line.
+        const auto [start, end] = wordAround(at);
+        const auto line = lineAround(start);
+        const qreal x = inside.x() - m_margin;
+        const qreal startX = xOf(start);
+        const qreal endX = end <= line.second ? xOf(end) : startX;
+        if (end > start && end <= line.second && x >= startX && x <= endX) {
+            const qsizetype anchor =
+                at < m_firstWord.second ? m_firstWord.second : m_firstWord.first;
+            select(anchor, x - startX < endX - x ? start : end);
+        }
     }
     if (onSelectionChanged)
         onSelectionChanged(false);

@@ -76,8 +76,12 @@ public:
     // `x` across, as far as the text goes; and the distance across to a place.
     qsizetype offsetMovedByLines(qsizetype offset, qsizetype lines, qreal x);
     qreal xOf(qsizetype offset);
-    // The lines wholly shown.
-    int pageLines() const { return visibleLines(); }
+    // The lines shown, the one cut at the bottom included; and a scroll by lines.
+    int linesShown();
+    // The place for the caret on the line shown at a height of the viewport, nearest to `x`
+    // across the line.
+    qsizetype caretAt(const QPoint& row, qreal x);
+    void scrollByLines(qsizetype lines);
     // The word around a place: as a double click selects it.
     std::pair<qsizetype, qsizetype> wordAround(qsizetype offset) const;
 

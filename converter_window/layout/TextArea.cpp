@@ -580,7 +580,7 @@ bool TextArea::hasLongParagraph() const {
     if (m_doc->characterCount() <= longParagraph)
         return false;
     for (QTextBlock block = m_doc->begin(); block.isValid(); block = block.next())
-        if (block.length() > longParagraph)
+        if (block.length() - 1 > longParagraph) // its length counts its paragraph end
             return true;
     return false;
 }
@@ -869,18 +869,26 @@ bool TextArea::longEditKey(QKeyEvent* event) {
             to = m_longView->offsetMovedByLines(caret, m.direction, m_goalX);
             break;
         case Step::Page: {
-            const int page = m_longView->pageLines();
-            to = m_longView->offsetMovedByLines(caret, qsizetype(m.direction) * page, m_goalX);
-            m_longView->scroll(m.direction > 0 ? QAbstractSlider::SliderPageStepAdd
-                                               : QAbstractSlider::SliderPageStepSub);
+            // As in the text control: the view goes on past the line cut at its bottom, and
+            // the caret stays where it was in the view; a page that cannot go on takes it to
+            // the end the text reaches.
+            const int y = m_longView->cursorRect(caret).center().y();
+            const qsizetype top = m_longView->topOffset();
+            m_longView->scrollByLines(qsizetype(m.direction) * m_longView->linesShown());
+            if (m_longView->topOffset() == top)
+                to = m.direction > 0 ? shown.size() : 0;
+            else
+                to = m_longView->caretAt(QPoint(0, y), m_goalX);
             break;
         }
         case Step::LineEdge: {
             const auto [start, end] = m_longView->lineAround(caret);
-            // The end of a line that wraps is before its last character, so that the caret
-            // stays on it.
+            // The end of a line that wraps at a blank is before that blank, so that the caret
+            // stays on it; a line that breaks a word ends after its last character.
             const bool wraps = end < shown.size() && shown.at(end) != u'\n';
-            to = m.direction < 0 ? start : (wraps && end > start ? end - 1 : end);
+            to = m.direction < 0 || !(wraps && end > start && shown.at(end - 1).isSpace())
+                     ? (m.direction < 0 ? start : end)
+                     : end - 1;
             break;
         }
         case Step::Paragraph:

@@ -585,8 +585,9 @@ void TestLongInput::movingAndSelecting_data() {
                                                          << "End Down Down";
     QTest::newRow("PageDown") << true << "P0.0+11"
                               << "PgDown";
+    // Two pages down would reach the short text's end, where the control stops scrolling.
     QTest::newRow("PageDown, PageUp") << true << "P0.0+11"
-                                      << "PgDown PgDown PgUp";
+                                      << "PgDown PgUp";
     QTest::newRow("Shift+PageDown") << true << "P0.1+3"
                                     << "Shift+PgDown";
     QTest::newRow("Ctrl+Home") << true << "P0.2+4"
@@ -959,6 +960,7 @@ void TestLongInput::editCommands() {
     QGuiApplication::clipboard()->setText(line);
     QVERIFY(support.choose(MenuItems::EditPaste));
     QVERIFY(input->editsInLongView());
+    QTRY_VERIFY(!input->pasting());
     place(input, anchor, caret);
     QGuiApplication::clipboard()->setText(ConverterTestSupport::untouched);
 
