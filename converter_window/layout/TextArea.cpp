@@ -353,6 +353,8 @@ void TextArea::dropRestOfPaste() {
     m_paste.next.stop();
     if (m_longView)
         m_longView->holdIdleLayout(false);
+    // Which view shows the text is settled once the paste is over, however it ends.
+    m_followParagraphs.start();
     m_paste.active = false;
     m_paste.started = false;
     m_paste.whole = false;
@@ -464,7 +466,8 @@ void TextArea::undoOrRedo(bool redo) {
     const UndoGroup steps = group != m_groups.end() ? *group
                             : redo                  ? UndoGroup{level, level + 1}
                                                     : UndoGroup{level - 1, level};
-    QTextCursor cursor = textCursor();
+    QTextCursor cursor = documentCursor(m_longView->anchor(), m_longView->caret());
+    m_longView->holdIdleLayout(true);
     // Thousands of slices take seconds to undo: they go back a few at a time, with the window
     // drawn in between and a progress window from half a second on.
     BackgroundWork::runHere(
@@ -475,10 +478,15 @@ void TextArea::undoOrRedo(bool redo) {
                      : now <= steps.from || !doc->isUndoAvailable())
                 return false;
             const QSignalBlocker quiet(this);
+            // Inside an empty edit block, the cursor that the step places does not analyse a
+            // whole long paragraph to find its distance across.
+            QTextCursor block(doc);
+            block.beginEditBlock();
             if (redo)
                 doc->redo(&cursor);
             else
                 doc->undo(&cursor);
+            block.endEditBlock();
             const int reached = doc->availableUndoSteps();
             progress.report(redo ? reached - steps.from : steps.to - reached,
                             steps.to - steps.from);
@@ -491,6 +499,7 @@ void TextArea::undoOrRedo(bool redo) {
         doc->clearUndoRedoStacks(QTextDocument::RedoStack);
     setTextCursor(cursor);
     m_holdLongView = false;
+    m_longView->holdIdleLayout(false);
     followParagraphs();
     ensureCursorVisible();
     Q_EMIT undoAvailable(doc->isUndoAvailable());
@@ -668,7 +677,8 @@ void TextArea::showInControl() {
 
 void TextArea::followParagraphs() {
     m_followParagraphs.stop();
-    if (isReadOnly() || m_holdLongView)
+    // A paste or an Undo going on settles it once it is over.
+    if (isReadOnly() || m_holdLongView || pasting())
         return;
     if (hasLongParagraph())
         showInLongView();

@@ -1739,7 +1739,7 @@ void TestConverterWindow::longEditIsUndoneAndRedoneWhole() {
             const int last = from + std::max(0, removed + added - 1);
             for (QTextBlock block = doc->findBlock(from);
                  block.isValid() && block.position() <= last; block = block.next()) {
-                if (block.length() > TextArea::longParagraph) {
+                if (block.length() - 1 > TextArea::longParagraph) {
                     ++longTouched;
                     return;
                 }
