@@ -312,6 +312,18 @@ void TestLongInput::pasteEntersAndDeletionLeaves() {
     checkConsistent(input);
     expectConverted(QString());
 
+    // Typed over all of it, the short text is what the window converts.
+    press(input, QStringLiteral("Ctrl+Z"));
+    QVERIFY(input->editsInLongView());
+    press(input, QStringLiteral("Ctrl+A 'Short"));
+    QCOMPARE(input->text(), QStringLiteral("Short"));
+    QVERIFY(!input->editsInLongView());
+    expectConverted(QStringLiteral("Short"));
+    press(input, QStringLiteral("Ctrl+Z"));
+    QCOMPARE(input->text(), line);
+    press(input, QStringLiteral("Ctrl+A Del"));
+    QCOMPARE(input->text(), QString());
+
     press(input, QStringLiteral("Ctrl+Z"));
     QCOMPARE(input->text(), line);
     QVERIFY(input->editsInLongView());
