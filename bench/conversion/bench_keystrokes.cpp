@@ -646,8 +646,8 @@ void BM_AccessibleQuery(benchmark::State& state) {
 
 } // namespace
 
-// Arguments: the input's size, and 1 when it is one line (a joined book): the area lays out
-// that whole paragraph again at every keystroke.
+// Arguments: the input's size, and 1 when it is one line (a joined book), which the input shows
+// and edits through its long-text view.
 BENCHMARK(BM_Keystroke)
     ->Args({10000, 0})
     ->Args({200000, 0})
@@ -695,10 +695,9 @@ BENCHMARK(BM_ConversionAfterPause)
 #endif
 #ifdef LECTORIA_CONVERSION_WAITS
 // The second argument is the form of the text (PasteForm). Form 1 pastes the text as one single
-// line (a joined book copied from an output): the input area lays out a whole paragraph at once,
-// so that paste is linear but holds the thread for the layout, with the layout's memory; it is
-// not run at 100 MB. Forms 2 to 4 end the lines with CR, U+2029 and U+2028: each line is a
-// paragraph of its own, as with LF.
+// line (a joined book copied from an output), which goes in by slices as the other forms do,
+// while the input's long-text view shows it; it is not run at 100 MB. Forms 2 to 4 end the lines
+// with CR, U+2029 and U+2028: each line is a paragraph of its own, as with LF.
 // The third argument is 1 when a screen reader asks the input every 10 ms meanwhile.
 BENCHMARK(BM_Paste)
     ->Args({kBible, AsGenerated, 0})

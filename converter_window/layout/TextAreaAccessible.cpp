@@ -263,8 +263,10 @@ QString TextAreaAccessible::query(Side side, int offset, QAccessible::TextBounda
         *endOffset = length;
         return text(0, length);
     case QAccessible::SentenceBoundary:
-        // The standard query never returns for the place after the last sentence: it is in
-        // that sentence.
+    case QAccessible::WordBoundary:
+        // The standard query never returns for the place after the last sentence, or after a
+        // last word that ends the text (where the caret is once a word is typed): it is in that
+        // sentence or word.
         if (side == Side::At && offset == length) {
             if (length == 0)
                 return QString();

@@ -255,6 +255,8 @@ private Q_SLOTS:
 
     void pasteEntersAndDeletionLeaves();
     void theLimitIsAParagraphsLength();
+    void questionsAtTheEndAnswer_data();
+    void questionsAtTheEndAnswer();
     void theCaretAndSelectionGoAcross();
     void editingKeys_data();
     void editingKeys();
@@ -345,6 +347,66 @@ void TestLongInput::pasteEntersAndDeletionLeaves() {
     checkConsistent(input);
     expectConverted(QString());
     QCOMPARE(support.alertMessages(), QStringList());
+}
+
+// What a screen reader asks at the caret once a word is typed at the end answers, in the text
+// control and in the long view, also while a long line is still going in a slice at a time (a
+// slice may end inside a word).
+void TestLongInput::questionsAtTheEndAnswer_data() {
+    QTest::addColumn<bool>("longLine");
+    QTest::addColumn<QString>("ending");
+    QTest::addColumn<int>("boundary");
+    QTest::addColumn<QString>("expected");
+    for (const bool isLong : {false, true}) {
+        const char* view = isLong ? "long view" : "text control";
+        QTest::addRow("%s, word after a word", view)
+            << isLong << QStringLiteral(" said Hello") << int(QAccessible::WordBoundary)
+            << QStringLiteral("Hello");
+        QTest::addRow("%s, word after a stop", view)
+            << isLong << QStringLiteral(" said Hello.") << int(QAccessible::WordBoundary)
+            << QStringLiteral(".");
+        QTest::addRow("%s, sentence", view)
+            << isLong << QStringLiteral(". Said Hello") << int(QAccessible::SentenceBoundary)
+            << QStringLiteral("Said Hello");
+        QTest::addRow("%s, character", view) << isLong << QStringLiteral(" said Hello")
+                                             << int(QAccessible::CharBoundary) << QString();
+    }
+}
+
+void TestLongInput::questionsAtTheEndAnswer() {
+    QFETCH(bool, longLine);
+    QFETCH(QString, ending);
+    QFETCH(int, boundary);
+    QFETCH(QString, expected);
+    const QString text = (longLine ? ::longLine() : QStringLiteral("In the beginning")) + ending;
+    input->setText(text);
+    QCOMPARE(input->editsInLongView(), longLine);
+    input->moveCursor(QTextCursor::End);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(input);
+    QAccessibleTextInterface* reader = iface ? iface->textInterface() : nullptr;
+    QVERIFY(reader);
+    QCOMPARE(reader->cursorPosition(), int(text.size()));
+    int start = -1;
+    int end = -1;
+    const auto type = QAccessible::TextBoundaryType(boundary);
+    QCOMPARE(reader->textAtOffset(int(text.size()), type, &start, &end), expected);
+    if (!expected.isEmpty()) {
+        QCOMPARE(end, int(text.size()));
+        QCOMPARE(start, int(text.size() - expected.size()));
+    }
+    // A long line asked about at its end while it goes in, slice by slice.
+    if (longLine) {
+        input->setText(QString());
+        QGuiApplication::clipboard()->setText(::longLine() + ::longLine());
+        QVERIFY(support.choose(MenuItems::EditPaste));
+        QVERIFY(input->pasting());
+        while (input->pasting()) {
+            const int caret = reader->cursorPosition();
+            reader->textAtOffset(caret, type, &start, &end);
+            QVERIFY(start <= caret);
+            QTest::qWait(1);
+        }
+    }
 }
 
 // A paragraph longer than the limit is edited in the long view; one of just the limit's length
