@@ -42,7 +42,6 @@ public:
 
     // An editable view shows its caret while `caretShown`, and a press places it.
     void setEditable(bool editable);
-    bool isEditable() const { return m_editable; }
     void setCaretShown(bool shown);
 
     // Margins and wrapping as the owning text area uses them.

@@ -148,29 +148,6 @@ ControlSurface* surfaceOf(LectoriaWindow* w) {
     return qobject_cast<ControlSurface*>(w->centralWidget());
 }
 
-// Sends a drag over the input area and drops it on the widget that a real drop at that point
-// reaches; returns whether it accepted the drag. The drag offers a copy and a move, as text
-// editors' drags do; the area must take a copy.
-bool dropOnInput(LectoriaWindow* w, QMimeData* data) {
-    const QPoint global = w->InputField()->viewport()->mapToGlobal(QPoint(30, 30));
-    QWidget* target = QApplication::widgetAt(global);
-    if (!target) {
-        qWarning("nothing under the drop");
-        return false;
-    }
-    const QPoint pos = target->mapFromGlobal(global);
-    const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
-    QDragEnterEvent enter(pos, offered, data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &enter);
-    if (!enter.isAccepted())
-        return false;
-    QDropEvent drop(QPointF(pos), offered, data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &drop);
-    if (drop.isAccepted() && drop.dropAction() != Qt::CopyAction)
-        qWarning("the drop was not taken as a copy");
-    return drop.isAccepted() && drop.dropAction() == Qt::CopyAction;
-}
-
 QString writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly))
@@ -1864,6 +1841,36 @@ void TestConverterWindow::longParagraphEditsAsTheTextControlDoes() {
         int anchor;
         int caret;
     };
+    struct Key {
+        char16_t code;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+    const Key kKeys[] = {
+        {u'<', Qt::Key_Backspace, {}},
+        {u'>', Qt::Key_Delete, {}},
+        {u'[', Qt::Key_Backspace, ctrl},
+        {u']', Qt::Key_Delete, ctrl},
+        {u'{', Qt::Key_Left, shift},
+        {u'}', Qt::Key_Right, shift},
+        {u'(', Qt::Key_Left, {}},
+        {u')', Qt::Key_Right, {}},
+        {u'^', Qt::Key_Left, ctrl},
+        {u'$', Qt::Key_Right, ctrl},
+        {u'z', Qt::Key_Z, ctrl},
+        {u'y', Qt::Key_Z, ctrl | shift},
+        {u'|', Qt::Key_Return, {}},
+        {u'!', Qt::Key_Down, {}},
+        {u'@', Qt::Key_Up, {}},
+        {u'#', Qt::Key_End, {}},
+        {u'%', Qt::Key_Home, {}},
+        {u'&', Qt::Key_Down, shift},
+        {u'*', Qt::Key_End, shift},
+        {u'=', Qt::Key_Home, ctrl},
+        {u'~', Qt::Key_Right, ctrl | shift},
+    };
     const auto run = [&](const QString& text) {
         enterLongInput(w, text);
         QTextCursor at = input->textCursor();
@@ -1871,74 +1878,12 @@ void TestConverterWindow::longParagraphEditsAsTheTextControlDoes() {
         input->setTextCursor(at);
         std::vector<State> states;
         for (const QChar key : keys) {
-            switch (key.unicode()) {
-            case u'<':
-                QTest::keyClick(input, Qt::Key_Backspace);
-                break;
-            case u'>':
-                QTest::keyClick(input, Qt::Key_Delete);
-                break;
-            case u'[':
-                QTest::keyClick(input, Qt::Key_Backspace, Qt::ControlModifier);
-                break;
-            case u']':
-                QTest::keyClick(input, Qt::Key_Delete, Qt::ControlModifier);
-                break;
-            case u'{':
-                QTest::keyClick(input, Qt::Key_Left, Qt::ShiftModifier);
-                break;
-            case u'}':
-                QTest::keyClick(input, Qt::Key_Right, Qt::ShiftModifier);
-                break;
-            case u'(':
-                QTest::keyClick(input, Qt::Key_Left);
-                break;
-            case u')':
-                QTest::keyClick(input, Qt::Key_Right);
-                break;
-            case u'^':
-                QTest::keyClick(input, Qt::Key_Left, Qt::ControlModifier);
-                break;
-            case u'$':
-                QTest::keyClick(input, Qt::Key_Right, Qt::ControlModifier);
-                break;
-            case u'z':
-                QTest::keyClick(input, Qt::Key_Z, Qt::ControlModifier);
-                break;
-            case u'y':
-                QTest::keyClick(input, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-                break;
-            case u'|':
-                QTest::keyClick(input, Qt::Key_Return);
-                break;
-            case u'!':
-                QTest::keyClick(input, Qt::Key_Down);
-                break;
-            case u'@':
-                QTest::keyClick(input, Qt::Key_Up);
-                break;
-            case u'#':
-                QTest::keyClick(input, Qt::Key_End);
-                break;
-            case u'%':
-                QTest::keyClick(input, Qt::Key_Home);
-                break;
-            case u'&':
-                QTest::keyClick(input, Qt::Key_Down, Qt::ShiftModifier);
-                break;
-            case u'*':
-                QTest::keyClick(input, Qt::Key_End, Qt::ShiftModifier);
-                break;
-            case u'=':
-                QTest::keyClick(input, Qt::Key_Home, Qt::ControlModifier);
-                break;
-            case u'~':
-                QTest::keyClick(input, Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
-                break;
-            default:
+            const auto named = std::find_if(std::begin(kKeys), std::end(kKeys),
+                                            [key](const Key& k) { return k.code == key; });
+            if (named != std::end(kKeys))
+                QTest::keyClick(input, named->key, named->modifiers);
+            else
                 QTest::keyClicks(input, QString(key));
-                break;
-            }
             const QTextCursor cursor = input->textCursor();
             states.push_back({input->text(), cursor.anchor(), cursor.position()});
         }

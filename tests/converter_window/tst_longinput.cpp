@@ -176,13 +176,13 @@ void press(QWidget* w, const QString& keys) {
 // A place in the text control's layout of its document: "P<paragraph>.<line><+-column>" (the
 // column from the line's start, a negative line from the paragraph's last), "W<+column>" in the
 // word longer than a line, or a number.
-int resolve(TextArea* area, const QString& spec) {
+int resolve(TextArea* area, const QString& place) {
     static const QRegularExpression inLine(QStringLiteral("^P(\\d+)\\.(-?\\d+)([+-]\\d+)$"));
-    if (spec.startsWith(u'W'))
-        return int(area->text().indexOf(kLongWord)) + spec.mid(1).toInt();
-    const QRegularExpressionMatch match = inLine.match(spec);
+    if (place.startsWith(u'W'))
+        return int(area->text().indexOf(kLongWord)) + place.mid(1).toInt();
+    const QRegularExpressionMatch match = inLine.match(place);
     if (!match.hasMatch())
-        return spec.toInt();
+        return place.toInt();
     const QTextBlock block = area->document()->findBlockByNumber(match.captured(1).toInt());
     if (!block.isValid())
         return -1;
@@ -207,31 +207,6 @@ bool showShort(TextArea* area, const QString& text) {
     place(area, 0, 0);
     area->verticalScrollBar()->setValue(0);
     return !area->editsInLongView();
-}
-
-// Sends a drag over the input and drops it on the widget that a real drop at that point
-// reaches, which must be the long view's; returns whether it accepted the drop as a copy.
-bool dropOnLongView(LectoriaWindow* w, QMimeData* data) {
-    TextArea* input = w->InputField();
-    const QPoint global = input->viewport()->mapToGlobal(QPoint(30, 30));
-    QWidget* target = QApplication::widgetAt(global);
-    if (target != input->longTextView()->viewport()) {
-        qWarning("the drop does not reach the long view");
-        return false;
-    }
-    const QPoint pos = target->mapFromGlobal(global);
-    const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
-    QDragEnterEvent enter(pos, offered, data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &enter);
-    if (!enter.isAccepted())
-        return false;
-    QDragMoveEvent move(pos, offered, data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &move);
-    if (!move.isAccepted())
-        return false;
-    QDropEvent drop(QPointF(pos), offered, data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &drop);
-    return drop.isAccepted() && drop.dropAction() == Qt::CopyAction;
 }
 
 } // namespace
@@ -747,21 +722,21 @@ void TestLongInput::mouse() {
     QList<QPoint> points;
     const QStringList list = steps.split(u' ');
     for (const QString& step : list) {
-        const QString spec = step.section(u':', 1);
+        const QString place = step.section(u':', 1);
         if (step.startsWith(QLatin1String("type:")))
             continue;
         QPoint point;
-        if (spec.endsWith(u'>')) {
+        if (place.endsWith(u'>')) {
             // Far right of the line, past its end.
-            const int at = resolve(input, spec.chopped(1) + QStringLiteral("+0"));
+            const int at = resolve(input, place.chopped(1) + QStringLiteral("+0"));
             QVERIFY(at >= 0);
             QTextCursor cursor(input->document());
             cursor.setPosition(at);
             point = QPoint(input->viewport()->width() - 3, input->cursorRect(cursor).center().y());
         } else {
             // A place, or with "<" the right half of the character before it.
-            const bool before = spec.endsWith(u'<');
-            const int at = resolve(input, before ? spec.chopped(1) : spec);
+            const bool before = place.endsWith(u'<');
+            const int at = resolve(input, before ? place.chopped(1) : place);
             QVERIFY(at >= 0);
             QTextCursor cursor(input->document());
             cursor.setPosition(at);
@@ -1019,12 +994,12 @@ void TestLongInput::editCommands() {
     QFETCH(int, anchor);
     QFETCH(int, caret);
     const QString line = longLine();
-    const auto at = [&](int spec) {
-        if (spec <= -100000)
-            return int(line.size()) + spec + 100000;
-        if (spec >= 100000)
-            return spec - 100000;
-        return int(middleOf(line)) + spec;
+    const auto at = [&](int place) {
+        if (place <= -100000)
+            return int(line.size()) + place + 100000;
+        if (place >= 100000)
+            return place - 100000;
+        return int(middleOf(line)) + place;
     };
     anchor = at(anchor);
     caret = at(caret);
@@ -1094,8 +1069,10 @@ void TestLongInput::longPasteReplacesASelection() {
     QFETCH(int, from);
     QFETCH(int, to);
     const QString line = longLine();
-    const auto at = [&](int spec) {
-        return spec == -100000 ? 0 : spec == 100000 ? int(line.size()) : int(middleOf(line)) + spec;
+    const auto at = [&](int place) {
+        return place == -100000  ? 0
+               : place == 100000 ? int(line.size())
+                                 : int(middleOf(line)) + place;
     };
     from = at(from);
     to = at(to);
@@ -1138,7 +1115,7 @@ void TestLongInput::dropReplacesTheText() {
     QVERIFY(input->editsInLongView());
     QMimeData data;
     data.setText(dropped);
-    QVERIFY(dropOnLongView(w, &data));
+    QVERIFY(dropOnInput(w, &data, input->longTextView()->viewport()));
     QTRY_VERIFY_WITH_TIMEOUT(!input->pasting(), 10000);
     QCOMPARE(input->text(), dropped);
     QCOMPARE(input->textCursor().position(), 0);
